@@ -1,0 +1,35 @@
+#include "app/screen.h"
+
+#include <cstring>
+
+ScreenBuffer screen;
+
+void clearScreen(ScreenBuffer& buffer) { std::memset(buffer.pixels, 0, sizeof buffer.pixels); }
+
+void copyScreen(const ScreenBuffer& source, ScreenBuffer& destination) {
+    std::memcpy(destination.pixels, source.pixels, sizeof destination.pixels);
+}
+
+void fillSpan(int x, int y, int n, std::uint32_t colour) {
+    std::uint32_t* p = screen.pixels + y * kScreenWidth + x;
+    for (int i = 0; i < n; ++i) p[i] = colour;
+}
+
+void blendRect(int x, int y, int w, int h, int alpha, int red, int green, int blue) {
+    const std::uint32_t a = static_cast<std::uint32_t>(alpha);
+    const std::uint32_t na = 256u - a;
+    const std::uint32_t s = static_cast<std::uint32_t>(red) * 65536u +
+                            static_cast<std::uint32_t>(green) * 256u + static_cast<std::uint32_t>(blue);
+    // Source terms are the same for every pixel.
+    const std::uint32_t srb = (s & 0xFF00FFu) * a;
+    const std::uint32_t sg = (s & 0x00FF00u) * a;
+    for (int row = y; row <= y + h; ++row) {
+        std::uint32_t* p = screen.pixels + row * kScreenWidth + x;
+        for (int i = 0; i <= w; ++i) {
+            const std::uint32_t d = p[i];
+            const std::uint32_t rb = (srb + (d & 0xFF00FFu) * na) & 0xFF00FF00u;
+            const std::uint32_t g = (sg + (d & 0x00FF00u) * na) & 0x00FF0000u;
+            p[i] = (rb | g) >> 8;
+        }
+    }
+}

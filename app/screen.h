@@ -1,0 +1,28 @@
+// The 800 x 600 true-colour screen buffer and the generic primitives that
+// draw into it. Pixel (x, y) is word y * 800 + x, colours 0x00RRGGBB.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+constexpr int kScreenWords = kScreenWidth * kScreenHeight;
+
+struct ScreenBuffer {
+    alignas(64) std::uint32_t pixels[kScreenWords];
+
+    std::uint32_t& at(int x, int y) { return pixels[y * kScreenWidth + x]; }
+    std::uint32_t at(int x, int y) const { return pixels[y * kScreenWidth + x]; }
+};
+
+// The buffer that is presented every frame.
+extern ScreenBuffer screen;
+
+void clearScreen(ScreenBuffer& buffer);
+void copyScreen(const ScreenBuffer& source, ScreenBuffer& destination);
+// n words of colour from (x, y) going right, in screen. The caller keeps
+// x + n within the row.
+void fillSpan(int x, int y, int n, std::uint32_t colour);
+// Translucent rectangle over screen covering columns x..x+w and rows y..y+h
+// (inclusive), weights alpha and 256 - alpha. The caller keeps it inside.
+void blendRect(int x, int y, int w, int h, int alpha, int red, int green, int blue);

@@ -1,0 +1,154 @@
+#include "display/headless.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr int kTimelineRate = 44100;
+}
+
+HeadlessPlatform::HeadlessPlatform(double frameSeconds) : frameSeconds_(frameSeconds) {}
+
+void HeadlessPlatform::at(int frame, const InputEvent& event) {
+    // Stable insertion: events of one frame keep the order they were given in.
+    auto pos = std::upper_bound(script_.begin() + static_cast<std::ptrdiff_t>(nextEvent_), script_.end(), frame,
+                                [](int f, const std::pair<int, InputEvent>& e) { return f < e.first; });
+    script_.insert(pos, {frame, event});
+}
+
+void HeadlessPlatform::apply(const InputEvent& e) {
+    switch (e.type) {
+    case InputEvent::Type::KeyDown: keys_.keyDown(e.key); break;
+    case InputEvent::Type::KeyUp: keys_.keyUp(e.key); break;
+    case InputEvent::Type::Move:
+        // As a window message carries them: 16 unsigned bits each.
+        pointerX_ = e.x & 0xFFFF;
+        pointerY_ = e.y & 0xFFFF;
+        break;
+    case InputEvent::Type::ButtonDown: button_ = 1; break;
+    case InputEvent::Type::ButtonUp: button_ = 0; break;
+    case InputEvent::Type::Wheel: wheel_ += e.notches; break;
+    }
+}
+
+void HeadlessPlatform::applyUpTo(int frame) {
+    while (nextEvent_ < script_.size() && script_[nextEvent_].first <= frame) apply(script_[nextEvent_++].second);
+}
+
+std::int64_t HeadlessPlatform::timelineSample() const {
+    return static_cast<std::int64_t>(std::floor(now_ * kTimelineRate + 1e-9));
+}
+
+void HeadlessPlatform::pumpAudio() {
+    const std::int64_t nowSample = timelineSample();
+    for (Device& d : devices_) {
+        if (!d.resumed || d.request.callback == nullptr || d.request.bufferSamples <= 0) continue;
+        // Like a real device, the next block is asked for as soon as playback
+        // reaches the end of the previous one.
+        while (d.startSample + d.delivered <= nowSample) {
+            const int n = d.request.bufferSamples;
+            d.chunk.assign(static_cast<std::size_t>(n), 0);
+            d.request.callback(d.request.user, d.chunk.data(), n);
+            if (captureAudio) {
+                const std::int64_t at = d.startSample + d.delivered;
+                if (audio_.size() < static_cast<std::size_t>(at + n)) audio_.resize(static_cast<std::size_t>(at + n), 0);
+                for (int i = 0; i < n; ++i) audio_[static_cast<std::size_t>(at + i)] += d.chunk[static_cast<std::size_t>(i)];
+            }
+            d.delivered += n;
+        }
+    }
+}
+
+void HeadlessPlatform::advance(double seconds) {
+    now_ += seconds;
+    pumpAudio();
+}
+
+void HeadlessPlatform::sleepMs(int ms) {
+    if (ms < 1) return;
+    advance(ms / 1000.0);
+}
+
+bool HeadlessPlatform::openWindow(const char*, int width, int height) {
+    if (!displayAvailable) return false;
+    width_ = width;
+    height_ = height;
+    open_ = true;
+    applyUpTo(0);
+    return true;
+}
+
+bool HeadlessPlatform::presentFrame(const std::uint32_t* frame) {
+    if (frames_ + 1 > frameLimit) {
+        if (onFrameLimit) {
+            onFrameLimit();
+        } else {
+            std::fprintf(stderr, "headless run stopped: frame limit %d reached\n", frameLimit);
+            std::exit(124);
+        }
+    }
+    ++frames_;
+    applyUpTo(frames_);
+    if (onFrame && open_) onFrame(frames_, frame);
+    advance(frameSeconds_);
+    return true;
+}
+
+void HeadlessPlatform::closeWindow() { open_ = false; }
+
+int HeadlessPlatform::openAudio(const AudioRequest& request, char* errorText, std::size_t errorCapacity) {
+    if (errorText != nullptr && errorCapacity > 0) errorText[0] = '\0';
+    if (!audioAvailable) {
+        if (errorText != nullptr && errorCapacity > 0) {
+            std::strncpy(errorText, audioError.c_str(), errorCapacity - 1);
+            errorText[errorCapacity - 1] = '\0';
+        }
+        return 0;
+    }
+    Device d;
+    d.handle = nextHandle_++;
+    d.request = request;
+    devices_.push_back(d);
+    return d.handle;
+}
+
+HeadlessPlatform::Device* HeadlessPlatform::find(int handle) {
+    for (Device& d : devices_)
+        if (d.handle == handle) return &d;
+    return nullptr;
+}
+
+void HeadlessPlatform::resumeAudio(int handle) {
+    Device* d = find(handle);
+    if (d == nullptr || d->resumed) return;
+    d->resumed = true;
+    d->startSample = timelineSample();
+    pumpAudio();
+}
+
+void HeadlessPlatform::closeAudio(int handle) {
+    devices_.erase(std::remove_if(devices_.begin(), devices_.end(), [&](const Device& d) { return d.handle == handle; }),
+                   devices_.end());
+}
+
+std::int64_t HeadlessPlatform::audioPlayedSamples(int handle) {
+    Device* d = find(handle);
+    if (d == nullptr || !d->resumed) return 0;
+    return std::clamp<std::int64_t>(timelineSample() - d->startSample, 0, d->delivered);
+}
+
+void HeadlessPlatform::messageBox(const char* caption, const char* text) {
+    messages_.push_back({caption != nullptr ? caption : "", text != nullptr ? text : ""});
+}
+
+int HeadlessPlatform::openAudioDevices() const { return static_cast<int>(devices_.size()); }
+
+std::vector<std::int16_t> HeadlessPlatform::audioClipped() const {
+    std::vector<std::int16_t> out(audio_.size());
+    for (std::size_t i = 0; i < audio_.size(); ++i)
+        out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(audio_[i], -32768, 32767));
+    return out;
+}

@@ -1,0 +1,108 @@
+// A platform without a screen: a virtual clock, scripted input applied per
+// presented frame, captured frames and captured audio. The real program
+// flow runs on it from start to exit, so whole runs are deterministic tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/platform.h"
+
+struct InputEvent {
+    enum class Type { KeyDown, KeyUp, Move, ButtonDown, ButtonUp, Wheel };
+    Type type;
+    Key key = Key::Escape;
+    int x = 0, y = 0;   // Move
+    int notches = 0;    // Wheel: +K or -K messages
+};
+
+class HeadlessPlatform : public Platform {
+public:
+    explicit HeadlessPlatform(double frameSeconds = 1.0 / 60.0);
+
+    // --- set-up -------------------------------------------------------
+    void setFrameSeconds(double seconds) { frameSeconds_ = seconds; }
+    // Input that takes effect in the message pump of presented frame n
+    // (1-based; 0 = already at openWindow).
+    void at(int frame, const InputEvent& event);
+    void keyDown(int frame, Key k) { at(frame, {InputEvent::Type::KeyDown, k}); }
+    void keyUp(int frame, Key k) { at(frame, {InputEvent::Type::KeyUp, k}); }
+    void press(int frame, Key k) { keyDown(frame, k); keyUp(frame + 1, k); }
+    void move(int frame, int x, int y) { at(frame, {InputEvent::Type::Move, Key::Escape, x, y}); }
+    void buttonDown(int frame) { at(frame, {InputEvent::Type::ButtonDown}); }
+    void buttonUp(int frame) { at(frame, {InputEvent::Type::ButtonUp}); }
+    void click(int frame, int x, int y) { move(frame, x, y); buttonDown(frame); buttonUp(frame + 1); }
+    void wheel(int frame, int notches) { at(frame, {InputEvent::Type::Wheel, Key::Escape, 0, 0, notches}); }
+
+    // Called after every presented frame with its number and pixels.
+    std::function<void(int frame, const std::uint32_t* pixels)> onFrame;
+    // Called when frame number frameLimit would be exceeded; the default
+    // handler ends the process with status 124.
+    int frameLimit = 1 << 30;
+    std::function<void()> onFrameLimit;
+
+    bool displayAvailable = true;   // false: openWindow fails
+    bool audioAvailable = true;     // false: openAudio fails
+    std::string audioError = "Couldn't open audio device: No such device";
+    bool captureAudio = false;      // keep every sample heard, mixed
+
+    // --- results ------------------------------------------------------
+    int framesPresented() const { return frames_; }
+    bool windowOpen() const { return open_; }
+    const std::vector<std::int32_t>& audio() const { return audio_; }
+    std::vector<std::int16_t> audioClipped() const;
+    struct Message { std::string caption, text; };
+    const std::vector<Message>& messages() const { return messages_; }
+    int openAudioDevices() const;
+    double now() const { return now_; }
+
+    // --- Platform -----------------------------------------------------
+    double clockSeconds() override { return now_; }
+    void sleepMs(int ms) override;
+    bool openWindow(const char* title, int width, int height) override;
+    bool presentFrame(const std::uint32_t* frame) override;
+    void closeWindow() override;
+    void hideSystemPointer() override {}
+    int pointerX() override { return pointerX_; }
+    int pointerY() override { return pointerY_; }
+    int leftButton() override { return button_; }
+    int wheelCount() override { return wheel_; }
+    std::uint16_t keyState(Key key) override { return keys_.query(key); }
+    int openAudio(const AudioRequest& request, char* errorText, std::size_t errorCapacity) override;
+    void resumeAudio(int handle) override;
+    void closeAudio(int handle) override;
+    std::int64_t audioPlayedSamples(int handle) override;
+    void messageBox(const char* caption, const char* text) override;
+
+private:
+    struct Device {
+        int handle = 0;
+        AudioRequest request;
+        bool resumed = false;
+        std::int64_t startSample = 0;   // timeline sample where playback began
+        std::int64_t delivered = 0;     // samples pulled from the callback
+        std::vector<std::int16_t> chunk;
+    };
+    void apply(const InputEvent& e);
+    void applyUpTo(int frame);
+    void advance(double seconds);
+    void pumpAudio();
+    std::int64_t timelineSample() const;
+    Device* find(int handle);
+
+    double frameSeconds_;
+    double now_ = 0.0;
+    int frames_ = 0;
+    bool open_ = false;
+    int width_ = 0, height_ = 0;
+    int pointerX_ = 0, pointerY_ = 0, button_ = 0, wheel_ = 0;
+    KeyTracker keys_;
+    std::vector<std::pair<int, InputEvent>> script_;  // kept sorted by frame
+    std::size_t nextEvent_ = 0;
+    std::vector<Device> devices_;
+    int nextHandle_ = 1;
+    std::vector<std::int32_t> audio_;
+    std::vector<Message> messages_;
+};

@@ -1,0 +1,33 @@
+// Input scripts for headless runs: one command a line, '#' comments.
+//
+//   at N               following commands apply before presented frame N
+//   key down NAME      key up NAME      press NAME (down at N, up at N+1)
+//   mouse X Y          button down      button up
+//   click X Y          (move and down at N, up at N+1)
+//   wheel +K           wheel -K
+//   capture FILE.png   the frame presented as frame N
+//
+// NAME: Escape, F1..F12, PageUp, PageDown, Home, End, Up, Down.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "display/headless.h"
+
+struct FrameCapture {
+    int frame;
+    std::string file;
+};
+
+struct InputScript {
+    std::vector<FrameCapture> captures;
+    int lastFrame = 0;  // the highest frame number the script names
+};
+
+// Parses text into events on the platform and a list of captures. On a bad
+// line returns false with "line N: message" in error.
+bool parseInputScript(const std::string& text, HeadlessPlatform& platform, InputScript& out, std::string& error);
+
+// The key for a script name, false when there is none.
+bool keyFromName(const std::string& name, Key& key);

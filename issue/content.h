@@ -1,0 +1,32 @@
+// The compiled-in issue: four article tables of line x slot cells, the menu
+// labels and flags, the reader title, the ticker texts and the intro texts.
+// Every cell is a view into constant data; unfilled cells are empty.
+#pragma once
+
+#include <string_view>
+
+constexpr int kMaxLine = 5000;
+constexpr int kMaxSlot = 20;
+
+struct IssueContent {
+    std::string_view articleText[kMaxLine + 1][kMaxSlot + 1];
+    std::string_view articleColours[kMaxLine + 1][kMaxSlot + 1];
+    std::string_view articleFaces[kMaxLine + 1][kMaxSlot + 1];
+    std::string_view articleBands[kMaxLine + 1][kMaxSlot + 1];
+
+    std::string_view menuLabel[kMaxSlot + 1];
+    int menuEnabled[kMaxSlot + 1] = {};
+    int articleShown[kMaxSlot + 2] = {};  // entries 1..21
+    std::string_view readerTitle;
+    std::string_view tickerText[6];       // entries 1..5
+    std::string_view introLines[10];      // entries 1..9
+    std::string_view introScroller;
+};
+
+extern IssueContent content;
+
+// Start-up: dimension and fill the four article tables.
+void fillArticleTables();
+// Start-up: the ticker, intro and scroller strings, the reader title, the
+// menu labels with their enabled flags and the initial articleShown marks.
+void setupIssueStrings();

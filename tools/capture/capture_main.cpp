@@ -1,0 +1,118 @@
+// quorveline-capture: the whole magazine on the headless platform.
+//
+//   quorveline-capture --script FILE [--frame-ms N] [--audio OUT.wav]
+//                      [--max-frames N] [--no-display] [--no-audio]
+//
+// Runs start to exit with the script's input, writes the frames the script
+// asks for as PNG and, with --audio, every sample the program's audio
+// outputs would have played, as 44100 Hz 16-bit mono WAV. The exit status is
+// the program's (255 when the display cannot be opened); 124 when the run
+// passes --max-frames, 2 on a usage or script error.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/magazine.h"
+#include "display/headless.h"
+#include "display/script.h"
+#include "tools/png/png_writer.h"
+
+namespace {
+int usage() {
+    std::fprintf(stderr,
+                 "usage: quorveline-capture --script FILE [--frame-ms N] [--audio OUT.wav]\n"
+                 "                          [--max-frames N] [--no-display] [--no-audio]\n");
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string scriptPath, audioPath;
+    double frameMs = 1000.0 / 60.0;
+    int maxFrames = 1000000;
+    bool noDisplay = false, noAudio = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--script") {
+            const char* v = next();
+            if (!v) return usage();
+            scriptPath = v;
+        } else if (a == "--frame-ms") {
+            const char* v = next();
+            if (!v) return usage();
+            frameMs = std::atof(v);
+            if (!(frameMs > 0)) return usage();
+        } else if (a == "--audio") {
+            const char* v = next();
+            if (!v) return usage();
+            audioPath = v;
+        } else if (a == "--max-frames") {
+            const char* v = next();
+            if (!v) return usage();
+            maxFrames = std::atoi(v);
+        } else if (a == "--no-display") {
+            noDisplay = true;
+        } else if (a == "--no-audio") {
+            noAudio = true;
+        } else {
+            return usage();
+        }
+    }
+    if (scriptPath.empty()) return usage();
+    std::ifstream in(scriptPath);
+    if (!in) {
+        std::fprintf(stderr, "cannot read %s\n", scriptPath.c_str());
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+
+    HeadlessPlatform headless(frameMs / 1000.0);
+    InputScript script;
+    std::string error;
+    if (!parseInputScript(text.str(), headless, script, error)) {
+        std::fprintf(stderr, "%s: %s\n", scriptPath.c_str(), error.c_str());
+        return 2;
+    }
+    headless.frameLimit = maxFrames;
+    headless.displayAvailable = !noDisplay;
+    headless.audioAvailable = !noAudio;
+    headless.captureAudio = !audioPath.empty();
+
+    std::multimap<int, std::string> captures;
+    for (const auto& c : script.captures) captures.emplace(c.frame, c.file);
+    bool writeFailed = false;
+    headless.onFrame = [&](int frame, const std::uint32_t* pixels) {
+        auto range = captures.equal_range(frame);
+        for (auto it = range.first; it != range.second; ++it)
+            if (!writePngXrgb(it->second, 800, 600, pixels)) {
+                std::fprintf(stderr, "cannot write %s\n", it->second.c_str());
+                writeFailed = true;
+            }
+    };
+    auto finish = [&](int status) {
+        for (const auto& m : headless.messages()) std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
+        if (!audioPath.empty()) {
+            const auto samples = headless.audioClipped();
+            if (!writeWavMono16(audioPath, 44100, samples.data(), samples.size())) {
+                std::fprintf(stderr, "cannot write %s\n", audioPath.c_str());
+                writeFailed = true;
+            }
+        }
+        if (writeFailed && status == 0) status = 2;
+        std::fflush(stdout);
+        std::_Exit(status);
+    };
+    headless.onFrameLimit = [&]() {
+        std::fprintf(stderr, "stopped after %d frames without an exit\n", maxFrames);
+        finish(124);
+    };
+
+    setPlatform(&headless);
+    const int status = runMagazine();
+    finish(status == -1 ? 255 : status);
+}

@@ -662,6 +662,7 @@ newnote lda ins_ad,y
         sta v_gmask,x
         lda #0
         sta v_vact,x
+        sta v_porta,x
         rts
 
 ; next pattern from the order list; leaves ptr on the pattern and Y = 0

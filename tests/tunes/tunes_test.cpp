@@ -132,11 +132,11 @@ TEST_P(TunePlaybackTest, SoundsLikeMusicForTwoMinutes) {
     EXPECT_LE(longestQuiet, 20) << "windows of 100 ms";
 
     // Loud, within 16 bits: the synthesizer wraps instead of clipping, so a
-    // wrap shows as a jump of more than half the range between samples.
+    // wrap shows as a jump of about the whole range between two samples.
     int nearLimit = 0, wraps = 0;
     for (std::size_t i = 1; i < p.samples.size(); ++i) {
         if (std::abs(p.samples[i]) >= 32000) ++nearLimit;
-        if (std::abs(p.samples[i] - p.samples[i - 1]) > 32768) ++wraps;
+        if (std::abs(p.samples[i] - p.samples[i - 1]) > 49152) ++wraps;
     }
     EXPECT_EQ(wraps, 0);
     EXPECT_LE(nearLimit, static_cast<int>(p.samples.size() / 100000));

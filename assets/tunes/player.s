@@ -34,11 +34,12 @@
 ;
 ; Wave table pairs: a control value (gate bit included; the player clears it
 ; when the note is released) and a note: $00..$7F added to the note, $80|n
-; plays absolute note n. A pair $FF,label-wavetab jumps (use it to hold on
-; the entry before it). One pair a frame.
+; plays absolute note n. A pair HOLD,0 keeps playing the pair before it; a
+; pair $FF,label-wavetab jumps there. One pair a frame.
 ;
 ; Filter table triples: $80|mode, resonance<<4|routing, cutoff: set;
 ; n,hi,lo: sweep the cutoff by the signed 16-bit value hi:lo for n frames
+; (n 1..127)
 ; (the cutoff register pair counts 256 units a step of register $16);
 ; 0,next,0: jump to triple next (0 = stop and hold).
 
@@ -112,6 +113,7 @@ SLIDE   = $c2
 FILT    = $c3
 TEMPO   = $c4
 END     = $ff
+HOLD    = $fe                   ; wave table: keep playing the entry before
 
 ; notes C0 = 0 .. A#7 = 94; sharps written Cs, Ds, Fs, Gs, As
 C0 = 0
@@ -327,9 +329,14 @@ frame
         ; wave program
         ldy v_wpos,x
         lda wavetab,y
-        cmp #$ff
-        bne +
-        lda wavetab+1,y
+        cmp #HOLD
+        bcc +
+        bne wjump
+        dey                     ; hold: play the entry before again
+        dey
+        lda wavetab,y
+        jmp +
+wjump   lda wavetab+1,y
         tay
         lda wavetab,y
 +       and v_gmask,x

@@ -129,10 +129,10 @@ p_echo2 .byte D(4), E5, D(2), D5, C5, D(4), G4, D(2), A4, B4, D(16), REST, END
 
 ; wave programs -----------------------------------------------------------
 wavetab .byte $08,0
-w_bass  .byte $81,$80|C6, $41,0, $ff, (*-2)-wavetab
-w_arp   .byte $41,0, $ff, (*-2)-wavetab
-w_lead  .byte $81,$80|C7, $41,0, $41,0, $ff, (*-2)-wavetab
-w_lead2 .byte $21,12, $21,0, $ff, (*-2)-wavetab
+w_bass  .byte $81,$80|C6, $41,0, HOLD, 0
+w_arp   .byte $41,0, HOLD, 0
+w_lead  .byte $81,$80|C7, $41,0, $41,0, HOLD, 0
+w_lead2 .byte $21,12, $21,0, HOLD, 0
         .include "drums.s"
 
 ; arpeggios ---------------------------------------------------------------
@@ -150,5 +150,6 @@ f_arpw  .byte 100, $00, $a0
         .byte 0, f_arpw-filtab, 0
 ; break: band-pass opening from dark
 f_break .byte $a0, $c2, $08
-        .byte 200, $00, $60
+        .byte 100, $00, $60
+        .byte 100, $00, $60
         .byte 0, 0, 0

@@ -111,11 +111,11 @@ p_br4   .byte D(4), C5, B4, A4, G4
 
 ; wave programs -----------------------------------------------------------
 wavetab .byte $08,0
-w_bass  .byte $81,$80|C6, $41,0, $ff, (*-2)-wavetab
-w_arp   .byte $41,0, $ff, (*-2)-wavetab
+w_bass  .byte $81,$80|C6, $41,0, HOLD, 0
+w_arp   .byte $41,0, HOLD, 0
 w_pad   .byte $41,0, $41,12, $ff, w_pad-wavetab
-w_flute .byte $11,0, $ff, (*-2)-wavetab
-w_lead  .byte $81,$80|B6, $41,0, $ff, (*-2)-wavetab
+w_flute .byte $11,0, HOLD, 0
+w_lead  .byte $81,$80|B6, $41,0, HOLD, 0
         .include "drums.s"
 
 ; arpeggios ---------------------------------------------------------------

@@ -107,9 +107,9 @@ p_brk2  .byte D(4), As5, D(2), A5, G5, D(8), REST
 
 ; wave programs -----------------------------------------------------------
 wavetab .byte $08,0
-w_bass  .byte $21,12, $41,0, $ff, (*-2)-wavetab
-w_arp   .byte $41,0, $ff, (*-2)-wavetab
-w_lead  .byte $81,$80|D7, $41,0, $41,0, $41,12, $41,0, $ff, (*-2)-wavetab
+w_bass  .byte $21,12, $41,0, HOLD, 0
+w_arp   .byte $41,0, HOLD, 0
+w_lead  .byte $81,$80|D7, $41,0, $41,0, $41,12, $41,0, HOLD, 0
         .include "drums.s"
 
 ; arpeggios ---------------------------------------------------------------

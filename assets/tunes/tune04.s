@@ -112,10 +112,10 @@ p_LB4   .byte D(4), F5, A5, C6, A5
 
 ; wave programs -----------------------------------------------------------
 wavetab .byte $08,0
-w_bass  .byte $81,$80|C6, $41,0, $ff, (*-2)-wavetab
-w_arp   .byte $41,0, $ff, (*-2)-wavetab
-w_marim .byte $15,24, $11,12, $11,0, $ff, (*-2)-wavetab
-w_lead  .byte $81,$80|C7, $41,0, $ff, (*-2)-wavetab
+w_bass  .byte $81,$80|C6, $41,0, HOLD, 0
+w_arp   .byte $41,0, HOLD, 0
+w_marim .byte $15,24, $11,12, $11,0, HOLD, 0
+w_lead  .byte $81,$80|C7, $41,0, HOLD, 0
         .include "drums.s"
 
 ; arpeggios ---------------------------------------------------------------
@@ -130,6 +130,8 @@ filtab  .byte 0, 0, 0
 f_stab  .byte $90, $82, $38
         .byte 0, 0, 0
 f_brk   .byte $a0, $e2, $08
-f_brkw  .byte 160, $00, $90
-        .byte 160, $ff, $70
+f_brkw  .byte 80, $00, $90
+        .byte 80, $00, $90
+        .byte 80, $ff, $70
+        .byte 80, $ff, $70
         .byte 0, f_brkw-filtab, 0

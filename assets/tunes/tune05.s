@@ -123,10 +123,10 @@ p_C2    .byte D(6), G5, D(3), G5, D(1), Fs5, D(2), E5
 
 ; wave programs -----------------------------------------------------------
 wavetab .byte $08,0
-w_bass  .byte $41,0, $ff, (*-2)-wavetab
-w_arp   .byte $41,0, $ff, (*-2)-wavetab
-w_tri   .byte $11,0, $ff, (*-2)-wavetab
-w_saw   .byte $21,0, $ff, (*-2)-wavetab
+w_bass  .byte $41,0, HOLD, 0
+w_arp   .byte $41,0, HOLD, 0
+w_tri   .byte $11,0, HOLD, 0
+w_saw   .byte $21,0, HOLD, 0
         .include "drums.s"
 
 ; arpeggios ---------------------------------------------------------------
@@ -140,5 +140,6 @@ filtab  .byte 0, 0, 0
 f_arp   .byte $90, $92, $30
         .byte 0, 0, 0
 f_brk   .byte $90, $e2, $06
-        .byte 200, $00, $40
+        .byte 100, $00, $40
+        .byte 100, $00, $40
         .byte 0, 0, 0

@@ -101,8 +101,8 @@ p_B2    .byte D(4), A5, D6, Fs6, D6
 
 ; wave programs -----------------------------------------------------------
 wavetab .byte $08,0
-w_bass  .byte $81,$80|C6, $41,0, $ff, (*-2)-wavetab
-w_pulse .byte $41,0, $ff, (*-2)-wavetab
+w_bass  .byte $81,$80|C6, $41,0, HOLD, 0
+w_pulse .byte $41,0, HOLD, 0
 ; hard sync to voice 2: the synced oscillator rises from an octave to two
 ; and a half octaves above and back, a frame a step
 w_sync  .byte $43,12, $43,13, $43,14, $43,15, $43,16, $43,17, $43,18, $43,19
@@ -110,7 +110,7 @@ w_sync  .byte $43,12, $43,13, $43,14, $43,15, $43,16, $43,17, $43,18, $43,19
 w_syncw .byte $43,28, $43,29, $43,30, $43,29, $43,28, $43,27, $43,26, $43,25
         .byte $43,24, $43,23, $43,22, $43,21, $43,22, $43,23, $43,24, $43,25
         .byte $43,26, $43,27, $ff, w_syncw-wavetab
-w_syarp .byte $23,19, $23,22, $23,26, $23,29, $23,31, $23,34, $ff, (*-2)-wavetab
+w_syarp .byte $23,19, $23,22, $23,26, $23,29, $23,31, $23,34, HOLD, 0
         .include "drums.s"
 
 ; arpeggios ---------------------------------------------------------------
@@ -125,6 +125,8 @@ f_off   .byte $80, $00, $00
         .byte 0, 0, 0
 ; the break: chords through a resonant low-pass that closes, then opens
 f_brk   .byte $90, $f2, $60
-        .byte 160, $ff, $a0
-        .byte 160, $00, $60
+        .byte 80, $ff, $a0
+        .byte 80, $ff, $a0
+        .byte 80, $00, $60
+        .byte 80, $00, $60
         .byte 0, 0, 0

@@ -86,6 +86,7 @@ struct Playback {
     std::vector<std::int16_t> samples;
     std::vector<std::uint32_t> instructions;
     int loopFrame = -1;  // first frame after which the order lists jumped back
+    int allLoopedFrame = -1;  // first frame after which all three had jumped
 };
 
 Playback play(int n) {
@@ -99,6 +100,7 @@ Playback play(int n) {
         playFrame(out.samples.data() + static_cast<std::size_t>(f) * kFrameSamples, kFrameSamples);
         out.instructions.push_back(sidMachine.lastCallInstructions);
         if (out.loopFrame < 0 && sidMachine.memory[kLoopCounter] != 0) out.loopFrame = f;
+        if (out.allLoopedFrame < 0 && sidMachine.memory[kLoopCounter] >= 3) out.allLoopedFrame = f;
     }
     return out;
 }
@@ -146,6 +148,10 @@ TEST_P(TunePlaybackTest, SoundsLikeMusicForTwoMinutes) {
     // minutes, and the music goes on after it.
     ASSERT_GE(p.loopFrame, 0) << "loop point not reached in 120 s";
     EXPECT_GE(p.loopFrame, 90 * kFramesPerSecond);
+    // The three voices reach the loop point together (a voice takes the
+    // next pattern up to a row ahead), so the loop is seamless.
+    ASSERT_GE(p.allLoopedFrame, 0);
+    EXPECT_LE(p.allLoopedFrame - p.loopFrame, 10);
     const std::size_t after = static_cast<std::size_t>(p.loopFrame + 1) * kFrameSamples;
     if (after + 2 * kSampleRate <= p.samples.size()) {
         EXPECT_GT(rms(p.samples, after, 2 * kSampleRate), 500.0);

@@ -7,16 +7,16 @@ SPEED1  = 6
 SPEED2  = 6
 
 ; instruments ------------------------------------------------------------
-;            AD   SR   wave     arp     pw   sweep lo  hi  vdel vdep vspd gate filt     flags
+;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($08, $a9, w_bass,  a_none, $20, $28, $02, $0c,  0,   0,   0,   0,  0,       0)] ; 0 bass
-instruments ..= [($08, $00, w_kick,  a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 1 kick
-instruments ..= [($06, $00, w_snare, a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 2 snare
-instruments ..= [($03, $00, w_hat,   a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 3 hat
-instruments ..= [($00, $b6, w_arp,   a_min,  $30, $18, $03, $0d,  0,   0,   0,   0,  0,       0)] ; 4 minor arp
-instruments ..= [($00, $b6, w_arp,   a_maj,  $30, $18, $03, $0d,  0,   0,   0,   0,  0,       0)] ; 5 major arp
-instruments ..= [($09, $a9, w_lead,  a_none, $40, $10, $03, $0c, 14,   4,   3,   0,  0,       0)] ; 6 lead
-instruments ..= [($0a, $89, w_lead2, a_none, $00, $00, $03, $0c, 10,   3,   3,   0,  0,       0)] ; 7 saw lead
+instruments ..= [($08, $a9, w_bass,  a_none, $20, $28,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
+instruments ..= [($06, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
+instruments ..= [($03, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 3 hat
+instruments ..= [($00, $b6, w_arp,   a_min,  $30, $18,  $03, $0d, 0,   0,   0,   0,   0,    0)] ; 4 minor arp
+instruments ..= [($00, $b6, w_arp,   a_maj,  $30, $18,  $03, $0d, 0,   0,   0,   0,   0,    0)] ; 5 major arp
+instruments ..= [($09, $a9, w_lead,  a_none, $40, $10,  $03, $0c, 14,  3,   3,   0,   0,    0)] ; 6 lead
+instruments ..= [($0a, $89, w_lead2, a_none, $00, $00,  $03, $0c, 10,  3,   3,   0,   0,    0)] ; 7 saw lead
 BASS = I(0)
 KICK = I(1)
 SNARE = I(2)

@@ -7,16 +7,16 @@ SPEED1  = 8
 SPEED2  = 8
 
 ; instruments ------------------------------------------------------------
-;            AD   SR   wave     arp     pw   sweep lo  hi  vdel vdep vspd gate filt     flags
+;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($0a, $a9, w_bass,  a_none, $30, $10, $02, $0c,  0,   0,   0,   0,  0,       0)] ; 0 bass
-instruments ..= [($08, $00, w_kick,  a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 1 kick
-instruments ..= [($07, $00, w_snare, a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 2 snare
-instruments ..= [($24, $88, w_arp,   a_min,  $20, $0c, $02, $0a,  0,   0,   0,   0,  0,       0)] ; 3 minor arp
-instruments ..= [($24, $88, w_arp,   a_maj,  $20, $0c, $02, $0a,  0,   0,   0,   0,  0,       0)] ; 4 major arp
-instruments ..= [($48, $aa, w_flute, a_none, $00, $00, $03, $0c, 20,   4,   4,   0,  0,       0)] ; 5 flute
-instruments ..= [($28, $a9, w_lead,  a_none, $60, $08, $04, $0c, 16,   4,   4,   0,  0,       0)] ; 6 pulse lead
-instruments ..= [($00, $f9, w_pad,   a_m7,   $40, $06, $02, $0d,  0,   0,   0,   0,  0,       0)] ; 7 minor7 pad
+instruments ..= [($0a, $a9, w_bass,  a_none, $30, $10,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
+instruments ..= [($07, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
+instruments ..= [($24, $88, w_arp,   a_min,  $20, $0c,  $02, $0a, 0,   0,   0,   0,   0,    0)] ; 3 minor arp
+instruments ..= [($24, $88, w_arp,   a_maj,  $20, $0c,  $02, $0a, 0,   0,   0,   0,   0,    0)] ; 4 major arp
+instruments ..= [($48, $aa, w_flute, a_none, $00, $00,  $03, $0c, 20,  3,   4,   0,   0,    0)] ; 5 flute
+instruments ..= [($28, $a9, w_lead,  a_none, $60, $08,  $04, $0c, 16,  3,   4,   0,   0,    0)] ; 6 pulse lead
+instruments ..= [($00, $f9, w_pad,   a_m7,   $40, $06,  $02, $0d, 0,   0,   0,   0,   0,    0)] ; 7 minor7 pad
 BASS = I(0)
 KICK = I(1)
 SNARE = I(2)

@@ -7,17 +7,17 @@ SPEED1  = 7
 SPEED2  = 5
 
 ; instruments ------------------------------------------------------------
-;            AD   SR   wave     arp     pw   sweep lo  hi  vdel vdep vspd gate filt     flags
+;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($08, $98, w_bass,  a_none, $18, $30, $02, $0b,  0,   0,   0,   4,  0,       0)] ; 0 bass
-instruments ..= [($08, $00, w_kick,  a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 1 kick
-instruments ..= [($06, $00, w_snare, a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 2 snare
-instruments ..= [($02, $00, w_hat,   a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 3 hat
-instruments ..= [($02, $a4, w_arp,   a_min,  $28, $20, $02, $0c,  0,   0,   0,   5,  0,       0)] ; 4 minor arp
-instruments ..= [($02, $a4, w_arp,   a_maj,  $28, $20, $02, $0c,  0,   0,   0,   5,  0,       0)] ; 5 major arp
-instruments ..= [($08, $a8, w_lead,  a_none, $20, $20, $02, $0d,  8,   3,   3,   0,  0,       0)] ; 6 lead
-instruments ..= [($00, $c8, w_arp,   a_maj7, $30, $18, $02, $0c,  0,   0,   0,   0,  0,       0)] ; 7 major7 pad
-instruments ..= [($00, $c8, w_arp,   a_m7,   $30, $18, $02, $0c,  0,   0,   0,   0,  0,       0)] ; 8 minor7 pad
+instruments ..= [($08, $98, w_bass,  a_none, $18, $30,  $02, $0b, 0,   0,   0,   4,   0,    0)] ; 0 bass
+instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
+instruments ..= [($06, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
+instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 3 hat
+instruments ..= [($02, $a4, w_arp,   a_min,  $28, $20,  $02, $0c, 0,   0,   0,   5,   0,    0)] ; 4 minor arp
+instruments ..= [($02, $a4, w_arp,   a_maj,  $28, $20,  $02, $0c, 0,   0,   0,   5,   0,    0)] ; 5 major arp
+instruments ..= [($08, $a8, w_lead,  a_none, $20, $20,  $02, $0d, 8,   3,   3,   0,   0,    0)] ; 6 lead
+instruments ..= [($00, $c8, w_arp,   a_maj7, $30, $18,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 7 major7 pad
+instruments ..= [($00, $c8, w_arp,   a_m7,   $30, $18,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 8 minor7 pad
 BASS = I(0)
 KICK = I(1)
 SNARE = I(2)

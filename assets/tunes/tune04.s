@@ -8,17 +8,17 @@ SPEED1  = 5
 SPEED2  = 5
 
 ; instruments ------------------------------------------------------------
-;            AD   SR   wave     arp     pw   sweep lo  hi  vdel vdep vspd gate filt     flags
+;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($08, $a8, w_bass,  a_none, $40, $18, $03, $0c,  0,   0,   0,   0,  0,       0)] ; 0 bass
-instruments ..= [($08, $00, w_kick,  a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 1 kick
-instruments ..= [($05, $00, w_snare, a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 2 snare
-instruments ..= [($02, $00, w_hat,   a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 3 rim
-instruments ..= [($04, $60, w_arp,   a_min,  $40, $00, $02, $0c,  0,   0,   0,   6,  0,       0)] ; 4 minor stab
-instruments ..= [($04, $60, w_arp,   a_maj,  $40, $00, $02, $0c,  0,   0,   0,   6,  0,       0)] ; 5 major stab
-instruments ..= [($04, $60, w_arp,   a_dom7, $40, $00, $02, $0c,  0,   0,   0,   6,  0,       0)] ; 6 seventh stab
-instruments ..= [($06, $00, w_marim, a_none, $00, $00, $02, $0c,  0,   0,   0,   0,  0,       0)] ; 7 marimba
-instruments ..= [($09, $a9, w_lead,  a_none, $30, $28, $03, $0c, 10,   4,   3,   0,  0,       0)] ; 8 pulse lead
+instruments ..= [($08, $a8, w_bass,  a_none, $40, $18,  $03, $0c, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
+instruments ..= [($05, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
+instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 3 rim
+instruments ..= [($04, $60, w_arp,   a_min,  $40, $00,  $02, $0c, 0,   0,   0,   6,   0,    0)] ; 4 minor stab
+instruments ..= [($04, $60, w_arp,   a_maj,  $40, $00,  $02, $0c, 0,   0,   0,   6,   0,    0)] ; 5 major stab
+instruments ..= [($04, $60, w_arp,   a_dom7, $40, $00,  $02, $0c, 0,   0,   0,   6,   0,    0)] ; 6 seventh stab
+instruments ..= [($06, $00, w_marim, a_none, $00, $00,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 7 marimba
+instruments ..= [($09, $a9, w_lead,  a_none, $30, $28,  $03, $0c, 10,  3,   3,   0,   0,    0)] ; 8 pulse lead
 BASS = I(0)
 KICK = I(1)
 SNARE = I(2)

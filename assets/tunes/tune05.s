@@ -8,16 +8,16 @@ SPEED1  = 9
 SPEED2  = 9
 
 ; instruments ------------------------------------------------------------
-;            AD   SR   wave     arp     pw   sweep lo  hi  vdel vdep vspd gate filt     flags
+;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($09, $89, w_bass,  a_none, $28, $10, $02, $0a,  0,   0,   0,   0,  0,       0)] ; 0 bass
-instruments ..= [($05, $00, w_snare, a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 1 brush
-instruments ..= [($02, $00, w_hat,   a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 2 hat
-instruments ..= [($22, $a8, w_arp,   a_min,  $20, $10, $02, $0b,  0,   0,   0,   0,  0,       0)] ; 3 minor arp
-instruments ..= [($22, $a8, w_arp,   a_maj,  $20, $10, $02, $0b,  0,   0,   0,   0,  0,       0)] ; 4 major arp
-instruments ..= [($28, $ba, w_tri,   a_none, $00, $00, $02, $0b, 18,   4,   4,   0,  0,       0)] ; 5 recorder
-instruments ..= [($0a, $a9, w_saw,   a_none, $00, $00, $02, $0b, 14,   4,   3,   0,  0,       0)] ; 6 saw lead
-instruments ..= [($08, $00, w_kick,  a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 7 kick
+instruments ..= [($09, $89, w_bass,  a_none, $28, $10,  $02, $0a, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($05, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 brush
+instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 hat
+instruments ..= [($22, $a8, w_arp,   a_min,  $20, $10,  $02, $0b, 0,   0,   0,   0,   0,    0)] ; 3 minor arp
+instruments ..= [($22, $a8, w_arp,   a_maj,  $20, $10,  $02, $0b, 0,   0,   0,   0,   0,    0)] ; 4 major arp
+instruments ..= [($28, $ba, w_tri,   a_none, $00, $00,  $02, $0b, 18,  3,   4,   0,   0,    0)] ; 5 recorder
+instruments ..= [($0a, $a9, w_saw,   a_none, $00, $00,  $02, $0b, 14,  3,   3,   0,   0,    0)] ; 6 saw lead
+instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 7 kick
 BASS = I(0)
 BRUSH = I(1)
 HAT = I(2)

@@ -8,18 +8,18 @@ SPEED1  = 5
 SPEED2  = 5
 
 ; instruments ------------------------------------------------------------
-;            AD   SR   wave     arp     pw   sweep lo  hi  vdel vdep vspd gate filt     flags
+;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($07, $80, w_bass,  a_none, $60, $40, $02, $0d,  0,   0,   0,   2,  0,       0)] ; 0 bass
-instruments ..= [($08, $00, w_kick,  a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 1 kick
-instruments ..= [($06, $00, w_snare, a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 2 snare
-instruments ..= [($09, $a8, w_pulse, a_none, $40, $20, $03, $0c, 12,   5,   3,   0,  0,       0)] ; 3 lead
-instruments ..= [($09, $a8, w_sync,  a_none, $40, $00, $03, $0c,  0,   0,   0,   0,  0,       0)] ; 4 sync lead
-instruments ..= [($02, $a6, w_pulse, a_min,  $30, $30, $02, $0c,  0,   0,   0,   0,  0,       0)] ; 5 minor arp
-instruments ..= [($02, $a6, w_pulse, a_maj,  $30, $30, $02, $0c,  0,   0,   0,   0,  0,       0)] ; 6 major arp
-instruments ..= [($02, $a6, w_syarp, a_min,  $30, $00, $02, $0c,  0,   0,   0,   0,  0,       0)] ; 7 synced minor arp
-instruments ..= [($02, $a6, w_syarp, a_maj,  $30, $00, $02, $0c,  0,   0,   0,   0,  0,       0)] ; 8 synced major arp
-instruments ..= [($02, $00, w_hat,   a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 9 hat
+instruments ..= [($07, $80, w_bass,  a_none, $60, $40,  $02, $0d, 0,   0,   0,   2,   0,    0)] ; 0 bass
+instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
+instruments ..= [($06, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
+instruments ..= [($09, $a8, w_pulse, a_none, $40, $20,  $03, $0c, 12,  4,   3,   0,   0,    0)] ; 3 lead
+instruments ..= [($09, $a8, w_sync,  a_none, $40, $00,  $03, $0c, 0,   0,   0,   0,   0,    0)] ; 4 sync lead
+instruments ..= [($02, $a6, w_pulse, a_min,  $30, $30,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 5 minor arp
+instruments ..= [($02, $a6, w_pulse, a_maj,  $30, $30,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 6 major arp
+instruments ..= [($02, $a6, w_syarp, a_min,  $30, $00,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 7 synced minor arp
+instruments ..= [($02, $a6, w_syarp, a_maj,  $30, $00,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 8 synced major arp
+instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 9 hat
 BASS = I(0)
 KICK = I(1)
 SNARE = I(2)

@@ -9,15 +9,15 @@ SPEED1  = 7
 SPEED2  = 7
 
 ; instruments ------------------------------------------------------------
-;            AD   SR   wave     arp     pw   sweep lo  hi  vdel vdep vspd gate filt     flags
+;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($0a, $a9, w_bass,  a_none, $20, $08, $02, $08,  0,   0,   0,   0,  0,       0)] ; 0 bass
-instruments ..= [($09, $00, w_tom,   a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 1 tom
-instruments ..= [($02, $00, w_hat,   a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 2 hat
-instruments ..= [($8a, $aa, w_pad,   a_none, $10, $0c, $01, $0e,  0,   0,   0,   0,  0,       0)] ; 3 pad
-instruments ..= [($09, $0a, w_bell,  a_none, $00, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 4 bell
-instruments ..= [($0b, $8a, w_bell2, a_none, $00, $00, $01, $0f, 24,   5,   5,   0,  0,       0)] ; 5 long bell
-instruments ..= [($08, $00, w_kick,  a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 6 kick
+instruments ..= [($0a, $a9, w_bass,  a_none, $20, $08,  $02, $08, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($09, $00, w_tom,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 tom
+instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 hat
+instruments ..= [($8a, $aa, w_pad,   a_none, $10, $0c,  $01, $0e, 0,   0,   0,   0,   0,    0)] ; 3 pad
+instruments ..= [($09, $0a, w_bell,  a_none, $00, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 4 bell
+instruments ..= [($0b, $8a, w_bell2, a_none, $00, $00,  $01, $0f, 24,  4,   5,   0,   0,    0)] ; 5 long bell
+instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 6 kick
 BASS = I(0)
 TOM = I(1)
 HAT = I(2)

@@ -8,15 +8,15 @@ SPEED1  = 8
 SPEED2  = 8
 
 ; instruments ------------------------------------------------------------
-;            AD   SR   wave     arp     pw   sweep lo  hi  vdel vdep vspd gate filt     flags
+;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($09, $99, w_bass,  a_none, $30, $10, $03, $0b,  0,   0,   0,   0,  0,       0)] ; 0 bass
-instruments ..= [($08, $00, w_tom,   a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 1 tom
-instruments ..= [($02, $00, w_hat,   a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 2 hat
-instruments ..= [($01, $98, w_pick,  a_pm,   $20, $10, $02, $0b,  0,   0,   0,   0,  0,       0)] ; 3 minor pick
-instruments ..= [($01, $98, w_pick,  a_pM,   $20, $10, $02, $0b,  0,   0,   0,   0,  0,       0)] ; 4 major pick
-instruments ..= [($38, $ba, w_tri,   a_none, $00, $00, $02, $0b, 16,   4,   4,   0,  0,       0)] ; 5 flute
-instruments ..= [($29, $a9, w_lead,  a_none, $50, $18, $03, $0c, 14,   4,   4,   0,  0,       0)] ; 6 pulse lead
+instruments ..= [($09, $99, w_bass,  a_none, $30, $10,  $03, $0b, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($08, $00, w_tom,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 tom
+instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 hat
+instruments ..= [($01, $98, w_pick,  a_pm,   $20, $10,  $02, $0b, 0,   0,   0,   0,   0,    0)] ; 3 minor pick
+instruments ..= [($01, $98, w_pick,  a_pM,   $20, $10,  $02, $0b, 0,   0,   0,   0,   0,    0)] ; 4 major pick
+instruments ..= [($38, $ba, w_tri,   a_none, $00, $00,  $02, $0b, 16,  3,   4,   0,   0,    0)] ; 5 flute
+instruments ..= [($29, $a9, w_lead,  a_none, $50, $18,  $03, $0c, 14,  3,   4,   0,   0,    0)] ; 6 pulse lead
 BASS = I(0)
 TOM = I(1)
 HAT = I(2)

@@ -9,17 +9,17 @@ SPEED1  = 7
 SPEED2  = 7
 
 ; instruments ------------------------------------------------------------
-;            AD   SR   wave     arp     pw   sweep lo  hi  vdel vdep vspd gate filt     flags
+;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($06, $00, w_pizz,  a_none, $30, $20, $02, $0b,  0,   0,   0,   0,  0,       0)] ; 0 pizzicato bass
-instruments ..= [($08, $00, w_kick,  a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 1 kick
-instruments ..= [($06, $00, w_snare, a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 2 snare
-instruments ..= [($04, $40, w_stab,  a_min,  $40, $00, $02, $0c,  0,   0,   0,   5,  0,       0)] ; 3 minor stab
-instruments ..= [($04, $40, w_stab,  a_maj,  $40, $00, $02, $0c,  0,   0,   0,   5,  0,       0)] ; 4 major stab
-instruments ..= [($26, $a8, w_bsn,   a_none, $18, $00, $02, $0b,  0,   0,   0,   0,  0,       0)] ; 5 bassoon
-instruments ..= [($08, $a8, w_lead,  a_none, $40, $20, $03, $0c,  8,   4,   3,   0,  0,       0)] ; 6 pulse lead
-instruments ..= [($09, $a9, w_saw,   a_none, $00, $00, $03, $0c,  6,   4,   2,   0,  0,       0)] ; 7 saw lead
-instruments ..= [($02, $00, w_hat,   a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 8 hat
+instruments ..= [($06, $00, w_pizz,  a_none, $30, $20,  $02, $0b, 0,   0,   0,   0,   0,    0)] ; 0 pizzicato bass
+instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
+instruments ..= [($06, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
+instruments ..= [($04, $40, w_stab,  a_min,  $40, $00,  $02, $0c, 0,   0,   0,   5,   0,    0)] ; 3 minor stab
+instruments ..= [($04, $40, w_stab,  a_maj,  $40, $00,  $02, $0c, 0,   0,   0,   5,   0,    0)] ; 4 major stab
+instruments ..= [($26, $a8, w_bsn,   a_none, $18, $00,  $02, $0b, 0,   0,   0,   0,   0,    0)] ; 5 bassoon
+instruments ..= [($08, $a8, w_lead,  a_none, $40, $20,  $03, $0c, 8,   3,   3,   0,   0,    0)] ; 6 pulse lead
+instruments ..= [($09, $a9, w_saw,   a_none, $00, $00,  $03, $0c, 6,   3,   2,   0,   0,    0)] ; 7 saw lead
+instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 8 hat
 PIZZ = I(0)
 KICK = I(1)
 SNARE = I(2)

@@ -7,16 +7,16 @@ SPEED1  = 6
 SPEED2  = 6
 
 ; instruments ------------------------------------------------------------
-;            AD   SR   wave     arp     pw   sweep lo  hi  vdel vdep vspd gate filt     flags
+;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($08, $a8, w_bass,  a_none, $28, $38, $02, $0c,  0,   0,   0,   0,  0,       0)] ; 0 bass
-instruments ..= [($08, $00, w_kick,  a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 1 kick
-instruments ..= [($06, $00, w_snare, a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 2 snare
-instruments ..= [($02, $00, w_hat,   a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 3 hat
-instruments ..= [($00, $b6, w_arp,   a_min,  $40, $28, $03, $0d,  0,   0,   0,   0,  0,       0)] ; 4 minor arp
-instruments ..= [($00, $b6, w_arp,   a_maj,  $40, $28, $03, $0d,  0,   0,   0,   0,  0,       0)] ; 5 major arp
-instruments ..= [($08, $a9, w_lead,  a_none, $30, $30, $02, $0d, 10,   4,   3,   0,  0,       0)] ; 6 lead
-instruments ..= [($0a, $99, w_saw,   a_none, $00, $00, $03, $0c,  8,   4,   3,   0,  0,       0)] ; 7 saw lead
+instruments ..= [($08, $a8, w_bass,  a_none, $28, $38,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
+instruments ..= [($06, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
+instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 3 hat
+instruments ..= [($00, $b6, w_arp,   a_min,  $40, $28,  $03, $0d, 0,   0,   0,   0,   0,    0)] ; 4 minor arp
+instruments ..= [($00, $b6, w_arp,   a_maj,  $40, $28,  $03, $0d, 0,   0,   0,   0,   0,    0)] ; 5 major arp
+instruments ..= [($08, $a9, w_lead,  a_none, $30, $30,  $02, $0d, 10,  3,   3,   0,   0,    0)] ; 6 lead
+instruments ..= [($0a, $99, w_saw,   a_none, $00, $00,  $03, $0c, 8,   3,   3,   0,   0,    0)] ; 7 saw lead
 BASS = I(0)
 KICK = I(1)
 SNARE = I(2)

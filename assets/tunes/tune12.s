@@ -9,17 +9,17 @@ SPEED1  = 6
 SPEED2  = 6
 
 ; instruments ------------------------------------------------------------
-;            AD   SR   wave     arp     pw   sweep lo  hi  vdel vdep vspd gate filt     flags
+;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($09, $a9, w_bass,  a_none, $30, $20, $02, $0c,  0,   0,   0,   0,  0,       0)] ; 0 bass
-instruments ..= [($08, $00, w_kick,  a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 1 kick
-instruments ..= [($06, $00, w_snare, a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 2 snare
-instruments ..= [($02, $00, w_hat,   a_none, $80, $00, $01, $0f,  0,   0,   0,   0,  0,       0)] ; 3 hat
-instruments ..= [($00, $a6, w_arp,   a_maj,  $30, $20, $02, $0c,  0,   0,   0,   0,  0,       0)] ; 4 major arp
-instruments ..= [($00, $a6, w_arp,   a_m,    $30, $20, $02, $0c,  0,   0,   0,   0,  0,       0)] ; 5 minor arp
-instruments ..= [($05, $00, w_box,   a_none, $00, $00, $02, $0c,  0,   0,   0,   0,  0,       0)] ; 6 music box
-instruments ..= [($09, $a9, w_lead,  a_none, $40, $18, $03, $0c, 12,   4,   3,   0,  0,       0)] ; 7 pulse lead
-instruments ..= [($0a, $a9, w_saw,   a_none, $00, $00, $03, $0c, 10,   4,   3,   0,  0,       0)] ; 8 saw lead
+instruments ..= [($09, $a9, w_bass,  a_none, $30, $20,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
+instruments ..= [($06, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
+instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 3 hat
+instruments ..= [($00, $a6, w_arp,   a_maj,  $30, $20,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 4 major arp
+instruments ..= [($00, $a6, w_arp,   a_m,    $30, $20,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 5 minor arp
+instruments ..= [($05, $00, w_box,   a_none, $00, $00,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 6 music box
+instruments ..= [($09, $a9, w_lead,  a_none, $40, $18,  $03, $0c, 12,  3,   3,   0,   0,    0)] ; 7 pulse lead
+instruments ..= [($0a, $a9, w_saw,   a_none, $00, $00,  $03, $0c, 10,  3,   3,   0,   0,    0)] ; 8 saw lead
 BASS = I(0)
 KICK = I(1)
 SNARE = I(2)

@@ -153,3 +153,12 @@ f_break .byte $a0, $c2, $08
         .byte 100, $00, $60
         .byte 100, $00, $60
         .byte 0, 0, 0
+
+; notes ------------------------------------------------------------------
+        .enc "none"
+tune_notes
+        .text "CHARTS IGNITION - THE OPENER OF THE MAGAZINE, IN A MINOR.", 13
+        .text "A BASS THAT WILL NOT SIT STILL, CHORDS BREATHING THROUGH THE FILTER,", 13
+        .text "A LEAD THAT SLIDES INTO ITS LAST NOTE. 125 BPM, NO BRAKES.", 13
+        .text 13
+        .include "notes.s"

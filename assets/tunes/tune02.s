@@ -136,3 +136,12 @@ f_openw .byte 120, $00, $80
 f_bridge .byte $a0, $f1, $10
         .byte 100, $00, $90
         .byte 0, 0, 0
+
+; notes ------------------------------------------------------------------
+        .enc "none"
+tune_notes
+        .text "GLASS HARBOUR - E MINOR, FOR THE HOURS AFTER THE PARTY.", 13
+        .text "THE BASS SITS IN A RESONANT LOW-PASS THAT OPENS AND CLOSES LIKE A", 13
+        .text "TIDE; THE FLUTE CLIMBS AN OCTAVE WHEN THE SUN COMES UP.", 13
+        .text 13
+        .include "notes.s"

@@ -135,3 +135,12 @@ f_brkw  .byte 80, $00, $90
         .byte 80, $ff, $70
         .byte 80, $ff, $70
         .byte 0, f_brkw-filtab, 0
+
+; notes ------------------------------------------------------------------
+        .enc "none"
+tune_notes
+        .text "RASTERLINE RUMBA - D MINOR IN 3-3-2.", 13
+        .text "A TUMBAO BASS WITH RIM AND KICK, CHORD STABS THAT OPEN UP IN THE", 13
+        .text "BREAK, A MARIMBA STRUCK WITH A RING-MODULATED FIRST FRAME.", 13
+        .text 13
+        .include "notes.s"

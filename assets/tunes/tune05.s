@@ -1,5 +1,6 @@
 ; Tune 5: "Greensleeves Remix" by Brakkus, on the traditional English
-; melody. A minor, 3/4, one row an eighth note.
+; melody. F sharp minor (written in A minor, transposed by the order
+; lists), 3/4, one row an eighth note.
 ; Voice 1 waltz bass with brushes, voice 2 arpeggios through a low-pass,
 ; voice 3 the tune (triangle, then a sawtooth an octave up).
 LOAD    = $1000
@@ -32,19 +33,19 @@ KICK = I(7)
 ; order lists: 6 rows a bar ------------------------------------------------
 ; intro 4, then the loop: verse 16, chorus 16, verse 16, chorus 16,
 ; interlude 4, chorus 16
-order1  .word p_bintro
+order1  .word TR(-3), p_bintro
 loop1   .word p_bV, p_bC, p_bV, p_bC, p_bintro, p_bC
         .word JUMP(loop1-order1)
 
-order2  .word p_cintro
+order2  .word TR(-3), p_cintro
 loop2   .word p_cV, p_cC, p_cV, p_cC, p_cbreak, p_cC
         .word JUMP(loop2-order2)
 
-order3  .word p_sil4
+order3  .word TR(-3), p_sil4
 loop3   .word p_rec, p_V1, p_V2, p_C1, p_C2
-        .word p_saw, TR(12), p_V1, p_V2, TR(0), p_C1, p_C2
+        .word p_saw, TR(9), p_V1, p_V2, TR(-3), p_C1, p_C2
         .word p_sil4
-        .word p_rec, TR(12), p_C1, p_C2, TR(0)
+        .word p_rec, TR(9), p_C1, p_C2, TR(-3)
         .word JUMP(loop3-order3)
 
 ; patterns -----------------------------------------------------------------
@@ -143,3 +144,12 @@ f_brk   .byte $90, $e2, $06
         .byte 100, $00, $40
         .byte 100, $00, $40
         .byte 0, 0, 0
+
+; notes ------------------------------------------------------------------
+        .enc "none"
+tune_notes
+        .text "GREENSLEEVES REMIX - THE OLD ENGLISH TUNE IN F SHARP MINOR, 3/4.", 13
+        .text "A RECORDER FIRST, THEN A SAWTOOTH AN OCTAVE UP, WALTZ BASS AND", 13
+        .text "BRUSHES UNDERNEATH. TRADITIONAL MELODY, ARRANGED BY BRAKKUS.", 13
+        .text 13
+        .include "notes.s"

@@ -130,3 +130,12 @@ f_brk   .byte $90, $f2, $60
         .byte 80, $00, $60
         .byte 80, $00, $60
         .byte 0, 0, 0
+
+; notes ------------------------------------------------------------------
+        .enc "none"
+tune_notes
+        .text "SYNC ENGINE - G MINOR AT 150 BPM, FOUR TO THE FLOOR.", 13
+        .text "VOICE THREE IS HARD-SYNCED TO VOICE TWO AND SWEEPS FROM ONE OCTAVE", 13
+        .text "TO TWO AND A HALF ABOVE IT: THAT WHINE IS THE ENGINE.", 13
+        .text 13
+        .include "notes.s"

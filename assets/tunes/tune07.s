@@ -105,6 +105,15 @@ f_pad   .byte $90, $c2, $08
         .byte 100, $ff, $b0
         .byte 0, 0, 0
 
+; notes ------------------------------------------------------------------
+        .enc "none"
+tune_notes
+        .text "RING OF SATURN - C SHARP MINOR, SLOW, FOR LOOKING AT THE STARS.", 13
+        .text "THE BELLS ARE TRIANGLES RING-MODULATED BY THE PAD, SO EVERY CHORD", 13
+        .text "CHANGE RETUNES THEM. THE PAD'S LOW-PASS RISES FOR EIGHT SECONDS.", 13
+        .text 13
+        .include "notes.s"
+
 ; the init entry of this tune
         * = $2124
         jmp init

@@ -1,4 +1,5 @@
-; Tune 8: "Midnight Loader" by Brakkus. B minor, fast arpeggios over a
+; Tune 8: "Midnight Loader" by Brakkus. C minor (written in B minor and
+; transposed by the order lists), fast arpeggios over a
 ; half-time beat. Voice 1 bass and drums, voice 2 the arpeggio chords in a
 ; resonant low-pass that keeps moving, voice 3 the lead.
 LOAD    = $1000
@@ -30,26 +31,26 @@ SAW = I(7)
 
 ; order lists -----------------------------------------------------------
 ; intro 8, then the loop: A 16, B 16, A 16, break 8, B 8
-bA      = [TR(0), REP(1), p_b, TR(-4), REP(1), p_b, TR(3), REP(1), p_b, TR(-2), p_b, p_bfill]
-bB      = [TR(-7), REP(1), p_b, TR(-4), REP(1), p_b, TR(-2), REP(1), p_b, TR(-5), p_b, p_bfill]
-bK      = [TR(0), REP(1), p_bk, TR(-4), REP(1), p_bk, TR(3), REP(1), p_bk, TR(-2), REP(1), p_bk]
+bA      = [TR(1), REP(1), p_b, TR(-3), REP(1), p_b, TR(4), REP(1), p_b, TR(-1), p_b, p_bfill]
+bB      = [TR(-6), REP(1), p_b, TR(-3), REP(1), p_b, TR(-1), REP(1), p_b, TR(-4), p_b, p_bfill]
+bK      = [TR(1), REP(1), p_bk, TR(-3), REP(1), p_bk, TR(4), REP(1), p_bk, TR(-1), REP(1), p_bk]
 order1  .word bK
 loop1   .word bA, bA, bB, bB, bA, bA, bK, bB
         .word JUMP(loop1-order1)
 
-cA      = [TR(0), p_m, TR(-4), p_M, TR(3), p_M, TR(-2), p_M]
-cB      = [TR(-7), p_m, TR(-4), p_M, TR(-2), p_M, TR(-5), p_M]
+cA      = [TR(1), p_m, TR(-3), p_M, TR(4), p_M, TR(-1), p_M]
+cB      = [TR(-6), p_m, TR(-3), p_M, TR(-1), p_M, TR(-4), p_M]
 order2  .word p_filt, cA
 loop2   .word p_filt, cA, cA, cB, cB, cA, cA, p_brk, cA, p_filt, cB
         .word JUMP(loop2-order2)
 
 order3  .word REP(1), p_sil4
-loop3   .word p_lead, TR(0), p_A1, p_A2, p_A3, p_A4
-        .word p_saw, TR(12), p_A1, p_A2, p_A3, TR(0), p_A4x
+loop3   .word p_lead, TR(1), p_A1, p_A2, p_A3, p_A4
+        .word p_saw, TR(13), p_A1, p_A2, p_A3, TR(1), p_A4x
         .word p_lead, p_B1, p_B2, p_B3, p_B4
         .word p_saw, p_B1, p_B2, p_B3, p_B4x
         .word p_lead, p_A1, p_A2, p_A3, p_A4
-        .word p_saw, TR(12), p_A1, p_A2, p_A3, TR(0), p_A4x
+        .word p_saw, TR(13), p_A1, p_A2, p_A3, TR(1), p_A4x
         .word REP(1), p_sil4
         .word p_lead, p_B1, p_B2, p_B3, p_B4x
         .word JUMP(loop3-order3)
@@ -105,3 +106,12 @@ f_brk   .byte $a0, $f2, $10
         .byte 120, $00, $60
         .byte 120, $ff, $a0
         .byte 0, 0, 0
+
+; notes ------------------------------------------------------------------
+        .enc "none"
+tune_notes
+        .text "MIDNIGHT LOADER - C MINOR, FAST ARPEGGIOS OVER A HALF-TIME BEAT.", 13
+        .text "FIVE-NOTE CHORDS UP AND DOWN AT FIFTY STEPS A SECOND IN A FILTER", 13
+        .text "THAT NEVER RESTS, FOR WAITING ON A LONG LOAD AT MIDNIGHT.", 13
+        .text 13
+        .include "notes.s"

@@ -138,3 +138,13 @@ f_sweep .byte $90, $d2, $18
 f_sweepw .byte 64, $01, $00
         .byte 64, $ff, $00
         .byte 0, f_sweepw-filtab, 0
+
+; notes ------------------------------------------------------------------
+        .enc "none"
+tune_notes
+        .text "HALL OF THE CHIP KING - GRIEG'S MOUNTAIN KING IN B MINOR.", 13
+        .text "FOUR ROUNDS, EACH FASTER: SEVEN FRAMES A ROW, THEN SIX, FIVE, FOUR.", 13
+        .text "THE BASSOON STARTS ALONE; BY THE END THE WHOLE HALL IS DANCING,", 13
+        .text "THE STAB CHORDS' FILTER SWINGS WIDE OPEN, AND THEN IT ALL BEGINS AGAIN.", 13
+        .text 13
+        .include "notes.s"

@@ -109,3 +109,12 @@ f_brk   .byte $a0, $e2, $06
         .byte 96, $00, $a0
         .byte 96, $00, $60
         .byte 0, 0, 0
+
+; notes ------------------------------------------------------------------
+        .enc "none"
+tune_notes
+        .text "SUNRISE CRACKTRO - E FLAT MAJOR, FOR THE FIRST SCREEN YOU SEE.", 13
+        .text "A PULSE LEAD, THEN A SAWTOOTH AN OCTAVE UP, ARPEGGIOS ON EVERY", 13
+        .text "BEAT AND A BAND-PASS SUNRISE IN THE BREAK.", 13
+        .text 13
+        .include "notes.s"

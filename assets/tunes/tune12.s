@@ -119,3 +119,12 @@ f_sweep .byte $90, $c2, $10
 f_sweepw .byte 100, $00, $c0
         .byte 100, $ff, $40
         .byte 0, f_sweepw-filtab, 0
+
+; notes ------------------------------------------------------------------
+        .enc "none"
+tune_notes
+        .text "ODE TO THE DEMOSCENE - BEETHOVEN'S ODE TO JOY, D MAJOR.", 13
+        .text "A RING-MODULATED MUSIC BOX, THEN THE FULL BAND, THEN A LAST ROUND A", 13
+        .text "SEMITONE UP WITH THE SAWTOOTH AN OCTAVE HIGHER. JOY, THREE VOICES.", 13
+        .text 13
+        .include "notes.s"

@@ -583,6 +583,13 @@ command cmp #END
         lda (ptr),y
         iny
         sta g_speed+1
+        sty tmp2                ; the row that starts now has the new speed
+        ldy g_swing
+        lda g_speed,y
+        sec
+        sbc #1
+        sta g_tick
+        ldy tmp2
         jmp fnext
 setdur  and #$3f
         clc

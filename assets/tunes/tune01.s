@@ -31,7 +31,7 @@ LEAD2 = I(7)
 ; order lists -----------------------------------------------------------
 ; 4 bars intro, then the loop: A (8), A (8), B (8), break (4), A (8), B (8)
 order1  .word TR(0), REP(3), p_intro_b
-loop1   .word REP(1), p_bassA
+loop1   .word TR(0), REP(1), p_bassA
         .word TR(0), p_bass, TR(-4), p_bass, TR(3), p_bass, TR(-2), p_bass
         .word TR(0), p_bass, TR(-4), p_bass, TR(3), p_bass, TR(-2), p_bass
         .word TR(-4), p_bass, TR(-2), p_bass, TR(-5), p_bass, TR(0), p_bass

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -63,7 +64,7 @@ TEST_P(TuneHeaderTest, HeaderMatchesTheTuneTable) {
     EXPECT_FALSE(textField(p + 22).empty());
     EXPECT_EQ(textField(p + 54), "Brakkus");
     EXPECT_EQ(textField(p + 86), "2010 The Quorveline Charts");
-    EXPECT_GE(blob.size, 3400u);
+    EXPECT_GE(blob.size, 3500u);
     EXPECT_LE(blob.size, 7700u);
     EXPECT_LE(h.load + blob.size - 0x7C - 2, 0x10000u);
 }
@@ -87,6 +88,9 @@ struct Playback {
     std::vector<std::uint32_t> instructions;
     int loopFrame = -1;  // first frame after which the order lists jumped back
     int allLoopedFrame = -1;  // first frame after which all three had jumped
+    // Per frame, what each sounding voice plays (frequency, control, AD
+    // and SR folded into one word; 0 for a released voice).
+    std::vector<std::array<std::uint32_t, 3>> notes;
 };
 
 Playback play(int n) {
@@ -101,6 +105,15 @@ Playback play(int n) {
         out.instructions.push_back(sidMachine.lastCallInstructions);
         if (out.loopFrame < 0 && sidMachine.memory[kLoopCounter] != 0) out.loopFrame = f;
         if (out.allLoopedFrame < 0 && sidMachine.memory[kLoopCounter] >= 3) out.allLoopedFrame = f;
+        // A released voice only fades at the floor level, whatever it plays.
+        std::array<std::uint32_t, 3> frameNotes{};
+        for (int v = 0; v < 3; ++v) {
+            const SidVoiceRegisters& r = sidMachine.registers.voice[v];
+            if (r.control & 1)
+                frameNotes[v] = (static_cast<std::uint32_t>(r.frequency) << 16) ^ (r.control << 16) ^
+                                (r.attackDecay << 8) ^ r.sustainRelease ^ 0x80000000u;
+        }
+        out.notes.push_back(frameNotes);
     }
     return out;
 }
@@ -152,6 +165,17 @@ TEST_P(TunePlaybackTest, SoundsLikeMusicForTwoMinutes) {
     // next pattern up to a row ahead), so the loop is seamless.
     ASSERT_GE(p.allLoopedFrame, 0);
     EXPECT_LE(p.allLoopedFrame - p.loopFrame, 10);
+    // After the loop point the three voices play, frame for frame, a passage
+    // heard before: the loop lands where it should, with the voices aligned.
+    constexpr int kCompare = 250;
+    const int from = p.allLoopedFrame + 5;
+    ASSERT_LE(from + kCompare, kCheckFrames) << "loop point too late to compare";
+    bool repeats = false;
+    for (int t = 0; t + kCompare <= from && !repeats; ++t) {
+        repeats = std::equal(p.notes.begin() + from, p.notes.begin() + from + kCompare, p.notes.begin() + t);
+    }
+    EXPECT_TRUE(repeats) << "the music after the loop point was not heard before";
+
     const std::size_t after = static_cast<std::size_t>(p.loopFrame + 1) * kFrameSamples;
     if (after + 2 * kSampleRate <= p.samples.size()) {
         EXPECT_GT(rms(p.samples, after, 2 * kSampleRate), 500.0);

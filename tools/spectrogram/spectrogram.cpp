@@ -10,7 +10,7 @@ constexpr int kFftSize = 4096;
 constexpr double kRate = 44100.0;
 constexpr double kLowHz = 40.0;
 constexpr double kHighHz = 11000.0;
-constexpr double kRangeDb = 72.0;
+constexpr double kRangeDb = 60.0;
 
 void fft(std::vector<std::complex<double>>& a) {
     const std::size_t n = a.size();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "sid/sid_machine.h"
+#include "sid/sid_voice.h"
 
 const float attackSeconds[16] = {
     0.00225286069f, 0.00800995808f, 0.0157696046f, 0.0237795617f, 0.0372963659f, 0.0550684594f,
@@ -18,10 +19,6 @@ const float decayReleaseSeconds[16] = {
 
 namespace {
 
-constexpr std::int32_t kFullLevel = 16777215;
-constexpr std::int32_t kReleaseFloor = 262144;
-constexpr std::uint32_t kPhaseMask = 0x0FFFFFFF;
-constexpr std::uint32_t kNoiseSeed = 16777215;
 constexpr std::int32_t kResonanceBase = 78643;  // 1.2 in 16.16
 constexpr std::int32_t kResonanceStep = 2621;   // 0.04 in 16.16
 
@@ -82,71 +79,6 @@ inline std::int32_t sampleChannelStep(SampleChannel& c, std::int32_t s, const st
     const std::int32_t nibble = (c.nibbleIndex == 1 ? (byte >> 4) : byte) & 0xF;
     c.sampleValue = (nibble - 7) * 1024;
     return result;
-}
-
-// One voice for one sample; returns its contribution to the mix.
-inline std::int32_t voiceSample(SidOscillator& o, const SidOscillator& src) {
-    o.phase = (o.phase + o.frequencyStep) & kPhaseMask;
-    const std::uint8_t wave = o.waveform;
-    if (wave & 0x08) {
-        o.phase = 0;
-        o.noisePosition = 0;
-        o.noiseRegister = kNoiseSeed;
-    }
-    if ((wave & 0x02) && src.frequencyStep != 0 && src.phase < src.frequencyStep)
-        o.phase = (src.phase * o.frequencyStep) / src.frequencyStep;
-
-    std::uint32_t out = 0xFF;
-    if (wave & 0xF0) {
-        const std::uint32_t phase = o.phase;
-        if (wave & 0x10) {
-            std::uint32_t t = (phase >> 19) & 0xFF;
-            if (phase & 0x08000000) t ^= 0xFF;
-            if ((wave & 0x04) && src.phase < 0x08000000) t ^= 0xFF;
-            out = t;
-        }
-        if (wave & 0x20) out &= (phase >> 20) & 0xFF;
-        if ((wave & 0x40) && phase > o.pulseThreshold) out = 0;
-    }
-    // The noise generator runs whatever the waveform, one step at most.
-    const std::uint32_t position = o.phase >> 23;
-    if (position != o.noisePosition) {
-        o.noisePosition = position;
-        const std::uint32_t r = o.noiseRegister;
-        const std::uint32_t n = (r << 1) | (((r >> 22) ^ (r >> 17)) & 1);
-        o.noiseRegister = n;
-        o.noiseOutput = static_cast<std::uint8_t>(((n >> 15) & 0x80) | ((n >> 14) & 0x40) | ((n >> 11) & 0x20) |
-                                                  ((n >> 9) & 0x10) | ((n >> 8) & 0x08) | ((n >> 5) & 0x04) |
-                                                  ((n >> 3) & 0x02) | ((n >> 2) & 0x01));
-    }
-    if (wave & 0x80) out &= o.noiseOutput;
-
-    switch (o.envelopePhase) {
-    case Attack:
-        o.level += o.attackStep;
-        if (o.level >= kFullLevel) {
-            o.level = kFullLevel;
-            o.envelopePhase = Decay;
-        }
-        break;
-    case Decay: {
-        o.level -= o.decayStep;
-        const std::int32_t target = o.sustain << 16;
-        if (o.level <= target) {
-            o.level = target;
-            o.envelopePhase = Sustain;
-        }
-        break;
-    }
-    case Sustain:
-        if (o.level != (o.sustain << 16)) o.envelopePhase = Decay;
-        break;
-    default:
-        o.level -= o.releaseStep;
-        if (o.level < kReleaseFloor) o.level = kReleaseFloor;
-        break;
-    }
-    return (static_cast<std::int32_t>(out) - 128) * o.level >> 22;
 }
 
 }  // namespace
@@ -220,13 +152,221 @@ void sidWrite(std::uint16_t address, std::uint8_t value) {
     }
 }
 
-void renderSamples(std::int16_t* destination, int count) {
+namespace {
+
+constexpr int kChunk = 128;
+
+// The voice sums of a run of samples: through the filter, and direct.
+struct VoiceSums {
+    std::int32_t filtered[kChunk];
+    std::int32_t direct[kChunk];
+    std::int32_t discarded[kChunk];  // voice 3 while it is off
+};
+
+inline std::int32_t* sumFor(VoiceSums& sums, const SidOscillator& o, bool heard) {
+    if (!heard) return sums.discarded;
+    return o.filtered ? sums.filtered : sums.direct;
+}
+
+// Every voice in every sample, in voice order: the straightforward form.
+void voicesInterleaved(SidOscillator* osc, bool voice3On, VoiceSums& sums, int n) {
+    std::int32_t* acc[3] = {sumFor(sums, osc[0], true), sumFor(sums, osc[1], true), sumFor(sums, osc[2], voice3On)};
+    for (int i = 0; i < n; ++i) {
+        acc[0][i] += voiceSample(osc[0], osc[2]);
+        acc[1][i] += voiceSample(osc[1], osc[0]);
+        acc[2][i] += voiceSample(osc[2], osc[1]);
+    }
+}
+
+// The phases of the three voices over a run: phases[v][0] is voice v's
+// phase before the run, phases[v][i + 1] its phase in sample i. With hard
+// sync the voices are advanced in voice order within each sample; without
+// it each phase is an arithmetic sequence of its own.
+void advancePhases(SidOscillator* osc, std::uint32_t (*phases)[kChunk + 1], int n) {
+    std::uint32_t p0 = osc[0].phase, p1 = osc[1].phase, p2 = osc[2].phase;
+    const std::uint32_t s0 = osc[0].frequencyStep, s1 = osc[1].frequencyStep, s2 = osc[2].frequencyStep;
+    const bool test0 = osc[0].waveform & 0x08, test1 = osc[1].waveform & 0x08, test2 = osc[2].waveform & 0x08;
+    const bool sync0 = (osc[0].waveform & 0x02) && s2 != 0, sync1 = (osc[1].waveform & 0x02) && s0 != 0,
+               sync2 = (osc[2].waveform & 0x02) && s1 != 0;
+    phases[0][0] = p0;
+    phases[1][0] = p1;
+    phases[2][0] = p2;
+    if (sync0 || sync1 || sync2) {
+        for (int i = 0; i < n; ++i) {
+            std::uint32_t q0 = test0 ? 0 : (p0 + s0) & kPhaseMask;
+            if (sync0 && p2 < s2) q0 = (p2 * s0) / s2;  // voice 3 of the previous sample
+            p0 = q0;
+            std::uint32_t q1 = test1 ? 0 : (p1 + s1) & kPhaseMask;
+            if (sync1 && p0 < s0) q1 = (p0 * s1) / s0;
+            p1 = q1;
+            std::uint32_t q2 = test2 ? 0 : (p2 + s2) & kPhaseMask;
+            if (sync2 && p1 < s1) q2 = (p1 * s2) / s1;
+            p2 = q2;
+            phases[0][i + 1] = p0;
+            phases[1][i + 1] = p1;
+            phases[2][i + 1] = p2;
+        }
+    } else {
+        for (int v = 0; v < 3; ++v) {
+            std::uint32_t* out = phases[v] + 1;
+            const std::uint32_t start = phases[v][0];
+            const std::uint32_t step = (osc[v].waveform & 0x08) ? 0 : osc[v].frequencyStep;
+            const std::uint32_t base = (osc[v].waveform & 0x08) ? 0 : start;
+            for (int i = 0; i < n; ++i) out[i] = (base + static_cast<std::uint32_t>(i + 1) * step) & kPhaseMask;
+        }
+    }
+    for (int v = 0; v < 3; ++v) {
+        osc[v].phase = phases[v][n];
+        // The test bit holds the noise generator at its seed (sync is not set with it here).
+        if (osc[v].waveform & 0x08) {
+            osc[v].noisePosition = 0;
+            osc[v].noiseRegister = kNoiseSeed;
+        }
+    }
+}
+
+// The envelope levels of one voice over a run, the same steps as
+// envelopeStep taken a stretch at a time: each phase moves by a constant
+// step until it reaches its limit.
+void envelopeRun(SidOscillator& o, std::int32_t* levels, int n) {
+    std::int32_t level = o.level;
+    std::uint8_t phase = o.envelopePhase;
+    const std::int32_t target = o.sustain << 16;
+    int i = 0;
+    while (i < n) {
+        switch (phase) {
+        case Attack: {
+            const std::int32_t step = o.attackStep;
+            const std::int64_t room = static_cast<std::int64_t>(kFullLevel) - level;
+            const std::int64_t below = room <= 0 ? 0 : (room - 1) / step;  // samples still under full level
+            const int k = static_cast<int>(below < n - i ? below : n - i);
+            for (int j = 0; j < k; ++j) levels[i + j] = level + (j + 1) * step;
+            level += k * step;
+            i += k;
+            if (i < n) {
+                level = kFullLevel;
+                phase = Decay;
+                levels[i++] = level;
+            }
+            break;
+        }
+        case Decay: {
+            const std::int32_t step = o.decayStep;
+            const std::int64_t room = static_cast<std::int64_t>(level) - target;
+            const std::int64_t above = room <= 0 ? 0 : (room - 1) / step;  // samples still over sustain
+            const int k = static_cast<int>(above < n - i ? above : n - i);
+            for (int j = 0; j < k; ++j) levels[i + j] = level - (j + 1) * step;
+            level -= k * step;
+            i += k;
+            if (i < n) {
+                level = target;
+                phase = Sustain;
+                levels[i++] = level;
+            }
+            break;
+        }
+        case Sustain:
+            if (level == target) {
+                for (; i < n; ++i) levels[i] = level;
+            } else {
+                phase = Decay;
+                levels[i++] = level;
+            }
+            break;
+        default: {  // Release
+            const std::int32_t step = o.releaseStep;
+            const std::int64_t room = static_cast<std::int64_t>(level) - kReleaseFloor;
+            const std::int64_t atOrAbove = room < 0 ? 0 : room / step;  // samples not yet clamped
+            const int k = static_cast<int>(atOrAbove < n - i ? atOrAbove : n - i);
+            for (int j = 0; j < k; ++j) levels[i + j] = level - (j + 1) * step;
+            level -= k * step;
+            i += k;
+            if (i < n) {
+                level = kReleaseFloor;
+                for (; i < n; ++i) levels[i] = level;
+            }
+            break;
+        }
+        }
+    }
+    o.level = level;
+    o.envelopePhase = phase;
+}
+
+// Waveform, noise, envelope and mix of one voice over a run, from its phases
+// and its ring source's phases: the same values as oscillatorStep and
+// envelopeStep, computed one kind at a time.
+void voiceRun(SidOscillator& o, const std::uint32_t* phases, const std::uint32_t* sourcePhases, std::int32_t* acc,
+              int n) {
+    const std::uint32_t wave = o.waveform;
+    const bool tri = wave & 0x10, saw = wave & 0x20, pulse = wave & 0x40, noise = wave & 0x80;
+    const bool ring = wave & 0x04;
+    const std::uint32_t threshold = o.pulseThreshold;
+    std::uint32_t values[kChunk];
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t p = phases[i];
+        std::uint32_t w = 0xFF;
+        if (tri) {
+            std::uint32_t t = ((p >> 19) ^ (0u - ((p >> 27) & 1))) & 0xFF;
+            if (ring) t ^= (0u - (((sourcePhases[i] >> 27) & 1) ^ 1)) & 0xFF;
+            w = t;
+        }
+        if (saw) w &= (p >> 20) & 0xFF;
+        if (pulse) w &= (0u - static_cast<std::uint32_t>(p <= threshold)) & 0xFF;
+        values[i] = w;
+    }
+
+    // Noise: one step whenever the phase enters a new 1/32 of its range.
+    std::uint32_t position = o.noisePosition, reg = o.noiseRegister;
+    if (noise) {
+        std::uint32_t output = o.noiseOutput;
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t p = phases[i] >> 23;
+            if (p != position) {
+                position = p;
+                reg = (reg << 1) | (((reg >> 22) ^ (reg >> 17)) & 1);
+                output = noiseBits(reg);
+            }
+            values[i] &= output;
+        }
+        o.noiseOutput = static_cast<std::uint8_t>(output);
+    } else if (n > 0) {
+        int steps = (phases[0] >> 23) != position;
+        for (int i = 1; i < n; ++i) steps += (phases[i] >> 23) != (phases[i - 1] >> 23);
+        for (int k = 0; k < steps; ++k) reg = (reg << 1) | (((reg >> 22) ^ (reg >> 17)) & 1);
+        if (steps > 0) o.noiseOutput = noiseBits(reg);
+        position = phases[n - 1] >> 23;
+    }
+    o.noisePosition = position;
+    o.noiseRegister = reg;
+
+    std::int32_t levels[kChunk];
+    envelopeRun(o, levels, n);
+    for (int i = 0; i < n; ++i) acc[i] += voiceLevel(values[i], levels[i]);
+}
+
+// The phases first, then each voice over the whole run. Voice 1's ring
+// source is voice 3 of the previous sample, the others' their source of the
+// same sample.
+void voicesBlockwise(SidOscillator* osc, bool voice3On, VoiceSums& sums, int n) {
+    std::uint32_t phases[3][kChunk + 1];
+    advancePhases(osc, phases, n);
+    voiceRun(osc[0], phases[0] + 1, phases[2], sumFor(sums, osc[0], true), n);
+    voiceRun(osc[1], phases[1] + 1, phases[0] + 1, sumFor(sums, osc[1], true), n);
+    voiceRun(osc[2], phases[2] + 1, phases[1] + 1, sumFor(sums, osc[2], voice3On), n);
+}
+
+void render(std::int16_t* destination, int count, bool interleaved) {
     SidMachine& m = sidMachine;
     const SidRegisters& reg = m.registers;
 
     // Register values reach the oscillators and the filter once per call.
     SidOscillator osc[3];
     std::memcpy(osc, m.oscillator, sizeof osc);
+    // The test bit resets the noise generator in every sample; with sync a
+    // voice can leave phase 0 again and step its noise in the same sample,
+    // which only the interleaved form follows.
+    bool testWithSync = false;
     for (int i = 0; i < 3; ++i) {
         const SidVoiceRegisters& v = reg.voice[i];
         SidOscillator& o = osc[i];
@@ -238,6 +378,7 @@ void renderSamples(std::int16_t* destination, int count) {
         o.decayStep = m.decayReleaseRate[v.attackDecay & 0xF];
         o.sustain = v.sustainRelease & 0xF0;
         o.releaseStep = m.decayReleaseRate[v.sustainRelease & 0xF];
+        testWithSync |= (v.control & 0x0A) == 0x0A;
     }
     SidFilter& flt = m.filter;
     std::int32_t cutoff = ((reg.cutoffLow & 7) + reg.cutoffHigh * 16) * m.cutoffScale;
@@ -259,28 +400,32 @@ void renderSamples(std::int16_t* destination, int count) {
     SampleChannel& channel = m.sampleChannel;
     const std::int32_t rate = m.sampleRate;
 
-    for (int n = 0; n < count; ++n) {
-        std::int32_t f = 0, d = 0;
-        const std::int32_t v1 = voiceSample(osc[0], osc[2]);
-        const std::int32_t v2 = voiceSample(osc[1], osc[0]);
-        const std::int32_t v3 = voiceSample(osc[2], osc[1]);
-        (osc[0].filtered ? f : d) += v1;
-        (osc[1].filtered ? f : d) += v2;
-        if (voice3On) (osc[2].filtered ? f : d) += v3;
+    VoiceSums sums;
+    for (int base = 0; base < count; base += kChunk) {
+        const int n = count - base < kChunk ? count - base : kChunk;
+        std::memset(&sums, 0, sizeof sums);
+        if (testWithSync || interleaved)
+            voicesInterleaved(osc, voice3On, sums, n);
+        else
+            voicesBlockwise(osc, voice3On, sums, n);
 
-        high = wrapSub(wrapSub(wrapMul(f, 65536), wrapMul(band >> 8, resonance)), low);
-        band = wrapAdd(band, wrapMul(cut, high >> 8));
-        low = wrapAdd(low, wrapMul(cut, band >> 8));
-        std::int32_t out = 0;
-        if (lowPass) out = wrapAdd(out, low >> 16);
-        if (bandPass) out = wrapAdd(out, band >> 16);
-        if (highPass) out = wrapAdd(out, high >> 16);
-        std::int32_t sample = wrapMul(wrapAdd(d, out), volume);
-        sample = sampleChannelStep(channel, sample, m.memory, rate);
-        // The output saturates; a wrap would be a loud click.
-        if (sample > 32767) sample = 32767;
-        if (sample < -32768) sample = -32768;
-        destination[n] = static_cast<std::int16_t>(sample);
+        std::int16_t* out16 = destination + base;
+        for (int i = 0; i < n; ++i) {
+            const std::int32_t f = sums.filtered[i];
+            high = wrapSub(wrapSub(wrapMul(f, 65536), wrapMul(band >> 8, resonance)), low);
+            band = wrapAdd(band, wrapMul(cut, high >> 8));
+            low = wrapAdd(low, wrapMul(cut, band >> 8));
+            std::int32_t out = 0;
+            if (lowPass) out = wrapAdd(out, low >> 16);
+            if (bandPass) out = wrapAdd(out, band >> 16);
+            if (highPass) out = wrapAdd(out, high >> 16);
+            std::int32_t sample = wrapMul(wrapAdd(sums.direct[i], out), volume);
+            if (channel.active) sample = sampleChannelStep(channel, sample, m.memory, rate);
+            // The output saturates; a wrap would be a loud click.
+            if (sample > 32767) sample = 32767;
+            if (sample < -32768) sample = -32768;
+            out16[i] = static_cast<std::int16_t>(sample);
+        }
     }
 
     std::memcpy(m.oscillator, osc, sizeof osc);
@@ -288,3 +433,9 @@ void renderSamples(std::int16_t* destination, int count) {
     flt.band = band;
     flt.low = low;
 }
+
+}  // namespace
+
+void renderSamples(std::int16_t* destination, int count) { render(destination, count, false); }
+
+void renderSamplesInterleaved(std::int16_t* destination, int count) { render(destination, count, true); }

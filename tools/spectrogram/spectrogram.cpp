@@ -89,7 +89,9 @@ SpectrogramSize renderSpectrogram(const std::vector<std::int16_t>& samples, int 
             const double power = levels[static_cast<std::size_t>(col) * height + row];
             const double db = 10.0 * std::log10(std::max(power, 1e-12) / loudest);
             const int y = height - 1 - row;
-            pixels[static_cast<std::size_t>(y) * size.width + col] = heat(1.0 + db / kRangeDb);
+            // Sixteen shades keep the pictures small.
+            const double level = std::floor(std::clamp(1.0 + db / kRangeDb, 0.0, 1.0) * 16.0) / 16.0;
+            pixels[static_cast<std::size_t>(y) * size.width + col] = heat(level);
         }
     }
     return size;

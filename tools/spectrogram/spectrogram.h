@@ -12,7 +12,7 @@ struct SpectrogramSize {
 
 // Renders 44100 Hz mono samples into 0x00RRGGBB pixels. Columns are `hop`
 // samples apart, each a 4096-point Hann-windowed spectrum; rows span
-// 40 Hz .. 11 kHz logarithmically. Levels are shown in decibels against the
+// 40 Hz .. 11 kHz logarithmically. Levels are shown in decibels (sixteen shades) against the
 // loudest bin of the whole picture, over a 60 dB range.
 SpectrogramSize renderSpectrogram(const std::vector<std::int16_t>& samples, int hop, int height,
                                   std::vector<std::uint32_t>& pixels);

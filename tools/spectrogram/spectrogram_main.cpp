@@ -1,7 +1,7 @@
 // qv-spectrogram N|FILE.sid SECONDS OUT.png
 //
 // Renders an embedded tune (1..12) or a PSID file headless for SECONDS and
-// writes its spectrogram: ten columns a second, 256 rows from 40 Hz to 11 kHz.
+// writes its spectrogram: five columns a second, 192 rows from 40 Hz to 11 kHz.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     std::vector<std::int16_t> samples;
     renderTuneHeadless(image, count, static_cast<int>(seconds * 50), &samples, nullptr);
     std::vector<std::uint32_t> pixels;
-    const SpectrogramSize size = renderSpectrogram(samples, kSampleRate / 10, 256, pixels);
+    const SpectrogramSize size = renderSpectrogram(samples, kSampleRate / 5, 192, pixels);
     if (size.width == 0 || !writePngXrgb(argv[3], size.width, size.height, pixels.data())) {
         std::fprintf(stderr, "qv-spectrogram: cannot write %s\n", argv[3]);
         return 1;

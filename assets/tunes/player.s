@@ -8,7 +8,8 @@
 ;   SPEED1, SPEED2    frames per row, alternating (equal = straight, else swing)
 ;   order1..order3    order lists (words, see below)
 ;   instruments       list of instrument tuples (columns below)
-;   wavetab           wave table: (waveform, note) byte pairs
+;   wavetab           wave table: (waveform, note) byte pairs, starting with
+;                     the silent pairs $08,0, HOLD,0
 ;   arptab            arpeggio table: semitone offsets, $80|index = jump
 ;   filtab            filter table: byte triples
 ;
@@ -21,7 +22,8 @@
 ; for the current duration, LEG the next note changes pitch without a new
 ; attack, SLIDE,s the next note glides there at s*4 frequency units a frame,
 ; FILT,f start filter program f (label-filtab), TEMPO,a,b set the two row
-; speeds, END end of pattern.
+; speeds, OFF like REST but the voice falls silent at once (its wave program
+; goes to the table's first, silent pair), END end of pattern.
 ;
 ; Instrument columns:
 ;   0 attack/decay  1 sustain/release  2 wave program (label-wavetab)
@@ -112,6 +114,7 @@ LEG     = $c1
 SLIDE   = $c2
 FILT    = $c3
 TEMPO   = $c4
+OFF     = $c5
 END     = $ff
 HOLD    = $fe                   ; wave table: keep playing the entry before
 
@@ -575,6 +578,8 @@ command cmp #END
         beq slidecmd
         cmp #FILT
         beq filtcmd
+        cmp #OFF
+        beq off
         cmp #TEMPO
         bne fnext
         lda (ptr),y
@@ -616,6 +621,8 @@ filtcmd lda (ptr),y
         lda #0
         sta f_cnt
         jmp fnext
+off     lda #0                  ; the silent wave entry every wave table starts with
+        sta v_wpos,x
 rest    tya
         sta v_patpos,x
         lda v_dur,x

@@ -61,7 +61,7 @@ loop3   .word p_leadA1, p_leadA2, p_leadA3, p_leadA4
         .word JUMP(loop3-order3)
 
 ; patterns: 16 rows a bar ------------------------------------------------
-p_silent .byte D(16), REST, END
+p_silent .byte D(4), REST, D(12), OFF, END
 ; intro: the bass alone on A, the hat counting in
 p_intro_b .byte BASS, D(2), A1, HAT, C4, BASS, A1, HAT, C4, BASS, A2, HAT, C4, BASS, A1, HAT, C4, END
 ; four bars: A minor, F, C, G
@@ -128,7 +128,7 @@ p_echo  .byte LEAD2, D(4), E5, D(2), D5, C5, D(8), A4, D(16), REST, END
 p_echo2 .byte D(4), E5, D(2), D5, C5, D(4), G4, D(2), A4, B4, D(16), REST, END
 
 ; wave programs -----------------------------------------------------------
-wavetab .byte $08,0
+wavetab .byte $08,0, HOLD,0
 w_bass  .byte $81,$80|C6, $41,0, HOLD, 0
 w_arp   .byte $41,0, HOLD, 0
 w_lead  .byte $81,$80|C7, $41,0, $41,0, HOLD, 0

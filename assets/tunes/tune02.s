@@ -60,7 +60,7 @@ loop3   .word p_A1, p_A2, p_A3, p_A4
         .word JUMP(loop3-order3)
 
 ; patterns: 16 rows a bar ------------------------------------------------
-p_silent .byte D(32), REST, END
+p_silent .byte D(8), REST, D(24), OFF, END
 ; intro: long bass notes, the filter opening over them
 p_bintro .byte FILT, f_open-filtab, BASS, D(12), E1, D(4), E2, END
 p_bassf .byte FILT, f_open-filtab
@@ -110,7 +110,7 @@ p_br4   .byte D(4), C5, B4, A4, G4
         .byte Fs4, A4, D(8), B4, END
 
 ; wave programs -----------------------------------------------------------
-wavetab .byte $08,0
+wavetab .byte $08,0, HOLD,0
 w_bass  .byte $81,$80|C6, $41,0, HOLD, 0
 w_arp   .byte $41,0, HOLD, 0
 w_pad   .byte $41,0, $41,12, $ff, w_pad-wavetab

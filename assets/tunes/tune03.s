@@ -70,7 +70,7 @@ loop3   .word TR(0), p_A1, p_A2, p_A3, p_A4
         .word JUMP(loop3-order3)
 
 ; patterns: 16 rows a bar ------------------------------------------------
-p_silent .byte D(32), REST, END
+p_silent .byte D(8), REST, D(24), OFF, END
 p_bass  .byte KICK, D(2), C4, BASS, D(1), F1, F2, SNARE, D(2), C4, BASS, D(1), F1, F2
         .byte KICK, D(2), C4, BASS, D(1), F2, C2, SNARE, D(2), C4, HAT, D(1), C4, BASS, F2, END
 p_bassfill .byte KICK, D(2), C4, BASS, D(1), F1, F2, SNARE, D(2), C4, BASS, D(1), F1, F2
@@ -106,7 +106,7 @@ p_brk2  .byte D(4), As5, D(2), A5, G5, D(8), REST
         .byte D(4), E5, G5, D(8), C6, END
 
 ; wave programs -----------------------------------------------------------
-wavetab .byte $08,0
+wavetab .byte $08,0, HOLD,0
 w_bass  .byte $21,12, $41,0, HOLD, 0
 w_arp   .byte $41,0, HOLD, 0
 w_lead  .byte $81,$80|D7, $41,0, $41,0, $41,12, $41,0, HOLD, 0

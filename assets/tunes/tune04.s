@@ -64,7 +64,7 @@ loop3   .word p_marimba, p_LA1, p_LA2, p_LA3, p_LA4
         .word JUMP(loop3-order3)
 
 ; patterns: 16 rows a bar ------------------------------------------------
-p_sil4  .byte D(64), REST, END
+p_sil4  .byte D(8), REST, D(56), OFF, END
 p_marimba .byte MARIMBA, END
 p_pulse .byte LEAD, END
 ; tumbao: Dm Gm A7 Dm, and Gm C F A7
@@ -111,7 +111,7 @@ p_LB4   .byte D(4), F5, A5, C6, A5
         .byte Cs6, E6, D(8), A6, END
 
 ; wave programs -----------------------------------------------------------
-wavetab .byte $08,0
+wavetab .byte $08,0, HOLD,0
 w_bass  .byte $81,$80|C6, $41,0, HOLD, 0
 w_arp   .byte $41,0, HOLD, 0
 w_marim .byte $15,24, $11,12, $11,0, HOLD, 0

@@ -49,7 +49,7 @@ loop3   .word p_rec, p_V1, p_V2, p_C1, p_C2
         .word JUMP(loop3-order3)
 
 ; patterns -----------------------------------------------------------------
-p_sil4  .byte D(24), REST, END
+p_sil4  .byte D(6), REST, D(18), OFF, END
 p_rec   .byte RECORDER, END
 p_saw   .byte SAW, END
 ; one bar of waltz bass on each chord
@@ -123,7 +123,7 @@ p_C2    .byte D(6), G5, D(3), G5, D(1), Fs5, D(2), E5
         .byte D(6), A4, D(4), A4, D(2), A4, END
 
 ; wave programs -----------------------------------------------------------
-wavetab .byte $08,0
+wavetab .byte $08,0, HOLD,0
 w_bass  .byte $41,0, HOLD, 0
 w_arp   .byte $41,0, HOLD, 0
 w_tri   .byte $11,0, HOLD, 0

@@ -69,7 +69,7 @@ loop3   .word p_sil4, p_sil4
         .word JUMP(loop3-order3)
 
 ; patterns: 16 rows a bar ------------------------------------------------
-p_sil4  .byte D(64), REST, END
+p_sil4  .byte D(8), REST, D(56), OFF, END
 p_lead0 .byte FILT, f_off-filtab
 p_lead  .byte LEAD, END
 p_sync  .byte SYNC, END
@@ -100,7 +100,7 @@ p_B2    .byte D(4), A5, D6, Fs6, D6
         .byte D(8), A6, D(4), Fs6, D6, END
 
 ; wave programs -----------------------------------------------------------
-wavetab .byte $08,0
+wavetab .byte $08,0, HOLD,0
 w_bass  .byte $81,$80|C6, $41,0, HOLD, 0
 w_pulse .byte $41,0, HOLD, 0
 ; hard sync to voice 2: the synced oscillator rises from an octave to two

@@ -83,7 +83,7 @@ p_B4    .byte D(6), E6, D(2), Ds6, D(4), Cs6, Gs5
         .byte D(16), C6, END
 
 ; wave programs -----------------------------------------------------------
-wavetab .byte $08,0
+wavetab .byte $08,0, HOLD,0
 w_bass  .byte $11,12, $41,0, HOLD, 0
 w_pad   .byte $41,0, HOLD, 0
 ; bells: triangle ring-modulated by voice 2, struck an octave up

@@ -56,7 +56,7 @@ loop3   .word p_lead, TR(1), p_A1, p_A2, p_A3, p_A4
         .word JUMP(loop3-order3)
 
 ; patterns: 16 rows a bar ------------------------------------------------
-p_sil4  .byte D(64), REST, END
+p_sil4  .byte D(8), REST, D(56), OFF, END
 p_lead  .byte LEAD, END
 p_saw   .byte SAW, END
 p_filt  .byte FILT, f_arp-filtab, END
@@ -82,7 +82,7 @@ p_B4    .byte D(8), As5, Cs6, D(16), Fs6, END
 p_B4x   .byte D(8), As5, Cs6, D(12), Fs6, D(4), SLIDE, 40, Fs5, END
 
 ; wave programs -----------------------------------------------------------
-wavetab .byte $08,0
+wavetab .byte $08,0, HOLD,0
 w_bass  .byte $81,$80|C6, $41,0, HOLD, 0
 w_arp   .byte $41,0, $41,12, HOLD, 0
 w_lead  .byte $81,$80|D7, $41,0, HOLD, 0

@@ -45,7 +45,7 @@ loop3   .word p_flute, p_V1, p_V2, p_lead, p_V1, p_V2
         .word JUMP(loop3-order3)
 
 ; patterns -----------------------------------------------------------------
-p_sil4  .byte D(24), REST, END
+p_sil4  .byte D(6), REST, D(18), OFF, END
 p_flute .byte FLUTE, END
 p_lead  .byte LEAD, END
 bar     .macro root, fifth
@@ -88,7 +88,7 @@ p_V2    .byte D(4), D6, D(2), D6, C6, A5, D(2), A5, A5, G5, F5, E5, D(4), C5
         .byte D(2), D5, A5, G5, F5, E5, D5, C5, D5, E5, D(6), D5, END
 
 ; wave programs -----------------------------------------------------------
-wavetab .byte $08,0
+wavetab .byte $08,0, HOLD,0
 w_bass  .byte $41,0, HOLD, 0
 w_pick  .byte $41,0, HOLD, 0
 w_tri   .byte $11,0, HOLD, 0

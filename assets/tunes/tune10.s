@@ -54,7 +54,7 @@ order3  .word p_bassoon, TR(-12), p_th, p_th, p_ans, p_th
         .word JUMP(0)
 
 ; patterns: 16 rows a bar ------------------------------------------------
-p_sil4  .byte D(64), REST, END
+p_sil4  .byte D(8), REST, D(56), OFF, END
 p_t7    .byte TEMPO, 7, 7, END
 p_t6    .byte TEMPO, 6, 6, END
 p_t5    .byte TEMPO, 5, 5, END
@@ -115,7 +115,7 @@ p_cans  .byte STABM, D(2), REST, Fs3, REST, Fs3, REST, Fs3, REST, Fs3
         .byte REST, Fs3, REST, Fs3, REST, Fs3, REST, Fs3, END
 
 ; wave programs -----------------------------------------------------------
-wavetab .byte $08,0
+wavetab .byte $08,0, HOLD,0
 w_pizz  .byte $81,$80|E6, $41,0, $41,0, $11,0, HOLD, 0
 w_stab  .byte $81,$80|C7, $41,0, HOLD, 0
 w_bsn   .byte $41,0, HOLD, 0

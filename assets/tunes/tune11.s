@@ -55,7 +55,7 @@ loop3   .word p_lead, TR(0), p_A1, p_A2, p_A3, p_A4
         .word JUMP(loop3-order3)
 
 ; patterns: 16 rows a bar ------------------------------------------------
-p_sil4  .byte D(64), REST, END
+p_sil4  .byte D(8), REST, D(56), OFF, END
 p_lead  .byte LEAD, END
 p_saw   .byte SAW, END
 p_fon   .byte FILT, f_arp-filtab, END
@@ -88,7 +88,7 @@ p_B4    .byte D(4), As5, D6, D(8), F6
         .byte D(12), As6, D(4), REST, END
 
 ; wave programs -----------------------------------------------------------
-wavetab .byte $08,0
+wavetab .byte $08,0, HOLD,0
 w_bass  .byte $81,$80|C6, $41,0, HOLD, 0
 w_arp   .byte $41,0, HOLD, 0
 w_lead  .byte $81,$80|C7, $41,12, $41,0, HOLD, 0

@@ -74,7 +74,7 @@ loop3   .word p_box, TR(0), p_ode1, p_ode2, p_ode3, p_ode2
         .word JUMP(loop3-order3)
 
 ; patterns: 16 rows a bar ------------------------------------------------
-p_sil   .byte D(16), REST, END
+p_sil   .byte D(4), REST, D(12), OFF, END
 p_box   .byte BOX, END
 p_lead  .byte LEAD, END
 p_saw   .byte SAW, END
@@ -96,7 +96,7 @@ p_ode3  .byte D(4), E5, E5, Fs5, D5, E5, D(2), Fs5, G5, D(4), Fs5, D5
         .byte E5, D(2), Fs5, G5, D(4), Fs5, E5, D5, E5, D(8), A4, END
 
 ; wave programs -----------------------------------------------------------
-wavetab .byte $08,0
+wavetab .byte $08,0, HOLD,0
 w_bass  .byte $81,$80|C6, $41,0, HOLD, 0
 w_arp   .byte $41,0, HOLD, 0
 ; music box: a ring-modulated strike, then a plain triangle two octaves up

@@ -234,6 +234,8 @@ init
         bpl -
         lda #VOLUME
         sta SID+$18
+        lda #1                  ; so that the first row, on the beat, takes SPEED1
+        sta g_swing
         lda #SPEED1
         sta g_speed
         lda #SPEED2

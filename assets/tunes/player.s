@@ -508,9 +508,14 @@ pwdown  clc
         lda v_pwhi,x
         adc #$ff
         sta v_pwhi,x
+        bmi pwzero              ; below zero: stop at zero and turn
         ldy v_ins,x
         cmp ins_plo,y
         bcs pwout
+        bcc pwturn
+pwzero  lda #0
+        sta v_pwlo,x
+        sta v_pwhi,x
 pwturn  lda v_pspd,x
         eor #$ff
         clc

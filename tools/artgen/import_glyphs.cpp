@@ -8,6 +8,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -161,7 +162,7 @@ int importOutline(const std::string& fontPath, const std::string& outPath) {
         // (15 - r) / scale down to (14 - r) / scale
         int lift = 0;
         const double below = (h - top) * scale;  // descent in blocks
-        if (below > 0.5) lift = int(std::ceil(below - 0.5));
+        if (below > 0.5 && !std::isalnum((unsigned char)ch)) lift = int(std::ceil(below - 0.5));
         std::fprintf(out, "\nchar %c\n", ch);
         for (int r = 0; r < 15; ++r) {
             for (int c = 0; c < 15; ++c) {
@@ -177,7 +178,7 @@ int importOutline(const std::string& fontPath, const std::string& outPath) {
                         if (px < 0 || px >= w || py < 0 || py >= h) continue;
                         sum += bm.buffer[py * bm.pitch + px] / 255.0;
                     }
-                std::fputc(sum / n >= 0.5 ? '#' : '.', out);
+                std::fputc(sum / n >= 0.42 ? '#' : '.', out);
             }
             std::fputc('\n', out);
         }

@@ -114,7 +114,7 @@ Canvas fontSpecimen(const IndexedImage& font) {
 Canvas bigFontSpecimen(const IndexedImage& big) {
     const char* lines[] = {"THE QUORVELINE CHARTS", "ISSUE 42 * = - ! . : ' ? /", "ABCDEFGHIJKLMNOPQRSTU",
                            "VWXYZ 0123456789", "\"$%&()+,; # < > @"};
-    Canvas c(32 * 23, 40 * 5 + 16);
+    Canvas c(32 * 28, 40 * 5 + 16);
     for (int l = 0; l < 5; ++l) {
         int x = 16;
         for (const char* p = lines[l]; *p; ++p, x += 32) {

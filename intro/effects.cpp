@@ -15,6 +15,7 @@
 #include "issue/content.h"
 
 IntroState intro;
+IntroFontSource introFontSource = {bigFontSheet, bigFontPalette};
 
 namespace {
 
@@ -291,7 +292,7 @@ void convertIntroFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette
         }
 }
 
-void convertIntroFont() { convertIntroFontFrom(bigFontSheet, bigFontPalette); }
+void convertIntroFont() { convertIntroFontFrom(introFontSource.sheet, introFontSource.palette); }
 
 void noiseFade(int bandHeight) {
     if (bandHeight < 1) return;

@@ -50,6 +50,14 @@ struct IntroTuneCalls {
 };
 extern IntroTuneCalls introTuneCalls;
 
+// The font convertIntroFont reads; the compiled-in sheet and palette unless
+// a test puts another in their place.
+struct IntroFontSource {
+    const std::uint8_t* sheet;    // 1888 x 32 indices
+    const std::uint8_t* palette;  // 256 x red, green, blue
+};
+extern IntroFontSource introFontSource;
+
 // Start-up: dimension the starfield arrays.
 void dimensionStars();
 // Runs the whole intro: start wait, fades, tune, frame loop, closing fades.

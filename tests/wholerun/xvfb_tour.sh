@@ -43,7 +43,7 @@ pids+=($!)
 
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.fifo" "$build/quorveline" >program.log 2>&1 &
 program=$!
-xdotool search --sync --onlyvisible --name "CODED BY FENWRIGHT" >/dev/null
+timeout 20 xdotool search --sync --onlyvisible --name "CODED BY FENWRIGHT" >/dev/null || { echo "no window"; cat program.log; exit 1; }
 
 shot() {  # shot NAME: screenshot of the root window
     import -window root "shot-$1.png"

@@ -146,7 +146,10 @@ TEST_P(Songs, BumpEveryBarOverTheirLength) {
     setPlatform(nullptr);
     std::string missing;
     for (int i = 0; i < 40; ++i)
-        if (!bumped[i]) missing += " " + std::to_string(i);
+        if (!bumped[i]) {
+            missing += ' ';
+            missing += std::to_string(i);
+        }
     EXPECT_TRUE(missing.empty()) << "bars never bumped:" << missing;
 }
 

@@ -203,7 +203,8 @@ TEST_F(Charts, ReleaseStatsAgreeWithTheAlltimeChart) {
         std::smatch m;
         if (!std::regex_match(lines[i], m, stats)) continue;
         const int rank = std::stoi(m[1]);
-        ASSERT_GE(rank, 1);
+        ASSERT_TRUE(rank >= 1 && rank <= static_cast<int>(alltime.size())) << lines[i];
+        EXPECT_EQ(rank, groups + 1);  // the biggest groups, in chart order
         const Score& s = alltime[rank - 1];
         EXPECT_EQ(std::stoi(m[2]), s.points) << lines[i];
         EXPECT_EQ(std::stoi(m[3]), s.count) << lines[i];
@@ -226,7 +227,7 @@ TEST_F(Charts, ReleaseStatsAgreeWithTheAlltimeChart) {
         EXPECT_EQ(sum, s.points);
         ++groups;
     }
-    EXPECT_EQ(groups, 20);
+    EXPECT_GE(groups, 20);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // slot loaded with its line count, and the fixed strings.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "issue/content.h"
@@ -142,6 +144,37 @@ TEST_F(Issue, FixedStrings) {
     EXPECT_EQ(s.substr(0, 67), std::string(66, ' ') + "a");
     EXPECT_EQ(s.substr(s.size() - 58), "   " + std::string(55, '*'));
     EXPECT_NE(s.find("a      *FENWRIGHT*       SID REPLAY ROUTINE BY: a     *"), std::string_view::npos);
+}
+
+std::map<std::string, std::string> readCredits() {
+    std::map<std::string, std::string> out;
+    std::ifstream in(std::string(QV_SOURCE_DIR) + "/assets/credits.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t eq = line.find(" = ");
+        if (eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 3);
+    }
+    return out;
+}
+
+TEST_F(Issue, CreditsComeFromTheCreditsFile) {
+    auto credits = readCredits();
+    const std::string lead = std::string(65, ' ') +
+                             "F1 To select 'Grunge' skin    F2 To select 'Carbon' skin   Selected song: ";
+    for (int n = 1; n <= 4; ++n) {
+        const std::string key = "song" + std::to_string(n);
+        ASSERT_FALSE(credits[key + ".title"].empty());
+        EXPECT_EQ(content.tickerText[n], lead + credits[key + ".title"] + " composed by " +
+                                             credits[key + ".composer"] + (n == 4 ? "....." : "...."));
+    }
+    const std::string sid = credits["sid.composer"], replay = credits["sid.replay"];
+    ASSERT_FALSE(sid.empty());
+    ASSERT_FALSE(replay.empty());
+    const std::string_view s = content.introScroller;
+    EXPECT_NE(s.find("12 CLASSIC SID TUNES BY " + sid + "! ----- ANOTHER"), std::string_view::npos);
+    EXPECT_NE(s.find("MUSIC BY: a     *" + sid + "!*       PROGRAMMING BY: "), std::string_view::npos);
+    EXPECT_NE(s.find("ROUTINE BY: a     *" + replay + "*       PLEASE"), std::string_view::npos);
 }
 
 TEST_F(Issue, OnlyTheEditorialIsShownAtStart) {

@@ -1,5 +1,7 @@
 // loadArticle against copyScreen, measured in the same run. The ratios are
 // printed after the benchmarks; the target is at most 10 for both slots.
+// Filling the tables at start-up is shown alongside (it should stay a
+// small fraction of a millisecond).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,7 +34,15 @@ void BM_LoadArticle(benchmark::State& state) {
     }
 }
 
+void BM_FillArticleTables(benchmark::State& state) {
+    for (auto _ : state) {
+        fillArticleTables();
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_CopyScreen);
+BENCHMARK(BM_FillArticleTables);
 BENCHMARK(BM_LoadArticle)->Arg(4)->Arg(16);
 
 // Collects the real time per iteration of every run to print the ratios.
@@ -59,10 +69,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double copy = reporter.perIteration["BM_CopyScreen"];
     if (copy > 0) {
-        for (const char* name : {"BM_LoadArticle/4", "BM_LoadArticle/16"}) {
+        for (const char* name : {"BM_LoadArticle/4", "BM_LoadArticle/16", "BM_FillArticleTables"}) {
             const auto it = reporter.perIteration.find(name);
             if (it != reporter.perIteration.end())
-                std::printf("%s / BM_CopyScreen = %.2f (target <= 10)\n", name, it->second / copy);
+                std::printf("%s / BM_CopyScreen = %.2f%s\n", name, it->second / copy,
+                            it->first == "BM_FillArticleTables" ? "" : " (target <= 10)");
         }
     }
     benchmark::Shutdown();

@@ -93,6 +93,17 @@ TEST_F(Issue, LongArticleThenShortOneLeavesNoTrace) {
     EXPECT_EQ(viewer.glyphGrid[5000][3], 'Z');
 }
 
+TEST_F(Issue, SlotsOutsideTheIssueLoadNothing) {
+    loadArticle(16);
+    viewer.topLine = 3;
+    for (int slot : {0, -1, 21, 1000}) {
+        SCOPED_TRACE(slot);
+        loadArticle(slot);
+        EXPECT_EQ(viewer.lineCount, 7);
+        EXPECT_EQ(viewer.topLine, 3);
+    }
+}
+
 TEST_F(Issue, EmptySlotLoadsAsThreeEmptyLines) {
     loadArticle(4);
     loadArticle(19);

@@ -147,11 +147,25 @@ Canvas indexed(const IndexedImage& img) {
     return c;
 }
 
+// The top left quarter, where the buttons are, for the 2x detail view.
+Canvas crop(const Canvas& c, int x0, int y0, int w, int h) {
+    Canvas out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* p = &c.rgb[((y0 + y) * c.w + x0 + x) * 3];
+            out.put(x, y, p[0], p[1], p[2]);
+        }
+    return out;
+}
+
 }  // namespace
 
 bool writePreviews(const std::string& dir, const IndexedImage& font, const IndexedImage& bigFont,
                    const IndexedImage& grunge, const IndexedImage& carbon) {
-    return save(dir, "skin1_grunge", indexed(grunge)) && save(dir, "skin2_carbon", indexed(carbon)) &&
+    const Canvas a = indexed(grunge), b = indexed(carbon);
+    return save(dir, "skin1_grunge", a) && save(dir, "skin2_carbon", b) &&
+           save(dir, "skin1_grunge_detail", crop(a, 0, 0, 400, 220)) &&
+           save(dir, "skin2_carbon_detail", crop(b, 0, 0, 400, 220)) &&
            save(dir, "font9x12", fontSpecimen(font)) && save(dir, "bigfont", bigFontSpecimen(bigFont));
 }
 

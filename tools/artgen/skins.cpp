@@ -200,6 +200,21 @@ void rivet(Canvas& c, float cx, float cy, float r, Colour base, std::uint32_t se
         }
 }
 
+// Rust that has run down from a rivet: a narrow streak fading downwards.
+void rustRun(Canvas& c, float cx, float cy, float length, Colour rust, float strength, std::uint32_t seed) {
+    for (int y = int(cy); y < int(cy + length); ++y) {
+        const float t = (y - cy) / length;
+        const float wob = (valueNoise(float(y), cx, 9.0f, 9.0f, seed) - 0.5f) * 3.0f;
+        const float width = 2.6f * (1.0f - 0.6f * t);
+        for (int x = int(cx - 4); x <= int(cx + 4); ++x) {
+            const float d = std::fabs(x + 0.5f - cx - wob);
+            if (d > width) continue;
+            const float a = strength * (1.0f - t) * (1.0f - d / width) * (0.6f + 0.6f * rnd(x, y, seed + 1));
+            c.blend(x, y, rust, a);
+        }
+    }
+}
+
 // Caption letters from the reader font's bold face.
 struct Letters {
     const IndexedImage* font;
@@ -539,11 +554,6 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
                 c.set(x, y, {button.r * k + n, button.g * k + n, button.b * k + n});
             }
         bevel(c, r, 2, true, 58, 52);
-        if (b <= 6) {  // two small rivets hold each big plate
-            const float cy = (r.y0 + r.y1 + 1) * 0.5f;
-            rivet(c, r.x0 + 5.0f, cy, 1.7f, p.colour("grunge.rivet"), seed + 54);
-            rivet(c, r.x1 - 4.0f, cy, 1.7f, p.colour("grunge.rivet"), seed + 54);
-        }
         buttonCaptionGrunge(c, L, r, kButtonCaptions[b], face, b >= 7);
     }
     // rivets along the top rail, the seam and the bottom edge
@@ -554,6 +564,13 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
         rivet(c, float(x) + 0.5f, 590.5f, 3.4f, rv, seed + 62);
     }
     for (int x = 30; x < W; x += 60) rivet(c, float(x) + 0.5f, 176.5f, 3.0f, rv, seed + 63);
+    // rust has run down from some of the top rivets
+    for (int x = 20; x < W; x += 38)
+        if (rnd(x, 0, seed + 66) < 0.45f)
+            rustRun(c, float(x) + 0.5f, 18.0f, 6.0f + 8.0f * rnd(x, 1, seed + 66), rust, 0.55f * rustAmount + 0.2f, seed + 67 + x);
+    for (int x = 30; x < W; x += 60)
+        if (rnd(x, 2, seed + 66) < 0.4f)
+            rustRun(c, float(x) + 0.5f, 180.0f, 3.0f + 2.0f * rnd(x, 3, seed + 66), rust, 0.5f * rustAmount + 0.2f, seed + 68 + x);
     for (int y = 220; y < 560; y += 60) {
         rivet(c, 6.5f, float(y) + 0.5f, 2.6f, rv, seed + 64);
         rivet(c, 796.0f, float(y) + 0.5f, 2.2f, rv, seed + 64);

@@ -660,25 +660,43 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
     // title letters: chrome, with a dark engraved shadow
     const std::string title = p.text("carbon.title");
     const Colour t0 = p.colour("carbon.titleTop"), t1 = p.colour("carbon.titleMiddle"), t2 = p.colour("carbon.titleBottom");
-    const int tx0 = (W - int(title.size()) * 32) / 2, ty0 = kCarbonBanner.y0 + 3;
-    auto setPix = [&](int x, int y) {
-        for (std::size_t i = 0; i < title.size(); ++i) {
-            const int code = (unsigned char)title[i];
-            if (code < 32 || code > 90) continue;
-            const int lx = x - tx0 - int(i) * 32, ly = y - ty0;
-            if (lx < 0 || lx > 31 || ly < 0 || ly > 31) continue;
-            return big.pixels[ly * big.width + (code - 32) * 32 + lx] != 0;
+    // set proportionally: each letter takes its ink width plus a gap
+    Mask tm;
+    tm.h = 32;
+    std::vector<std::pair<int, int>> placed;  // sheet column of the ink, x in the mask
+    std::vector<int> widths;
+    int tw = 0;
+    for (char chr : title) {
+        const int code = (unsigned char)chr;
+        if (chr == ' ' || code < 33 || code > 90) {
+            tw += 14;
+            continue;
         }
-        return false;
-    };
+        int first = 32, last = -1;
+        for (int x = 0; x < 32; ++x)
+            for (int y = 0; y < 32; ++y)
+                if (big.pixels[y * big.width + (code - 32) * 32 + x]) first = std::min(first, x), last = std::max(last, x);
+        if (last < 0) continue;
+        placed.push_back({(code - 32) * 32 + first, tw});
+        widths.push_back(last - first + 1);
+        tw += last - first + 1 + 6;
+    }
+    tm.w = std::max(1, tw - 6);
+    tm.m.assign(tm.w * tm.h, 0);
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < widths[i]; ++x)
+                if (big.pixels[y * big.width + placed[i].first + x]) tm.m[y * tm.w + placed[i].second + x] = 1;
+    const int tx0 = (W - tm.w) / 2, ty0 = kCarbonBanner.y0 + 3;
+    auto setPix = [&](int x, int y) { return tm.at(x - tx0, y - ty0); };
     for (int y = ty0 - 2; y < ty0 + 34; ++y)
-        for (int x = tx0 - 2; x < tx0 + int(title.size()) * 32 + 2; ++x) {
+        for (int x = tx0 - 2; x < tx0 + tm.w + 3; ++x) {
             if (setPix(x, y)) continue;
             if (setPix(x - 2, y - 2) || setPix(x - 1, y - 1)) c.scale(x, y, 0.28f);
             else if (setPix(x + 1, y + 1)) c.add(x, y, 40);
         }
     for (int y = ty0; y < ty0 + 32; ++y)
-        for (int x = tx0; x < tx0 + int(title.size()) * 32; ++x) {
+        for (int x = tx0; x < tx0 + tm.w; ++x) {
             if (!setPix(x, y)) continue;
             const float t = float(y - ty0) / 29.0f;
             Colour col;

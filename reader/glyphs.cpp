@@ -24,6 +24,9 @@ std::uint8_t glyphShades[3][256][kGlyphH][kGlyphW];
 std::uint16_t glyphRowMask[3][256][kGlyphH];
 // [colour 0..31][shade]; colour 0 is never drawn, colour 31 is black.
 std::uint32_t rampTable[32][256];
+// Every glyph already tinted, [face 1..2 as 0..1][colour][code - 32][row * 9 + column]:
+// a glyph row is then a straight copy of nine words.
+std::uint32_t glyphImage[2][32][224][kGlyphH * kGlyphW];
 
 // Mode-8 colours of pixel k for the time they were made for.
 std::uint32_t cycleCentre[kScreenWidth];
@@ -109,6 +112,13 @@ void buildFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette) {
         }
         rampTable[31][s] = 0;
     }
+    for (int face = 1; face <= 2; ++face)
+        for (int k = 0; k < 32; ++k)
+            for (int q = 32; q < 256; ++q) {
+                std::uint32_t* image = glyphImage[face - 1][k][q - 32];
+                for (int i = 0; i < kGlyphH; ++i)
+                    for (int j = 0; j < kGlyphW; ++j) image[i * kGlyphW + j] = rampTable[k][glyphShades[face][q][i][j]];
+            }
     cycleValid = false;
 }
 
@@ -123,7 +133,7 @@ void drawGlyphClipped(std::uint8_t code, int x, int y, int xmin, int xmax, int y
                       int colour) {
     if (code == 0 || (face != 1 && face != 2) || colour < 1 || colour > 31) return;
     if (code < 32) return;
-    const std::uint32_t* ramp = rampTable[colour];
+    const std::uint32_t* image = glyphImage[face - 1][colour][code - 32];
     // Columns j with xmin <= x + j <= xmax.
     int j0 = xmin - x, j1 = xmax - x;
     if (j0 < 0) j0 = 0;
@@ -136,13 +146,14 @@ void drawGlyphClipped(std::uint8_t code, int x, int y, int xmin, int xmax, int y
     for (int i = 0; i < kGlyphH; ++i) {
         const int row = y + i;
         if (row < ymin || row > ymax || row < 0 || row >= kScreenHeight) continue;
-        const std::uint16_t mask = glyphRowMask[face][code][i];
-        if (mask == 0) continue;
+        if (glyphRowMask[face][code][i] == 0) continue;
         const std::uint8_t* shades = glyphShades[face][code][i];
+        const std::uint32_t* colours = image + i * kGlyphW;
         std::uint32_t* out = screen.pixels + row * kScreenWidth + x;
-        for (int j = j0; j <= j1; ++j) {
-            const std::uint8_t v = shades[j];
-            if (v != 0) out[j] = ramp[v];
+        if (j0 == 0 && j1 == kGlyphW - 1) {
+            for (int j = 0; j < kGlyphW; ++j) out[j] = shades[j] != 0 ? colours[j] : out[j];
+        } else {
+            for (int j = j0; j <= j1; ++j) out[j] = shades[j] != 0 ? colours[j] : out[j];
         }
     }
 }
@@ -152,16 +163,14 @@ void drawGlyphOpaque(std::uint8_t code, int x, int y, int face, int colour) {
     if (code <= 32) return;  // space and control codes draw nothing at all
     // Callers keep x in 0..791; a cell that would leave the screen is dropped.
     if (x < 0 || x > kScreenWidth - kGlyphW) return;
-    const std::uint32_t* ramp = rampTable[colour];
     int i0 = 193 - y, i1 = 569 - y;
     if (i0 < 0) i0 = 0;
     if (i1 > kGlyphH - 1) i1 = kGlyphH - 1;
     if (i0 > i1) return;
     std::uint32_t* out = screen.pixels + (y + i0) * kScreenWidth + x;
-    for (int i = i0; i <= i1; ++i, out += kScreenWidth) {
-        const std::uint8_t* shades = glyphShades[face][code][i];
-        for (int j = 0; j < kGlyphW; ++j) out[j] = ramp[shades[j]];
-    }
+    const std::uint32_t* image = glyphImage[face - 1][colour][code - 32] + i0 * kGlyphW;
+    for (int i = i0; i <= i1; ++i, out += kScreenWidth, image += kGlyphW)
+        std::memcpy(out, image, kGlyphW * sizeof(std::uint32_t));
 }
 
 void drawText(std::string_view text, int x, int y, int xmin, int xmax, int ymin, int ymax, int face, int colour) {

@@ -1,0 +1,451 @@
+// The intro's pictures. Everything is drawn straight into screen with whole
+// words; a later write replaces an earlier one. Wherever a position could
+// leave the 800 x 600 buffer (a column at the screen edge, unusual timing
+// values, a text of unexpected length) that pixel is skipped.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "app/screen.h"
+#include "app/services.h"
+#include "assets/assets.h"
+#include "display/platform.h"
+#include "intro/intro.h"
+#include "issue/content.h"
+
+IntroState intro;
+IntroFontSource introFontSource = {bigFontSheet, bigFontPalette};
+
+namespace {
+
+constexpr double kWaveK1 = 0.00873055555555556;
+constexpr double kWaveK2 = 0.104766666666667;
+
+constexpr std::uint32_t kShadow = 0x444444;
+constexpr std::uint32_t kHighlight = 0xFFFFFF;
+
+constexpr int kRampRows = 631;
+
+// Nearest integer, halves to the even neighbour (the default rounding mode).
+// Values far outside any screen position come back as a position that every
+// bounds test rejects.
+int nearest(double v) {
+    if (!(v > -1e9 && v < 1e9)) return -1000000000;
+    return static_cast<int>(std::lrint(v));
+}
+
+std::uint32_t packRgb(int r, int g, int b) {
+    return (static_cast<std::uint32_t>(r & 0xFF) << 16) | (static_cast<std::uint32_t>(g & 0xFF) << 8) |
+           static_cast<std::uint32_t>(b & 0xFF);
+}
+
+void fillRow(int y, std::uint32_t colour) {
+    std::uint32_t* row = screen.pixels + y * kScreenWidth;
+    std::fill(row, row + kScreenWidth, colour);
+}
+
+// One pixel, skipped when it lies outside the buffer.
+inline void putChecked(int x, int y, std::uint32_t colour) {
+    if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) screen.pixels[y * kScreenWidth + x] = colour;
+}
+
+// The two ramps that are the same in every frame, computed once.
+struct FixedRamps {
+    std::uint32_t scroller[kRampRows];
+    std::uint32_t mirror[kRampRows];
+};
+
+FixedRamps buildFixedRamps() {
+    FixedRamps t{};
+    double f = 1.0;
+    for (int i = 0; i < kRampRows; ++i) {
+        const int r = nearest(std::sin(i * kWaveK2 * 0.25) * 100 + 150);
+        const int g = nearest(std::sin((i + 50) * kWaveK2 * 0.25) * 100 + 150);
+        const int b = nearest(std::sin((i + 100) * kWaveK2 * 0.25) * 100 + 150);
+        t.scroller[i] = packRgb(r, g, b);
+        // The mirror fades out below row 521: each row is computed with the
+        // strength left by the rows above it.
+        const int mr = static_cast<int>(std::floor((std::sin((-10 - i) * kWaveK2 * 0.25) * 50 + 100) * f));
+        const int mg = static_cast<int>(std::floor((std::sin((-90 - i) * kWaveK2 * 0.25) * 50 + 100) * f));
+        const int mb = static_cast<int>(std::floor((std::sin((-170 - i) * kWaveK2 * 0.25) * 50 + 100) * f));
+        t.mirror[i] = packRgb(mr, mg, mb);
+        if (i > 520) {
+            f = f - 0.015;
+            if (f < 0) f = 0;
+        }
+    }
+    return t;
+}
+
+const FixedRamps& fixedRamps() {
+    static const FixedRamps ramps = buildFixedRamps();
+    return ramps;
+}
+
+// A blue bar of 32 rows: s, 2s, ..., 16s, 15s, ..., s, 0, cut at the last row.
+void drawBar(int step, int top) {
+    std::uint32_t v = 0;
+    for (int r = 0; r < 32; ++r) {
+        if (r < 16)
+            v += static_cast<std::uint32_t>(step);
+        else
+            v -= static_cast<std::uint32_t>(step);
+        const int y = top + r;
+        if (y >= 0 && y < kScreenHeight) fillRow(y, v);
+    }
+}
+
+// Title glyph of a cell with its top-left corner at (x, y): shadow,
+// highlight, then the face coloured by row.
+void drawTitleGlyph(int cell, int x, int y) {
+    const std::uint32_t* columns = intro.cellColumnRows[cell];
+    const bool rowsInside = y >= 1 && y + 32 < kScreenHeight;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int j = 0; j < 32; ++j) {
+            const int col = x + j;
+            if (!(col > 0 && col < kScreenWidth)) continue;
+            std::uint32_t rows = columns[j];
+            if (rows == 0) continue;
+            if (pass == 0) {
+                // The shadow of the last column would leave the row.
+                if (col + 1 >= kScreenWidth) continue;
+                if (rowsInside) {
+                    std::uint32_t* p = screen.pixels + (y + 1) * kScreenWidth + col + 1;
+                    while (rows) {
+                        const int r = std::countr_zero(rows);
+                        rows &= rows - 1;
+                        p[r * kScreenWidth] = kShadow;
+                    }
+                } else {
+                    while (rows) {
+                        const int r = std::countr_zero(rows);
+                        rows &= rows - 1;
+                        putChecked(col + 1, y + r + 1, kShadow);
+                    }
+                }
+            } else if (pass == 1) {
+                if (rowsInside) {
+                    std::uint32_t* p = screen.pixels + (y - 1) * kScreenWidth + col - 1;
+                    while (rows) {
+                        const int r = std::countr_zero(rows);
+                        rows &= rows - 1;
+                        p[r * kScreenWidth] = kHighlight;
+                    }
+                } else {
+                    while (rows) {
+                        const int r = std::countr_zero(rows);
+                        rows &= rows - 1;
+                        putChecked(col - 1, y + r - 1, kHighlight);
+                    }
+                }
+            } else {
+                if (rowsInside) {
+                    std::uint32_t* p = screen.pixels + y * kScreenWidth + col;
+                    const std::uint32_t* ramp = intro.titleRamp + y;
+                    while (rows) {
+                        const int r = std::countr_zero(rows);
+                        rows &= rows - 1;
+                        p[r * kScreenWidth] = ramp[r];
+                    }
+                } else {
+                    while (rows) {
+                        const int r = std::countr_zero(rows);
+                        rows &= rows - 1;
+                        const int row = y + r;
+                        if (row >= 0 && row < kRampRows) putChecked(col, row, intro.titleRamp[row]);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Scroller glyph of a cell at screen x: three passes of the mirror image
+// (upside down, on waveMirror), then three of the upright glyph (on
+// waveUpright). Each column follows its own wave offset.
+void drawScrollerGlyph(int cell, int x) {
+    const std::uint32_t* columns = intro.cellColumnRows[cell];
+    const std::uint32_t* mirror = intro.mirrorRamp;
+    // Mirror image: source row 31 - r lands on row ym + r, written only
+    // above row 598.
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int j = 0; j < 32; ++j) {
+            const int col = x + j;
+            if (!(col > 0 && col < kScreenWidth - 1)) continue;
+            std::uint32_t rows = columns[j];
+            const int ym = intro.waveMirror[col];
+            // Rows and ramp entries stay inside whenever ym >= 20 (ym + r is
+            // below 598 for every written pixel).
+            const bool inside = ym >= 20 && ym < kScreenHeight;
+            while (rows) {
+                const int sr = std::countr_zero(rows);
+                rows &= rows - 1;
+                const int row = ym + (31 - sr);
+                if (row >= 598) continue;
+                if (inside) {
+                    if (pass == 0)
+                        screen.pixels[(row + 1) * kScreenWidth + col + 1] = mirror[row + 20];
+                    else if (pass == 1)
+                        screen.pixels[(row - 1) * kScreenWidth + col - 1] = mirror[row - 20];
+                    else
+                        screen.pixels[row * kScreenWidth + col] = mirror[row];
+                } else {
+                    if (pass == 0) {
+                        if (row + 20 >= 0) putChecked(col + 1, row + 1, mirror[row + 20]);
+                    } else if (pass == 1) {
+                        if (row - 20 >= 0) putChecked(col - 1, row - 1, mirror[row - 20]);
+                    } else {
+                        if (row >= 0) putChecked(col, row, mirror[row]);
+                    }
+                }
+            }
+        }
+    }
+    const std::uint32_t* ramp = intro.scrollerRamp;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int j = 0; j < 32; ++j) {
+            const int col = x + j;
+            if (!(col > 0 && col < kScreenWidth - 1)) continue;
+            std::uint32_t rows = columns[j];
+            if (rows == 0) continue;
+            const int yu = intro.waveUpright[col];
+            const bool inside = yu >= 1 && yu + 32 < kScreenHeight;
+            if (inside) {
+                if (pass == 0) {
+                    std::uint32_t* p = screen.pixels + (yu + 1) * kScreenWidth + col + 1;
+                    while (rows) {
+                        const int r = std::countr_zero(rows);
+                        rows &= rows - 1;
+                        p[r * kScreenWidth] = kShadow;
+                    }
+                } else if (pass == 1) {
+                    std::uint32_t* p = screen.pixels + (yu - 1) * kScreenWidth + col - 1;
+                    while (rows) {
+                        const int r = std::countr_zero(rows);
+                        rows &= rows - 1;
+                        p[r * kScreenWidth] = kHighlight;
+                    }
+                } else {
+                    std::uint32_t* p = screen.pixels + yu * kScreenWidth + col;
+                    const std::uint32_t* c = ramp + yu;
+                    while (rows) {
+                        const int r = std::countr_zero(rows);
+                        rows &= rows - 1;
+                        p[r * kScreenWidth] = c[r];
+                    }
+                }
+            } else {
+                while (rows) {
+                    const int r = std::countr_zero(rows);
+                    rows &= rows - 1;
+                    const int row = yu + r;
+                    if (pass == 0)
+                        putChecked(col + 1, row + 1, kShadow);
+                    else if (pass == 1)
+                        putChecked(col - 1, row - 1, kHighlight);
+                    else if (row >= 0 && row < kRampRows)
+                        putChecked(col, row, ramp[row]);
+                }
+            }
+        }
+    }
+}
+
+// The cell of a character: its code in capitals (a..z only) minus 32, or -1
+// when there is no cell for it.
+int cellOf(unsigned char c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+    const int g = (static_cast<int>(c) - 32) * 32;
+    if (g >= 0 && g < kBigFontWidth) return g / 32;
+    return -1;
+}
+
+}  // namespace
+
+void resetIntroState() {
+    static const IntroState fresh;
+    intro = fresh;
+}
+
+void dimensionStars() {
+    for (int i = 0; i <= kStarCount; ++i) {
+        intro.starX[i] = 0.0;
+        intro.starY[i] = 0.0;
+    }
+}
+
+void convertIntroFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette) {
+    for (int i = 0; i < kBigFontWidth * kBigFontHeight; ++i) intro.sheetWords[i] = sheet[i];
+    for (int i = 0; i < 256; ++i)
+        intro.paletteWords[i] = (static_cast<std::uint32_t>(palette[3 * i]) << 16) |
+                                (static_cast<std::uint32_t>(palette[3 * i + 1]) << 8) | palette[3 * i + 2];
+    // The glyphs never change: keep, per column, the rows of the set pixels.
+    for (int cell = 0; cell < kBigFontCells; ++cell)
+        for (int j = 0; j < 32; ++j) {
+            std::uint32_t rows = 0;
+            for (int r = 0; r < 32; ++r) {
+                const std::uint32_t index = intro.sheetWords[r * kBigFontWidth + cell * 32 + j] & 0xFFu;
+                if (intro.paletteWords[index] != 0) rows |= 1u << r;
+            }
+            intro.cellColumnRows[cell][j] = rows;
+        }
+}
+
+void convertIntroFont() { convertIntroFontFrom(introFontSource.sheet, introFontSource.palette); }
+
+void noiseFade(int bandHeight) {
+    if (bandHeight < 1) return;
+    const double end = clockSeconds() + 0.5;
+    while (clockSeconds() < end) {
+        for (int y = 0; y <= kScreenHeight - 1; y += bandHeight) {
+            const double r = randomUnit();
+            const double g = randomUnit();
+            const double b = randomUnit();
+            const std::uint32_t colour = packRgb(nearest(r * 255), nearest(g * 255), nearest(b * 255));
+            const int last = std::min(y + bandHeight - 1, kScreenHeight - 1);
+            for (int row = y; row <= last; ++row) fillRow(row, colour);
+        }
+        platform().presentFrame(screen.pixels);
+        sleepMs(1);
+    }
+}
+
+void initStars() {
+    for (int i = 1; i <= kStarCount; ++i) {
+        intro.starX[i] = randomUnit() * 800;
+        intro.starY[i] = randomUnit() * 470 + 22;
+    }
+}
+
+void drawSineBars() {
+    for (int i = 1; i <= 7; ++i) {
+        const double a = (4 * i + app.introTime) * 3.14 / 90;
+        drawBar(2 * i, nearest(std::sin(a) * 100 + 375));
+        drawBar(i, nearest(std::sin(a) * -80 + 595));
+    }
+}
+
+void updateWaveTables() {
+    const double phi = app.introTime;
+    // Screen columns pair up on the same wave value: v = (x + 1) div 2.
+    int upright[401];
+    int mirror[401];
+    for (int v = 0; v <= 400; ++v) {
+        const double s1 = std::sin((v - 2.5 * phi) * kWaveK1 * 1.5);
+        const double s2 = std::sin((v - 4 * phi) * kWaveK1);
+        upright[v] = nearest(s1 * 100 + s2 * 73 + 310);
+        mirror[v] = nearest(592 - (s1 * 30 + s2 * 48));
+    }
+    for (int x = 0; x <= 800; ++x) {
+        intro.waveUpright[x] = upright[(x + 1) / 2];
+        intro.waveMirror[x] = mirror[(x + 1) / 2];
+    }
+    // The title ramp's three channels are one sine, 20 rows apart.
+    int level[kRampRows + 40];
+    for (int i = 0; i < kRampRows + 40; ++i) level[i] = nearest(std::sin((i + phi) * kWaveK2 * 0.25) * 90 + 125);
+    for (int i = 0; i < kRampRows; ++i) intro.titleRamp[i] = packRgb(level[i], level[i + 20], level[i + 40]);
+    const FixedRamps& fixed = fixedRamps();
+    std::memcpy(intro.scrollerRamp, fixed.scroller, sizeof intro.scrollerRamp);
+    std::memcpy(intro.mirrorRamp, fixed.mirror, sizeof intro.mirrorRamp);
+}
+
+void drawStars() {
+    static constexpr double kSpeed[3] = {0.6, 1.2, 1.8};
+    static constexpr std::uint32_t kCore[3] = {0x222222, 0x444444, 0x999999};
+    static constexpr std::uint32_t kEdge[3] = {0x111111, 0x222222, 0x444444};
+    const double s = app.introFrameStep;
+    for (int i = 1; i <= kStarCount; ++i) {
+        const int layer = (i - 1) / 100;
+        const double xf = std::floor(intro.starX[i]);
+        const double yf = std::floor(intro.starY[i]);
+        intro.starX[i] = intro.starX[i] + kSpeed[layer] * s;
+        if (xf > 4 && xf < 796 && yf > -4 && yf < kScreenHeight + 4) {
+            const int xi = static_cast<int>(xf);
+            const int yi = static_cast<int>(yf);
+            const std::uint32_t core = kCore[layer];
+            const std::uint32_t edge = kEdge[layer];
+            if (yi >= 1 && yi + 2 < kScreenHeight) {
+                std::uint32_t* p = screen.pixels + yi * kScreenWidth + xi;
+                p[0] = core;
+                p[1] = core;
+                p[kScreenWidth] = core;
+                p[kScreenWidth + 1] = core;
+                p[2] = edge;
+                p[kScreenWidth + 2] = edge;
+                p[-1] = edge;
+                p[kScreenWidth - 1] = edge;
+                p[-kScreenWidth] = edge;
+                p[-kScreenWidth + 1] = edge;
+                p[2 * kScreenWidth] = edge;
+                p[2 * kScreenWidth + 1] = edge;
+            } else {
+                putChecked(xi, yi, core);
+                putChecked(xi + 1, yi, core);
+                putChecked(xi, yi + 1, core);
+                putChecked(xi + 1, yi + 1, core);
+                putChecked(xi + 2, yi, edge);
+                putChecked(xi + 2, yi + 1, edge);
+                putChecked(xi - 1, yi, edge);
+                putChecked(xi - 1, yi + 1, edge);
+                putChecked(xi, yi - 1, edge);
+                putChecked(xi + 1, yi - 1, edge);
+                putChecked(xi, yi + 2, edge);
+                putChecked(xi + 1, yi + 2, edge);
+            }
+        }
+        if (intro.starX[i] > 800) intro.starX[i] = intro.starX[i] - 800;
+    }
+}
+
+void drawTitleLines() {
+    for (int i = 1; i <= 9; ++i) {
+        const std::string_view line = content.introLines[i];
+        const int top = 60 + 33 * i;
+        // Centred on column 400 when every character has a glyph; a very
+        // long line starts far to the left and is clipped.
+        long long x = 400 - 16 * static_cast<long long>(line.size());
+        for (const char ch : line) {
+            if (x >= kScreenWidth) break;
+            const int cell = cellOf(static_cast<unsigned char>(ch));
+            if (cell < 0) continue;
+            if (x > -32) drawTitleGlyph(cell, static_cast<int>(x), top);
+            x += 32;
+        }
+    }
+}
+
+void drawScroller() {
+    const std::string_view text = content.introScroller;
+    const long long length = static_cast<long long>(text.size());
+    double step = app.introFrameStep;
+    if (step > 5) step = 5;
+    if (clockSeconds() > intro.scrollHoldUntil) intro.scrollX = intro.scrollX - step;
+    if (intro.scrollX < -32) {
+        intro.scrollIndex = intro.scrollIndex + 1;
+        // Past the end there is no character, so no marker.
+        if (intro.scrollIndex >= 1 && intro.scrollIndex <= length && text[intro.scrollIndex - 1] == 'a')
+            intro.scrollHoldUntil = clockSeconds() + 4;
+        if (intro.scrollIndex > length) intro.scrollIndex = 1;
+        intro.scrollX = intro.scrollX + 32;
+    }
+    const double xf = std::floor(intro.scrollX);
+    if (!(xf > -1e6 && xf < 1e6)) return;
+    int x = static_cast<int>(xf);
+    const long long first = intro.scrollIndex < 1 ? 1 : intro.scrollIndex;
+    const long long last = std::min(first + kScrollerWindow - 1, length);
+    for (long long k = first; k <= last; ++k) {
+        if (x >= kScreenWidth) break;
+        const char ch = text[k - 1];
+        const int cell = ch == 'a' ? 0 : cellOf(static_cast<unsigned char>(ch));
+        if (cell < 0) continue;
+        if (x > -32) drawScrollerGlyph(cell, x);
+        x += 32;
+    }
+}
+
+void drawGradient() {
+    fillRow(0, 0);
+    for (int r = 1; r <= 50; ++r) fillRow(r, static_cast<std::uint32_t>(150 - 3 * (r - 1)));
+    std::memset(screen.pixels + 51 * kScreenWidth, 0, sizeof(std::uint32_t) * kScreenWidth * (kScreenHeight - 51));
+}

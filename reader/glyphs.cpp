@@ -48,14 +48,61 @@ std::uint32_t rgb(int r, int g, int b) {
 
 int nearestEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
+// The argument of channel ch's sine for pixel k at time, as the band
+// formula computes it: 0.01 t, 0.012 t + 0.96, 0.013 t + 2.47 with t = time + k.
+constexpr double kFrequency[3] = {0.01, 0.012, 0.013};
+constexpr double kPhase[3] = {0.0, 0.96, 2.47};
+double cycleArgument(double time, int k, int ch) {
+    const double t = time + k;
+    return ch == 0 ? 0.01 * t : kFrequency[ch] * t + kPhase[ch];
+}
+
+// nearest(amplitude * sine + offset) with sine known to within error of the
+// library's sin(argument); the library is asked only when a rounding
+// boundary lies within reach of that error.
+int cycleLevel(double sine, double error, double amplitude, double offset, double argument) {
+    const double v = amplitude * sine + offset;
+    const double margin = amplitude * error + 1e-12;
+    const double distance = std::fabs(v - std::floor(v) - 0.5);
+    if (distance > margin) return static_cast<int>(std::nearbyint(v));
+    return static_cast<int>(std::nearbyint(amplitude * std::sin(argument) + offset));
+}
+
+// The sines of consecutive pixels differ by one fixed angle step, so each
+// channel is a rotation from its sine and cosine at pixel 0: a handful of
+// library calls per frame instead of three per pixel. Every level is
+// checked against the rounding boundary it could cross (see cycleLevel),
+// which keeps the colours exactly those of the formula.
 void fillCycle(double time) {
+    int level[3][2][kScreenWidth];
+    // Bound on |rotation - sin(argument)|: the formula's own roundings of
+    // the argument (a few units in the last place of the largest argument)
+    // plus the rotation's accumulated rounding over the row.
+    const double largest = 0.013 * (std::fabs(time) + kScreenWidth) + 2.5;
+    const double error = 8.0 * 2.220446049250313e-16 * largest + 4e-12;
+    for (int ch = 0; ch < 3; ++ch) {
+        const double step = kFrequency[ch];
+        const double sinStep = std::sin(step), cosStep = std::cos(step);
+        const double start = cycleArgument(time, 0, ch);
+        double sine = std::sin(start), cosine = std::cos(start);
+        for (int k = 0; k < kScreenWidth; ++k) {
+            if (error > 0.001) {
+                // Times beyond any real run: straight from the formula.
+                const double exact = std::sin(cycleArgument(time, k, ch));
+                level[ch][0][k] = static_cast<int>(std::nearbyint(124 * exact + 125));
+                level[ch][1][k] = static_cast<int>(std::nearbyint(64 * exact + 65));
+            } else {
+                level[ch][0][k] = cycleLevel(sine, error, 124, 125, cycleArgument(time, k, ch));
+                level[ch][1][k] = cycleLevel(sine, error, 64, 65, cycleArgument(time, k, ch));
+            }
+            const double nextSine = sine * cosStep + cosine * sinStep;
+            cosine = cosine * cosStep - sine * sinStep;
+            sine = nextSine;
+        }
+    }
     for (int k = 0; k < kScreenWidth; ++k) {
-        const double t = time + k;
-        const double sr = std::sin(0.01 * t);
-        const double sg = std::sin(0.012 * t + 0.96);
-        const double sb = std::sin(0.013 * t + 2.47);
-        cycleCentre[k] = rgb(nearestEven(124 * sr + 125), nearestEven(124 * sg + 125), nearestEven(124 * sb + 125));
-        cycleEdge[k] = rgb(nearestEven(64 * sr + 65), nearestEven(64 * sg + 65), nearestEven(64 * sb + 65));
+        cycleCentre[k] = rgb(level[0][0][k], level[1][0][k], level[2][0][k]);
+        cycleEdge[k] = rgb(level[0][1][k], level[1][1][k], level[2][1][k]);
     }
     cycleTime = time;
     cycleValid = true;

@@ -27,6 +27,11 @@ std::uint32_t rampTable[32][256];
 // Every glyph already tinted, [face 1..2 as 0..1][colour][code - 32][row * 9 + column]:
 // a glyph row is then a straight copy of nine words.
 std::uint32_t glyphImage[2][32][224][kGlyphH * kGlyphW];
+// All ones where a glyph pixel is not background, [face 1..2 as 0..1][code - 32]:
+// the transparent form keeps the screen word where the mask is 0.
+std::uint32_t glyphMask[2][224][kGlyphH * kGlyphW];
+// A glyph without any non-background pixel draws nothing transparently.
+bool glyphBlank[3][256];
 
 // Mode-8 colours of pixel k for the time they were made for.
 std::uint32_t cycleCentre[kScreenWidth];
@@ -60,11 +65,20 @@ double cycleArgument(double time, int k, int ch) {
 // nearest(amplitude * sine + offset) with sine known to within error of the
 // library's sin(argument); the library is asked only when a rounding
 // boundary lies within reach of that error.
+// Round to the nearest integer, halves to even, for |v| < 2^51 under the
+// default rounding mode: adding and removing 1.5 * 2^52 leaves exactly the
+// rounded value, as nearbyint gives it, without a library call.
+inline double roundEven(double v) {
+    const double shifted = v + 6755399441055744.0;
+    return shifted - 6755399441055744.0;
+}
+
 int cycleLevel(double sine, double error, double amplitude, double offset, double argument) {
     const double v = amplitude * sine + offset;
     const double margin = amplitude * error + 1e-12;
-    const double distance = std::fabs(v - std::floor(v) - 0.5);
-    if (distance > margin) return static_cast<int>(std::nearbyint(v));
+    const double r = roundEven(v);
+    // v lies 0.5 - |v - r| away from the nearest rounding boundary.
+    if (0.5 - std::fabs(v - r) > margin) return static_cast<int>(r);
     return static_cast<int>(std::nearbyint(amplitude * std::sin(argument) + offset));
 }
 
@@ -136,6 +150,16 @@ void buildFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette) {
             }
         }
     }
+    for (int face = 1; face <= 2; ++face)
+        for (int q = 0; q < 256; ++q) {
+            bool blank = true;
+            for (int i = 0; i < kGlyphH; ++i) blank = blank && glyphRowMask[face][q][i] == 0;
+            glyphBlank[face][q] = blank;
+            if (q >= 32)
+                for (int i = 0; i < kGlyphH; ++i)
+                    for (int j = 0; j < kGlyphW; ++j)
+                        glyphMask[face - 1][q - 32][i * kGlyphW + j] = glyphShades[face][q][i][j] != 0 ? 0xFFFFFFFFu : 0u;
+        }
     for (int s = 0; s < 256; ++s) {
         const int r = palette[3 * s], g = palette[3 * s + 1], b = palette[3 * s + 2];
         rampTable[0][s] = 0;
@@ -179,8 +203,9 @@ std::uint32_t rampColour(int shade, int colour) {
 void drawGlyphClipped(std::uint8_t code, int x, int y, int xmin, int xmax, int ymin, int ymax, int face,
                       int colour) {
     if (code == 0 || (face != 1 && face != 2) || colour < 1 || colour > 31) return;
-    if (code < 32) return;
+    if (code < 32 || glyphBlank[face][code]) return;
     const std::uint32_t* image = glyphImage[face - 1][colour][code - 32];
+    const std::uint32_t* masks = glyphMask[face - 1][code - 32];
     // Columns j with xmin <= x + j <= xmax.
     int j0 = xmin - x, j1 = xmax - x;
     if (j0 < 0) j0 = 0;
@@ -194,13 +219,13 @@ void drawGlyphClipped(std::uint8_t code, int x, int y, int xmin, int xmax, int y
         const int row = y + i;
         if (row < ymin || row > ymax || row < 0 || row >= kScreenHeight) continue;
         if (glyphRowMask[face][code][i] == 0) continue;
-        const std::uint8_t* shades = glyphShades[face][code][i];
-        const std::uint32_t* colours = image + i * kGlyphW;
-        std::uint32_t* out = screen.pixels + row * kScreenWidth + x;
+        const std::uint32_t* __restrict colours = image + i * kGlyphW;
+        const std::uint32_t* __restrict mask = masks + i * kGlyphW;
+        std::uint32_t* __restrict out = screen.pixels + row * kScreenWidth + x;
         if (j0 == 0 && j1 == kGlyphW - 1) {
-            for (int j = 0; j < kGlyphW; ++j) out[j] = shades[j] != 0 ? colours[j] : out[j];
+            for (int j = 0; j < kGlyphW; ++j) out[j] = (out[j] & ~mask[j]) | (colours[j] & mask[j]);
         } else {
-            for (int j = j0; j <= j1; ++j) out[j] = shades[j] != 0 ? colours[j] : out[j];
+            for (int j = j0; j <= j1; ++j) out[j] = (out[j] & ~mask[j]) | (colours[j] & mask[j]);
         }
     }
 }

@@ -165,13 +165,29 @@ void BM_FrameSlot4Middle(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameSlot4Middle);
 
+// The editorial's text with a cycling band under every line: every glyph
+// takes the transparent form over a band.
 void BM_FrameCyclingBands(benchmark::State& state) {
+    setUpReader();
+    if (loadSlot(11)) {
+        for (int r = 0; r < viewer.lineCount; ++r) viewer.bandList[r] = "8";
+    } else {
+        fillDenseArticle(200, "8");
+    }
+    viewer.lineOffset = 6;
+    runFrames(state);
+}
+BENCHMARK(BM_FrameCyclingBands);
+
+// Worst case for information: 80 characters on every line in 30 colours
+// and both faces, all over cycling bands.
+void BM_FrameDenseCyclingWorstCase(benchmark::State& state) {
     setUpReader();
     fillDenseArticle(200, "8");
     viewer.lineOffset = 6;
     runFrames(state);
 }
-BENCHMARK(BM_FrameCyclingBands);
+BENCHMARK(BM_FrameDenseCyclingWorstCase);
 
 }  // namespace
 

@@ -96,69 +96,144 @@ void drawBar(int step, int top) {
     }
 }
 
-// Title glyph of a cell with its top-left corner at (x, y): shadow,
-// highlight, then the face coloured by row.
-void drawTitleGlyph(int cell, int x, int y) {
+// The cell of a character: its code in capitals (a..z only) minus 32, or -1
+// when there is no cell for it.
+int cellOf(unsigned char c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+    const int g = (static_cast<int>(c) - 32) * 32;
+    if (g >= 0 && g < kBigFontWidth) return g / 32;
+    return -1;
+}
+
+// Title glyph of a cell with its top-left corner at (x, y): three passes,
+// shadow (kind 1, one column right and one row down), highlight (kind 2,
+// one left and one up) and face (kind 3, coloured by its row). put receives
+// each pixel that stays inside the screen, in drawing order.
+enum TitleKind : std::uint8_t { kNone = 0, kTitleShadow = 1, kTitleHighlight = 2, kTitleFace = 3 };
+
+template <typename Put>
+void walkTitleGlyph(int cell, int x, int y, Put&& put) {
     const std::uint32_t* columns = intro.cellColumnRows[cell];
-    const bool rowsInside = y >= 1 && y + 32 < kScreenHeight;
-    for (int pass = 0; pass < 3; ++pass) {
+    static constexpr int kDx[4] = {0, 1, -1, 0};
+    static constexpr int kDy[4] = {0, 1, -1, 0};
+    for (int kind = kTitleShadow; kind <= kTitleFace; ++kind)
         for (int j = 0; j < 32; ++j) {
             const int col = x + j;
             if (!(col > 0 && col < kScreenWidth)) continue;
-            std::uint32_t rows = columns[j];
-            if (rows == 0) continue;
-            if (pass == 0) {
-                // The shadow of the last column would leave the row.
-                if (col + 1 >= kScreenWidth) continue;
-                if (rowsInside) {
-                    std::uint32_t* p = screen.pixels + (y + 1) * kScreenWidth + col + 1;
-                    while (rows) {
-                        const int r = std::countr_zero(rows);
-                        rows &= rows - 1;
-                        p[r * kScreenWidth] = kShadow;
-                    }
-                } else {
-                    while (rows) {
-                        const int r = std::countr_zero(rows);
-                        rows &= rows - 1;
-                        putChecked(col + 1, y + r + 1, kShadow);
-                    }
-                }
-            } else if (pass == 1) {
-                if (rowsInside) {
-                    std::uint32_t* p = screen.pixels + (y - 1) * kScreenWidth + col - 1;
-                    while (rows) {
-                        const int r = std::countr_zero(rows);
-                        rows &= rows - 1;
-                        p[r * kScreenWidth] = kHighlight;
-                    }
-                } else {
-                    while (rows) {
-                        const int r = std::countr_zero(rows);
-                        rows &= rows - 1;
-                        putChecked(col - 1, y + r - 1, kHighlight);
-                    }
-                }
-            } else {
-                if (rowsInside) {
-                    std::uint32_t* p = screen.pixels + y * kScreenWidth + col;
-                    const std::uint32_t* ramp = intro.titleRamp + y;
-                    while (rows) {
-                        const int r = std::countr_zero(rows);
-                        rows &= rows - 1;
-                        p[r * kScreenWidth] = ramp[r];
-                    }
-                } else {
-                    while (rows) {
-                        const int r = std::countr_zero(rows);
-                        rows &= rows - 1;
-                        const int row = y + r;
-                        if (row >= 0 && row < kRampRows) putChecked(col, row, intro.titleRamp[row]);
-                    }
-                }
+            const int px = col + kDx[kind];
+            // The shadow of the last column would leave the row.
+            if (px >= kScreenWidth) continue;
+            for (std::uint32_t rows = columns[j]; rows; rows &= rows - 1) {
+                const int py = y + std::countr_zero(rows) + kDy[kind];
+                if (py >= 0 && py < kScreenHeight && (kind != kTitleFace || py < kRampRows))
+                    put(px, py, static_cast<TitleKind>(kind));
             }
         }
+}
+
+std::uint32_t titleColour(TitleKind kind, int row) {
+    return kind == kTitleFace ? intro.titleRamp[row] : kind == kTitleHighlight ? kHighlight : kShadow;
+}
+
+template <typename Put>
+void walkTitleLines(Put&& put) {
+    for (int i = 1; i <= 9; ++i) {
+        const std::string_view line = content.introLines[i];
+        const int top = 60 + 33 * i;
+        // Centred on column 400 when every character has a glyph; a very
+        // long line starts far to the left and is clipped.
+        long long x = 400 - 16 * static_cast<long long>(line.size());
+        for (const char ch : line) {
+            if (x >= kScreenWidth) break;
+            const int cell = cellOf(static_cast<unsigned char>(ch));
+            if (cell < 0) continue;
+            if (x > -32) walkTitleGlyph(cell, static_cast<int>(x), top, put);
+            x += 32;
+        }
     }
+}
+
+// The title lines never change during the intro, only the colours of their
+// faces do. Their final picture is therefore kept as horizontal spans of one
+// kind each, worked out once by walking the glyphs in drawing order; each
+// frame fills the spans. The spans are rebuilt when the lines or the font
+// change.
+struct TitleSpan {
+    std::uint16_t row, x, length;
+    TitleKind kind;
+};
+
+constexpr int kTitleLineCapacity = 128;
+// Every pixel of the rows the title lines can reach, one span each.
+constexpr int kTitleSpanCapacity = 300 * kScreenWidth;
+
+struct TitleCache {
+    bool built = false;
+    bool usable = false;  // false: the lines are drawn glyph by glyph
+    std::uint32_t fontGeneration = 0;
+    std::size_t lineLength[10] = {};
+    char lineText[10][kTitleLineCapacity] = {};
+    int spanCount = 0;
+    TitleSpan spans[kTitleSpanCapacity];
+};
+
+TitleCache titleCache;
+std::uint8_t titleKinds[kScreenWords];  // scratch while the spans are built
+std::uint32_t fontGeneration = 1;       // changes with every font conversion
+
+bool titleCacheCurrent() {
+    const TitleCache& c = titleCache;
+    if (!c.built || c.fontGeneration != fontGeneration) return false;
+    for (int i = 1; i <= 9; ++i) {
+        const std::string_view line = content.introLines[i];
+        if (line.size() != c.lineLength[i]) return false;
+        if (line.size() <= kTitleLineCapacity && std::memcmp(line.data(), c.lineText[i], line.size()) != 0)
+            return false;
+        if (line.size() > kTitleLineCapacity) return false;
+    }
+    return true;
+}
+
+void buildTitleCache() {
+    TitleCache& c = titleCache;
+    c.built = true;
+    c.usable = false;
+    c.fontGeneration = fontGeneration;
+    c.spanCount = 0;
+    bool fits = true;
+    for (int i = 1; i <= 9; ++i) {
+        const std::string_view line = content.introLines[i];
+        c.lineLength[i] = line.size();
+        if (line.size() > kTitleLineCapacity) {
+            fits = false;
+            continue;
+        }
+        std::memcpy(c.lineText[i], line.data(), line.size());
+    }
+    if (!fits) return;
+
+    std::memset(titleKinds, 0, sizeof titleKinds);
+    int firstRow = kScreenHeight, lastRow = -1;
+    walkTitleLines([&](int x, int y, TitleKind kind) {
+        titleKinds[y * kScreenWidth + x] = kind;
+        firstRow = std::min(firstRow, y);
+        lastRow = std::max(lastRow, y);
+    });
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const std::uint8_t* row = titleKinds + y * kScreenWidth;
+        for (int x = 0; x < kScreenWidth;) {
+            const std::uint8_t kind = row[x];
+            int end = x + 1;
+            while (end < kScreenWidth && row[end] == kind) ++end;
+            if (kind != kNone) {
+                if (c.spanCount == kTitleSpanCapacity) return;
+                c.spans[c.spanCount++] = {static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(x),
+                                          static_cast<std::uint16_t>(end - x), static_cast<TitleKind>(kind)};
+            }
+            x = end;
+        }
+    }
+    c.usable = true;
 }
 
 // Scroller glyph of a cell at screen x: three passes of the mirror image
@@ -297,15 +372,6 @@ std::uint32_t reverseBits(std::uint32_t v) {
     return out;
 }
 
-// The cell of a character: its code in capitals (a..z only) minus 32, or -1
-// when there is no cell for it.
-int cellOf(unsigned char c) {
-    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-    const int g = (static_cast<int>(c) - 32) * 32;
-    if (g >= 0 && g < kBigFontWidth) return g / 32;
-    return -1;
-}
-
 }  // namespace
 
 void resetIntroState() {
@@ -321,6 +387,7 @@ void dimensionStars() {
 }
 
 void convertIntroFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette) {
+    ++fontGeneration;
     for (int i = 0; i < kBigFontWidth * kBigFontHeight; ++i) intro.sheetWords[i] = sheet[i];
     for (int i = 0; i < 256; ++i)
         intro.paletteWords[i] = (static_cast<std::uint32_t>(palette[3 * i]) << 16) |
@@ -445,20 +512,15 @@ void drawStars() {
 }
 
 void drawTitleLines() {
-    for (int i = 1; i <= 9; ++i) {
-        const std::string_view line = content.introLines[i];
-        const int top = 60 + 33 * i;
-        // Centred on column 400 when every character has a glyph; a very
-        // long line starts far to the left and is clipped.
-        long long x = 400 - 16 * static_cast<long long>(line.size());
-        for (const char ch : line) {
-            if (x >= kScreenWidth) break;
-            const int cell = cellOf(static_cast<unsigned char>(ch));
-            if (cell < 0) continue;
-            if (x > -32) drawTitleGlyph(cell, static_cast<int>(x), top);
-            x += 32;
+    if (!titleCacheCurrent()) buildTitleCache();
+    if (titleCache.usable) {
+        for (int i = 0; i < titleCache.spanCount; ++i) {
+            const TitleSpan& span = titleCache.spans[i];
+            std::fill_n(screen.pixels + span.row * kScreenWidth + span.x, span.length, titleColour(span.kind, span.row));
         }
+        return;
     }
+    walkTitleLines([](int x, int y, TitleKind kind) { screen.pixels[y * kScreenWidth + x] = titleColour(kind, y); });
 }
 
 void drawScroller() {

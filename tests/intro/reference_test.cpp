@@ -195,6 +195,11 @@ TEST_F(IntroReference, TitleLinesMatchThePassByPassDrawing) {
                 for (int k = 0; k < n; ++k) lines[i] += static_cast<char>(ch(rng));
                 content.introLines[i] = lines[i];
             }
+            // A line too long to be kept as spans is drawn glyph by glyph.
+            if (round == 4) {
+                lines[3] = std::string(200, 'W');
+                content.introLines[3] = lines[3];
+            }
             app.introTime = std::uniform_real_distribution<double>(0, 5000)(rng);
             updateWaveTables();
             // Twice: the second frame draws the same lines again.

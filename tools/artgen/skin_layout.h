@@ -43,7 +43,7 @@ inline constexpr Rect kGrungeTrackWell = {776, 192, 790, 577};
 inline constexpr Rect kCarbonBanner = {0, 0, 799, 35};
 inline constexpr Rect kCarbonMenuFrame = {134, 36, 660, 161};
 inline constexpr Rect kCarbonMenuWell = {144, 40, 650, 151};
-inline constexpr Rect kCarbonArticleFrame = {10, 182, 799, 582};
+inline constexpr Rect kCarbonArticleFrame = {10, 182, 799, 585};
 inline constexpr Rect kCarbonArticleWell = {20, 192, 769, 570};
 inline constexpr Rect kCarbonTrackWell = {781, 192, 795, 577};
 

@@ -177,15 +177,16 @@ void rivet(Canvas& c, float cx, float cy, float r, Colour base, std::uint32_t se
             const float cover = std::clamp(r + 0.5f - d, 0.0f, 1.0f);
             if (cover <= 0) continue;
             const float nx = dx / r, ny = dy / r;
-            const float nz = std::sqrt(std::max(0.0f, 1.0f - nx * nx - ny * ny)) * 1.3f;
+            const float nz = std::sqrt(std::max(0.0f, 1.0f - nx * nx - ny * ny)) * (slot ? 2.8f : 1.3f);  // screws are flatter
             const float nn = std::sqrt(nx * nx + ny * ny + nz * nz);
             float lambert = (nx * lx + ny * ly + nz * lz) / (nn * ln);
             lambert = std::max(lambert, 0.0f);
             float spec = lambert * lambert;
             spec *= spec;
             spec *= spec;
+            if (slot) spec *= spec * spec;
             const float grain = (rnd(x, y, seed) - 0.5f) * 14.0f;
-            float k = 0.28f + 0.85f * lambert;
+            float k = (slot ? 0.42f : 0.28f) + 0.85f * lambert;
             Colour col = {base.r * k + 120 * spec + grain, base.g * k + 118 * spec + grain, base.b * k + 112 * spec + grain};
             if (slot) {
                 // screw slot across the head, turned by the seed
@@ -722,10 +723,10 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
     rivet(c, 785.5f, 17.5f, 6.0f, sc, seed + 61, true);
     const Rect& af = kCarbonArticleFrame;
     for (float sx : {float(af.x0) + 4.5f, float(kCarbonArticleWell.x1) + 6.5f})
-        for (float sy : {float(af.y0) + 4.5f, float(af.y1) - 3.5f}) rivet(c, sx, sy, 2.6f, sc, seed + 62, true);
+        for (float sy : {float(af.y0) + 4.5f, float(af.y1) - 5.5f}) rivet(c, sx, sy, 2.6f, sc, seed + 62);
     const Rect& mf = kCarbonMenuFrame;
     for (float sx : {float(mf.x0) + 4.0f, float(mf.x1) - 3.0f})
-        for (float sy : {float(mf.y0) + 4.0f, float(mf.y1) - 3.0f}) rivet(c, sx, sy, 2.4f, sc, seed + 63, true);
+        for (float sy : {float(mf.y0) + 4.0f, float(mf.y1) - 3.0f}) rivet(c, sx, sy, 2.4f, sc, seed + 63);
     for (const Rect& w : wells) c.fill(w, {0, 0, 0});
 }
 

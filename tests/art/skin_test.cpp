@@ -59,6 +59,39 @@ std::string areaName(const ::testing::TestParamInfo<BlackArea>& info) {
 }
 INSTANTIATE_TEST_SUITE_P(Skins, BlackAreas, ::testing::ValuesIn(kBlack), areaName);
 
+// The article area and the menu box are framed: just outside the black
+// rectangle the reader fills (bands, separator lines) the skin shows its rim.
+struct Framed {
+    const char* what;
+    int skin, x0, y0, x1, y1;  // the black rectangle; its outer ring must not be black
+};
+constexpr Framed kFramed[] = {
+    {"article area", 1, 20, 192, 769, 570},
+    {"article area", 2, 20, 192, 769, 570},
+    {"menu box", 1, 144, 40, 650, 149},
+    {"menu box", 2, 144, 40, 650, 151},
+};
+
+class Frames : public ::testing::TestWithParam<Framed> {};
+
+TEST_P(Frames, SurroundTheBlackArea) {
+    const Framed& f = GetParam();
+    int ring = 0, black = 0;
+    auto look = [&](int x, int y) {
+        ++ring;
+        black += colour(f.skin, x, y) == 0;
+    };
+    for (int x = f.x0 - 1; x <= f.x1 + 1; ++x) look(x, f.y0 - 1), look(x, f.y1 + 1);
+    for (int y = f.y0; y <= f.y1; ++y) look(f.x0 - 1, y), look(f.x1 + 1, y);
+    EXPECT_EQ(black, 0) << f.what << " of skin " << f.skin << ": " << black << " of " << ring << " rim pixels black";
+    for (int y = f.y0; y <= f.y1; ++y)
+        for (int x = f.x0; x <= f.x1; ++x) ASSERT_EQ(colour(f.skin, x, y), 0u) << f.what << " at " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, Frames, ::testing::ValuesIn(kFramed), [](const ::testing::TestParamInfo<Framed>& i) {
+    return std::string(i.param.what[0] == 'a' ? "Article" : "Menu") + "Skin" + std::to_string(i.param.skin);
+});
+
 struct Button {
     const char* caption;
     int skin, x, y, w, h;

@@ -32,17 +32,20 @@ inline constexpr Rect buttonRect(int skin, int button) {
 }
 
 // Black wells: the menu box (heading, entries, separators, ticker, bars), the
-// article area (text rows, bands, wipe) and the scrollbar track.
-inline constexpr Rect kGrungeMenuWell = {142, 34, 653, 153};
-inline constexpr Rect kGrungeArticleWell = {18, 189, 771, 578};
-inline constexpr Rect kGrungeTrackWell = {776, 189, 790, 578};
+// article area (text rows, bands, wipe) and the scrollbar track. The menu box
+// is as wide as the separator lines and starts at the top of the text clip;
+// the article area is exactly the band span by the text and wipe rows; the
+// track holds the grip's whole travel.
+inline constexpr Rect kGrungeMenuWell = {144, 40, 650, 149};
+inline constexpr Rect kGrungeArticleWell = {20, 192, 769, 570};
+inline constexpr Rect kGrungeTrackWell = {776, 192, 790, 577};
 
 inline constexpr Rect kCarbonBanner = {0, 0, 799, 35};
-inline constexpr Rect kCarbonMenuFrame = {132, 36, 663, 161};
-inline constexpr Rect kCarbonMenuWell = {142, 40, 653, 153};
-inline constexpr Rect kCarbonArticleFrame = {8, 179, 799, 588};
-inline constexpr Rect kCarbonArticleWell = {18, 189, 771, 578};
-inline constexpr Rect kCarbonTrackWell = {781, 189, 795, 578};
+inline constexpr Rect kCarbonMenuFrame = {134, 36, 660, 161};
+inline constexpr Rect kCarbonMenuWell = {144, 40, 650, 151};
+inline constexpr Rect kCarbonArticleFrame = {10, 182, 799, 585};
+inline constexpr Rect kCarbonArticleWell = {20, 192, 769, 570};
+inline constexpr Rect kCarbonTrackWell = {781, 192, 795, 577};
 
 // Recessed (skin 1) or raised (skin 2) plates behind the button groups.
 inline constexpr std::array<Rect, 4> grungePanels() {

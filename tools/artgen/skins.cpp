@@ -177,15 +177,16 @@ void rivet(Canvas& c, float cx, float cy, float r, Colour base, std::uint32_t se
             const float cover = std::clamp(r + 0.5f - d, 0.0f, 1.0f);
             if (cover <= 0) continue;
             const float nx = dx / r, ny = dy / r;
-            const float nz = std::sqrt(std::max(0.0f, 1.0f - nx * nx - ny * ny)) * 1.3f;
+            const float nz = std::sqrt(std::max(0.0f, 1.0f - nx * nx - ny * ny)) * (slot ? 2.8f : 1.3f);  // screws are flatter
             const float nn = std::sqrt(nx * nx + ny * ny + nz * nz);
             float lambert = (nx * lx + ny * ly + nz * lz) / (nn * ln);
             lambert = std::max(lambert, 0.0f);
             float spec = lambert * lambert;
             spec *= spec;
             spec *= spec;
+            if (slot) spec *= spec * spec;
             const float grain = (rnd(x, y, seed) - 0.5f) * 14.0f;
-            float k = 0.28f + 0.85f * lambert;
+            float k = (slot ? 0.42f : 0.28f) + 0.85f * lambert;
             Colour col = {base.r * k + 120 * spec + grain, base.g * k + 118 * spec + grain, base.b * k + 112 * spec + grain};
             if (slot) {
                 // screw slot across the head, turned by the seed
@@ -517,14 +518,19 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
     // black wells with their rims
     const Colour frame = p.colour("grunge.frame");
     well(c, kGrungeMenuWell, 6, frame, seed + 41);
-    well(c, kGrungeArticleWell, 6, frame, seed + 42);
-    well(c, kGrungeTrackWell, 3, frame, seed + 43);
-    // the rims of article area and track touch: fill the strip between them
-    for (int y = kGrungeArticleWell.y0 - 3; y <= kGrungeArticleWell.y1 + 3; ++y)
-        for (int x = kGrungeArticleWell.x1 + 3; x <= kGrungeTrackWell.x0 - 3; ++x) {
-            const float n = (rnd(x, y, seed + 44) - 0.5f) * 10;
-            c.set(x, y, {frame.r + 6 + n, frame.g + 6 + n, frame.b + 6 + n});
-        }
+    // article area and track share one rim; a raised ridge parts them and
+    // closes the article area below, where the track runs on
+    const Rect both = {kGrungeArticleWell.x0, kGrungeArticleWell.y0, kGrungeTrackWell.x1, kGrungeTrackWell.y1};
+    well(c, both, 6, frame, seed + 42);
+    for (const Rect& r : {Rect{kGrungeArticleWell.x0, kGrungeArticleWell.y1 + 1, kGrungeTrackWell.x0 - 1, both.y1},
+                          Rect{kGrungeArticleWell.x1 + 1, both.y0, kGrungeTrackWell.x0 - 1, both.y1}}) {
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x) {
+                const float n = (rnd(x, y, seed + 44) - 0.5f) * 10;
+                c.set(x, y, {frame.r + n, frame.g + n, frame.b + n});
+            }
+        bevel(c, r, 2, true, 40, 44);
+    }
     c.fill(kGrungeArticleWell, {0, 0, 0});
     c.fill(kGrungeTrackWell, {0, 0, 0});
     // grime: soot gathers along the rims and the screen edges
@@ -573,7 +579,6 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
             rustRun(c, float(x) + 0.5f, 180.0f, 3.0f + 2.0f * rnd(x, 3, seed + 66), rust, 0.5f * rustAmount + 0.2f, seed + 68 + x);
     for (int y = 220; y < 560; y += 60) {
         rivet(c, 6.5f, float(y) + 0.5f, 2.6f, rv, seed + 64);
-        rivet(c, 796.0f, float(y) + 0.5f, 2.2f, rv, seed + 64);
     }
     // repaint the wells after the decoration
     c.fill(kGrungeMenuWell, {0, 0, 0});
@@ -717,11 +722,11 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
     rivet(c, 14.5f, 17.5f, 6.0f, sc, seed + 60, true);
     rivet(c, 785.5f, 17.5f, 6.0f, sc, seed + 61, true);
     const Rect& af = kCarbonArticleFrame;
-    for (float sx : {float(af.x0) + 4.5f, float(af.x1) - 9.5f})
-        for (float sy : {float(af.y0) + 4.5f, float(af.y1) - 3.5f}) rivet(c, sx, sy, 2.6f, sc, seed + 62, true);
+    for (float sx : {float(af.x0) + 4.5f, float(kCarbonArticleWell.x1) + 6.5f})
+        for (float sy : {float(af.y0) + 4.5f, float(af.y1) - 5.5f}) rivet(c, sx, sy, 2.6f, sc, seed + 62);
     const Rect& mf = kCarbonMenuFrame;
     for (float sx : {float(mf.x0) + 4.0f, float(mf.x1) - 3.0f})
-        for (float sy : {float(mf.y0) + 4.0f, float(mf.y1) - 3.0f}) rivet(c, sx, sy, 2.4f, sc, seed + 63, true);
+        for (float sy : {float(mf.y0) + 4.0f, float(mf.y1) - 3.0f}) rivet(c, sx, sy, 2.4f, sc, seed + 63);
     for (const Rect& w : wells) c.fill(w, {0, 0, 0});
 }
 

@@ -293,6 +293,19 @@ void envelopeRun(SidOscillator& o, std::int32_t* levels, int n) {
     o.envelopePhase = phase;
 }
 
+// The noise register after k single steps. Up to 17 steps at once: the
+// feedback bits of those steps all come from bits 5..22 of the register
+// before them, since the new bits enter at bit 0.
+std::uint32_t noiseSteps(std::uint32_t reg, int k) {
+    while (k > 0) {
+        const int j = k < 17 ? k : 17;
+        const std::uint32_t feedback = ((reg >> (23 - j)) ^ (reg >> (18 - j))) & ((1u << j) - 1);
+        reg = (reg << j) | feedback;
+        k -= j;
+    }
+    return reg;
+}
+
 // Waveform, noise, envelope and mix of one voice over a run, from its phases
 // and its ring source's phases: the same values as oscillatorStep and
 // envelopeStep, computed one kind at a time.
@@ -302,18 +315,18 @@ void voiceRun(SidOscillator& o, const std::uint32_t* phases, const std::uint32_t
     const bool tri = wave & 0x10, saw = wave & 0x20, pulse = wave & 0x40, noise = wave & 0x80;
     const bool ring = wave & 0x04;
     const std::uint32_t threshold = o.pulseThreshold;
+    // Branch-free per sample: a waveform that is not selected contributes 0xFF.
+    const std::uint32_t triOff = tri ? 0 : 0xFF, sawOff = saw ? 0 : 0xFF, pulseOff = pulse ? 0 : 0xFF;
+    const std::uint32_t ringMask = ring ? 0xFF : 0;
+    const std::int32_t limit = static_cast<std::int32_t>(threshold);  // phases and thresholds are below 2^28
     std::uint32_t values[kChunk];
     for (int i = 0; i < n; ++i) {
         const std::uint32_t p = phases[i];
-        std::uint32_t w = 0xFF;
-        if (tri) {
-            std::uint32_t t = ((p >> 19) ^ (0u - ((p >> 27) & 1))) & 0xFF;
-            if (ring) t ^= (0u - (((sourcePhases[i] >> 27) & 1) ^ 1)) & 0xFF;
-            w = t;
-        }
-        if (saw) w &= (p >> 20) & 0xFF;
-        if (pulse) w &= (0u - static_cast<std::uint32_t>(p <= threshold)) & 0xFF;
-        values[i] = w;
+        std::uint32_t t = (p >> 19) ^ (0u - ((p >> 27) & 1));
+        t ^= ringMask & ((sourcePhases[i] >> 27) - 1);
+        const std::uint32_t w = (p >> 20) | sawOff;
+        const std::uint32_t q = (0u - static_cast<std::uint32_t>(static_cast<std::int32_t>(p) <= limit)) | pulseOff;
+        values[i] = (t | triOff) & w & q & 0xFF;
     }
 
     // Noise: one step whenever the phase enters a new 1/32 of its range.
@@ -333,7 +346,7 @@ void voiceRun(SidOscillator& o, const std::uint32_t* phases, const std::uint32_t
     } else if (n > 0) {
         int steps = (phases[0] >> 23) != position;
         for (int i = 1; i < n; ++i) steps += (phases[i] >> 23) != (phases[i - 1] >> 23);
-        for (int k = 0; k < steps; ++k) reg = (reg << 1) | (((reg >> 22) ^ (reg >> 17)) & 1);
+        reg = noiseSteps(reg, steps);
         if (steps > 0) o.noiseOutput = noiseBits(reg);
         position = phases[n - 1] >> 23;
     }
@@ -395,7 +408,8 @@ void render(std::int16_t* destination, int count, bool interleaved) {
     const std::int32_t resonance = flt.resonance;
     const std::int32_t volume = flt.volume;
     const bool voice3On = flt.voice3On != 0;
-    const bool lowPass = flt.lowPass, bandPass = flt.bandPass, highPass = flt.highPass;
+    const std::int32_t lowMask = flt.lowPass ? -1 : 0, bandMask = flt.bandPass ? -1 : 0,
+                       highMask = flt.highPass ? -1 : 0;
     std::int32_t high = flt.high, band = flt.band, low = flt.low;
     SampleChannel& channel = m.sampleChannel;
     const std::int32_t rate = m.sampleRate;
@@ -410,21 +424,32 @@ void render(std::int16_t* destination, int count, bool interleaved) {
             voicesBlockwise(osc, voice3On, sums, n);
 
         std::int16_t* out16 = destination + base;
+        std::int32_t mixed[kChunk];
+        // high = f x 65536 - (band >> 8) x resonance - low, band += cut x (high >> 8),
+        // low += cut x (band >> 8). Since low's last step and the resonance term
+        // both multiply the same band >> 8, high can be formed from the low
+        // before that step and one product, which shortens the chain from band
+        // to band. All of it is modulo 2^32, so the regrouping is exact.
+        const std::int32_t resonancePlusCut = wrapAdd(resonance, cut);
+        std::int32_t scaledBand = band >> 8;
+        std::int32_t lowBefore = wrapSub(low, wrapMul(cut, scaledBand));
         for (int i = 0; i < n; ++i) {
             const std::int32_t f = sums.filtered[i];
-            high = wrapSub(wrapSub(wrapMul(f, 65536), wrapMul(band >> 8, resonance)), low);
+            high = wrapSub(wrapSub(wrapMul(f, 65536), lowBefore), wrapMul(scaledBand, resonancePlusCut));
             band = wrapAdd(band, wrapMul(cut, high >> 8));
-            low = wrapAdd(low, wrapMul(cut, band >> 8));
-            std::int32_t out = 0;
-            if (lowPass) out = wrapAdd(out, low >> 16);
-            if (bandPass) out = wrapAdd(out, band >> 16);
-            if (highPass) out = wrapAdd(out, high >> 16);
-            std::int32_t sample = wrapMul(wrapAdd(sums.direct[i], out), volume);
-            if (channel.active) sample = sampleChannelStep(channel, sample, m.memory, rate);
-            // The output saturates; a wrap would be a loud click.
-            if (sample > 32767) sample = 32767;
-            if (sample < -32768) sample = -32768;
-            out16[i] = static_cast<std::int16_t>(sample);
+            scaledBand = band >> 8;
+            lowBefore = low;
+            low = wrapAdd(low, wrapMul(cut, scaledBand));
+            const std::int32_t out = wrapAdd(wrapAdd((low >> 16) & lowMask, (band >> 16) & bandMask), (high >> 16) & highMask);
+            mixed[i] = wrapMul(wrapAdd(sums.direct[i], out), volume);
+        }
+        if (channel.active) {
+            for (int i = 0; i < n; ++i) mixed[i] = sampleChannelStep(channel, mixed[i], m.memory, rate);
+        }
+        // The output saturates; a wrap would be a loud click.
+        for (int i = 0; i < n; ++i) {
+            const std::int32_t sample = mixed[i];
+            out16[i] = static_cast<std::int16_t>(sample > 32767 ? 32767 : sample < -32768 ? -32768 : sample);
         }
     }
 

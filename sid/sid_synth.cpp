@@ -156,6 +156,7 @@ namespace {
 
 constexpr int kChunk = 128;
 
+
 // The voice sums of a run of samples: through the filter, and direct.
 struct VoiceSums {
     std::int32_t filtered[kChunk];

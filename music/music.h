@@ -24,5 +24,8 @@ void freeSong();
 // The loaded song's channel count (0 when none is loaded).
 int songChannelCount();
 // instrument * 256 + note byte of channel c in the row being heard
-// (note 0 none, 1..96, key-off 255); 0 while stopped.
+// (note 0 none, 1..96, key-off 255). While the song is stopped the order
+// and row read as 0, so the first row of the first order is returned. With
+// no song loaded, a channel outside the song, or a song playing silently
+// because no sound output could be opened, it is 0.
 int noteInCurrentRow(int c);

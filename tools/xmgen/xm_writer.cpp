@@ -1,0 +1,143 @@
+#include "tools/xmgen/xm_writer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace xm {
+
+namespace {
+
+struct Out {
+    std::vector<std::uint8_t> b;
+    void u8(int v) { b.push_back(static_cast<std::uint8_t>(v & 0xFF)); }
+    void u16(int v) { u8(v); u8(v >> 8); }
+    void u32(std::uint32_t v) { u16(static_cast<int>(v & 0xFFFF)); u16(static_cast<int>(v >> 16)); }
+    void text(const std::string& s, std::size_t width) {
+        for (std::size_t i = 0; i < width; ++i) u8(i < s.size() ? static_cast<unsigned char>(s[i]) : 0);
+    }
+    void zeros(std::size_t n) { b.insert(b.end(), n, 0); }
+};
+
+void writeEnvelopePoints(Out& o, const Envelope& e) {
+    for (int i = 0; i < 12; ++i) {
+        if (i < static_cast<int>(e.points.size())) {
+            o.u16(e.points[static_cast<std::size_t>(i)].tick);
+            o.u16(e.points[static_cast<std::size_t>(i)].value);
+        } else {
+            o.u16(0);
+            o.u16(0);
+        }
+    }
+}
+
+int envelopeFlags(const Envelope& e) {
+    if (e.points.empty()) return 0;
+    int f = 1;
+    if (e.sustain >= 0) f |= 2;
+    if (e.loopStart >= 0 && e.loopEnd >= 0) f |= 4;
+    return f;
+}
+
+void writePattern(Out& o, const Pattern& p, int channels) {
+    Out data;
+    for (int r = 0; r < p.rows; ++r) {
+        for (int c = 0; c < channels; ++c) {
+            const Cell& cell = p.cells[static_cast<std::size_t>(r * channels + c)];
+            int mask = (cell.note ? 1 : 0) | (cell.instrument ? 2 : 0) | (cell.volume ? 4 : 0) |
+                       (cell.effect ? 8 : 0) | (cell.param ? 16 : 0);
+            data.u8(0x80 | mask);
+            if (cell.note) data.u8(cell.note);
+            if (cell.instrument) data.u8(cell.instrument);
+            if (cell.volume) data.u8(cell.volume);
+            if (cell.effect) data.u8(cell.effect);
+            if (cell.param) data.u8(cell.param);
+        }
+    }
+    o.u32(9);
+    o.u8(0);
+    o.u16(p.rows);
+    o.u16(static_cast<int>(data.b.size()));
+    o.b.insert(o.b.end(), data.b.begin(), data.b.end());
+}
+
+void writeInstrument(Out& o, const Instrument& in) {
+    o.u32(263);
+    o.text(in.name, 22);
+    o.u8(0);
+    o.u16(static_cast<int>(in.samples.size()));
+    o.u32(40);
+    for (int n = 0; n < 96; ++n) o.u8(in.noteSample[n]);
+    writeEnvelopePoints(o, in.volumeEnvelope);
+    writeEnvelopePoints(o, in.panningEnvelope);
+    o.u8(static_cast<int>(in.volumeEnvelope.points.size()));
+    o.u8(static_cast<int>(in.panningEnvelope.points.size()));
+    o.u8(std::max(in.volumeEnvelope.sustain, 0));
+    o.u8(std::max(in.volumeEnvelope.loopStart, 0));
+    o.u8(std::max(in.volumeEnvelope.loopEnd, 0));
+    o.u8(std::max(in.panningEnvelope.sustain, 0));
+    o.u8(std::max(in.panningEnvelope.loopStart, 0));
+    o.u8(std::max(in.panningEnvelope.loopEnd, 0));
+    o.u8(envelopeFlags(in.volumeEnvelope));
+    o.u8(envelopeFlags(in.panningEnvelope));
+    o.u8(in.vibratoType);
+    o.u8(in.vibratoSweep);
+    o.u8(in.vibratoDepth);
+    o.u8(in.vibratoRate);
+    o.u16(in.fadeout);
+    o.zeros(22);
+    for (const Sample& s : in.samples) {
+        o.u32(static_cast<std::uint32_t>(s.data.size() * 2));
+        o.u32(static_cast<std::uint32_t>(s.loopStart * 2));
+        o.u32(static_cast<std::uint32_t>(s.loopLength * 2));
+        o.u8(s.volume);
+        o.u8(s.finetune);
+        int type = 0x10;
+        if (s.loopLength > 0) type |= s.pingPong ? 2 : 1;
+        o.u8(type);
+        o.u8(s.panning);
+        o.u8(s.relativeNote);
+        o.u8(0);
+        o.text(s.name, 22);
+    }
+    for (const Sample& s : in.samples) {
+        std::int16_t previous = 0;
+        for (std::int16_t v : s.data) {
+            o.u16(static_cast<std::uint16_t>(v - previous));
+            previous = v;
+        }
+    }
+}
+
+}  // namespace
+
+int Module::addPattern(int rows) {
+    Pattern p;
+    p.rows = rows;
+    p.cells.assign(static_cast<std::size_t>(rows * channels), Cell{});
+    patterns.push_back(std::move(p));
+    return static_cast<int>(patterns.size()) - 1;
+}
+
+std::vector<std::uint8_t> write(const Module& m) {
+    Out o;
+    o.text("Extended Module: ", 17);
+    o.text(m.name, 20);
+    o.u8(0x1A);
+    o.text(m.tracker, 20);
+    o.u16(0x0104);
+    o.u32(276);
+    o.u16(static_cast<int>(m.orders.size()));
+    o.u16(m.restart);
+    o.u16(m.channels);
+    o.u16(static_cast<int>(m.patterns.size()));
+    o.u16(static_cast<int>(m.instruments.size()));
+    o.u16(m.linearFrequencies ? 1 : 0);
+    o.u16(m.speed);
+    o.u16(m.bpm);
+    for (int i = 0; i < 256; ++i) o.u8(i < static_cast<int>(m.orders.size()) ? m.orders[static_cast<std::size_t>(i)] : 0);
+    for (const Pattern& p : m.patterns) writePattern(o, p, m.channels);
+    for (const Instrument& in : m.instruments) writeInstrument(o, in);
+    return o.b;
+}
+
+}  // namespace xm

@@ -425,23 +425,30 @@ void render(std::int16_t* destination, int count, bool interleaved) {
             voicesBlockwise(osc, voice3On, sums, n);
 
         std::int16_t* out16 = destination + base;
-        std::int32_t mixed[kChunk];
         // high = f x 65536 - (band >> 8) x resonance - low, band += cut x (high >> 8),
         // low += cut x (band >> 8). Since low's last step and the resonance term
         // both multiply the same band >> 8, high can be formed from the low
         // before that step and one product, which shortens the chain from band
-        // to band. All of it is modulo 2^32, so the regrouping is exact.
+        // to band. All of it is modulo 2^32, so the regrouping is exact. Only
+        // the chain runs sample by sample; the output mix runs over the arrays.
+        std::int32_t highs[kChunk], bands[kChunk], lows[kChunk];
         const std::int32_t resonancePlusCut = wrapAdd(resonance, cut);
         std::int32_t scaledBand = band >> 8;
         std::int32_t lowBefore = wrapSub(low, wrapMul(cut, scaledBand));
         for (int i = 0; i < n; ++i) {
-            const std::int32_t f = sums.filtered[i];
-            high = wrapSub(wrapSub(wrapMul(f, 65536), lowBefore), wrapMul(scaledBand, resonancePlusCut));
+            high = wrapSub(wrapSub(wrapMul(sums.filtered[i], 65536), lowBefore), wrapMul(scaledBand, resonancePlusCut));
             band = wrapAdd(band, wrapMul(cut, high >> 8));
             scaledBand = band >> 8;
             lowBefore = low;
             low = wrapAdd(low, wrapMul(cut, scaledBand));
-            const std::int32_t out = wrapAdd(wrapAdd((low >> 16) & lowMask, (band >> 16) & bandMask), (high >> 16) & highMask);
+            highs[i] = high;
+            bands[i] = band;
+            lows[i] = low;
+        }
+        std::int32_t* mixed = sums.discarded;  // free again once the voices are summed
+        for (int i = 0; i < n; ++i) {
+            const std::int32_t out =
+                wrapAdd(wrapAdd((lows[i] >> 16) & lowMask, (bands[i] >> 16) & bandMask), (highs[i] >> 16) & highMask);
             mixed[i] = wrapMul(wrapAdd(sums.direct[i], out), volume);
         }
         if (channel.active) {

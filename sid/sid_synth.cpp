@@ -192,28 +192,50 @@ void advancePhases(SidOscillator* osc, std::uint32_t (*phases)[kChunk + 1], int 
     phases[0][0] = p0;
     phases[1][0] = p1;
     phases[2][0] = p2;
-    if (sync0 || sync1 || sync2) {
+    if (sync0 && sync1 && sync2) {
+        // Every voice synced to the one before it: one sample at a time.
         for (int i = 0; i < n; ++i) {
             std::uint32_t q0 = test0 ? 0 : (p0 + s0) & kPhaseMask;
-            if (sync0 && p2 < s2) q0 = (p2 * s0) / s2;  // voice 3 of the previous sample
+            if (p2 < s2) q0 = (p2 * s0) / s2;  // voice 3 of the previous sample
             p0 = q0;
             std::uint32_t q1 = test1 ? 0 : (p1 + s1) & kPhaseMask;
-            if (sync1 && p0 < s0) q1 = (p0 * s1) / s0;
+            if (p0 < s0) q1 = (p0 * s1) / s0;
             p1 = q1;
             std::uint32_t q2 = test2 ? 0 : (p2 + s2) & kPhaseMask;
-            if (sync2 && p1 < s1) q2 = (p1 * s2) / s1;
+            if (p1 < s1) q2 = (p1 * s2) / s1;
             p2 = q2;
             phases[0][i + 1] = p0;
             phases[1][i + 1] = p1;
             phases[2][i + 1] = p2;
         }
     } else {
-        for (int v = 0; v < 3; ++v) {
+        // Start at a voice without sync; each following voice's source is then
+        // complete before it is needed.
+        const bool synced[3] = {sync0, sync1, sync2};
+        const int first = !sync0 ? 0 : !sync1 ? 1 : 2;
+        for (int k = 0; k < 3; ++k) {
+            const int v = (first + k) % 3;
             std::uint32_t* out = phases[v] + 1;
-            const std::uint32_t start = phases[v][0];
-            const std::uint32_t step = (osc[v].waveform & 0x08) ? 0 : osc[v].frequencyStep;
-            const std::uint32_t base = (osc[v].waveform & 0x08) ? 0 : start;
-            for (int i = 0; i < n; ++i) out[i] = (base + static_cast<std::uint32_t>(i + 1) * step) & kPhaseMask;
+            const bool test = osc[v].waveform & 0x08;
+            const std::uint32_t step = osc[v].frequencyStep;
+            if (!synced[v]) {
+                const std::uint32_t base = test ? 0 : phases[v][0];
+                const std::uint32_t inc = test ? 0 : step;
+                for (int i = 0; i < n; ++i) out[i] = (base + static_cast<std::uint32_t>(i + 1) * inc) & kPhaseMask;
+                continue;
+            }
+            const int src = (v + 2) % 3;
+            // Voice 1 sees voice 3 of the previous sample, the others their source of this one.
+            const std::uint32_t* source = v == 0 ? phases[2] : phases[src] + 1;
+            const std::uint32_t sourceStep = osc[src].frequencyStep;
+            std::uint32_t phase = phases[v][0];
+            for (int i = 0; i < n; ++i) {
+                std::uint32_t q = test ? 0 : (phase + step) & kPhaseMask;
+                const std::uint32_t sp = source[i];
+                if (sp < sourceStep) q = (sp * step) / sourceStep;
+                phase = q;
+                out[i] = phase;
+            }
         }
     }
     for (int v = 0; v < 3; ++v) {

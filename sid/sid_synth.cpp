@@ -333,7 +333,7 @@ std::uint32_t noiseSteps(std::uint32_t reg, int k) {
 // and its ring source's phases: the same values as oscillatorStep and
 // envelopeStep, computed one kind at a time.
 void voiceRun(SidOscillator& o, const std::uint32_t* phases, const std::uint32_t* sourcePhases, std::int32_t* acc,
-              int n) {
+              bool firstIntoSum, int n) {
     const std::uint32_t wave = o.waveform;
     const bool tri = wave & 0x10, saw = wave & 0x20, pulse = wave & 0x40, noise = wave & 0x80;
     const bool ring = wave & 0x04;
@@ -378,7 +378,11 @@ void voiceRun(SidOscillator& o, const std::uint32_t* phases, const std::uint32_t
 
     std::int32_t levels[kChunk];
     envelopeRun(o, levels, n);
-    for (int i = 0; i < n; ++i) acc[i] += voiceLevel(values[i], levels[i]);
+    if (firstIntoSum) {
+        for (int i = 0; i < n; ++i) acc[i] = voiceLevel(values[i], levels[i]);
+    } else {
+        for (int i = 0; i < n; ++i) acc[i] += voiceLevel(values[i], levels[i]);
+    }
 }
 
 // The phases first, then each voice over the whole run. Voice 1's ring
@@ -387,9 +391,15 @@ void voiceRun(SidOscillator& o, const std::uint32_t* phases, const std::uint32_t
 void voicesBlockwise(SidOscillator* osc, bool voice3On, VoiceSums& sums, int n) {
     std::uint32_t phases[3][kChunk + 1];
     advancePhases(osc, phases, n);
-    voiceRun(osc[0], phases[0] + 1, phases[2], sumFor(sums, osc[0], true), n);
-    voiceRun(osc[1], phases[1] + 1, phases[0] + 1, sumFor(sums, osc[1], true), n);
-    voiceRun(osc[2], phases[2] + 1, phases[1] + 1, sumFor(sums, osc[2], voice3On), n);
+    std::int32_t* acc[3] = {sumFor(sums, osc[0], true), sumFor(sums, osc[1], true), sumFor(sums, osc[2], voice3On)};
+    const bool first[3] = {true, acc[1] != acc[0], acc[2] != acc[0] && acc[2] != acc[1]};
+    voiceRun(osc[0], phases[0] + 1, phases[2], acc[0], first[0], n);
+    voiceRun(osc[1], phases[1] + 1, phases[0] + 1, acc[1], first[1], n);
+    voiceRun(osc[2], phases[2] + 1, phases[1] + 1, acc[2], first[2], n);
+    // A sum that no voice went into is 0.
+    for (std::int32_t* sum : {sums.filtered, sums.direct}) {
+        if (sum != acc[0] && sum != acc[1] && sum != acc[2]) std::memset(sum, 0, sizeof(std::int32_t) * kChunk);
+    }
 }
 
 void render(std::int16_t* destination, int count, bool interleaved) {
@@ -440,11 +450,12 @@ void render(std::int16_t* destination, int count, bool interleaved) {
     VoiceSums sums;
     for (int base = 0; base < count; base += kChunk) {
         const int n = count - base < kChunk ? count - base : kChunk;
-        std::memset(&sums, 0, sizeof sums);
-        if (testWithSync || interleaved)
+        if (testWithSync || interleaved) {
+            std::memset(&sums, 0, sizeof sums);
             voicesInterleaved(osc, voice3On, sums, n);
-        else
+        } else {
             voicesBlockwise(osc, voice3On, sums, n);
+        }
 
         std::int16_t* out16 = destination + base;
         // high = f x 65536 - (band >> 8) x resonance - low, band += cut x (high >> 8),

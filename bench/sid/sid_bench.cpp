@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sid/sid_cpu.h"
 #include "sid/sid_machine.h"
 
 namespace {
@@ -139,6 +140,22 @@ void BM_RenderSamplesSynthetic(benchmark::State& state) {
     setCounters(state, static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK(BM_RenderSamplesSynthetic);
+
+// The play routine alone: the processor's share of a frame.
+void BM_PlayRoutineSynthetic(benchmark::State& state) {
+    static const std::vector<std::uint8_t> tune = syntheticTune();
+    resetMachine(kSampleRate);
+    loadPsid(tune.data(), tune.size());
+    startSong(0);
+    std::uint64_t instructions = 0;
+    for (auto _ : state) {
+        callRoutine(sidMachine.playAddress, 0);
+        instructions += sidMachine.lastCallInstructions;
+    }
+    state.counters["ns_per_instruction"] = benchmark::Counter(static_cast<double>(instructions) / 1e9,
+                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlayRoutineSynthetic);
 
 void BM_PlayFrameEmbedded(benchmark::State& state) {
     const EmbeddedBlob& tune = tuneTable[static_cast<int>(state.range(0))];

@@ -3,21 +3,25 @@
 ; tables, delayed vibrato, pulse sweeps, slides, hard restart and gate-off
 ; timing; one shared filter program.
 ;
-; A tune file sets LOAD, includes this file, then defines its data:
-;   VOLUME            master volume 0..15
-;   SPEED1, SPEED2    frames per row, alternating (equal = straight, else swing)
+; A tune file sets LOAD (where it is assembled), VOLUME (0..15), SPEED1 and
+; SPEED2 (frames a row, alternating: equal values play straight, different
+; ones swing with SPEED1 on the beat, at least 3) and its instruments (a
+; list of tuples, columns below); then it includes this file and gives:
 ;   order1..order3    order lists (words, see below)
-;   instruments       list of instrument tuples (columns below)
 ;   wavetab           wave table: (waveform, note) byte pairs, starting with
 ;                     the silent pairs $08,0, HOLD,0
-;   arptab            arpeggio table: semitone offsets, $80|index = jump
-;   filtab            filter table: byte triples
+;   arptab            arpeggio table: semitone offsets, $80|index = jump,
+;                     starting with 0, $80 (no arpeggio)
+;   filtab            filter table: byte triples, starting with 0, 0, 0
+; A pattern, an order list, the wave table and the arpeggio table hold at
+; most 256 bytes each, the filter table 85 triples; notes above As7 play
+; As7.
 ;
 ; Order list words: a pattern's address plays it; TR(n) sets the transpose
 ; for the following patterns; REP(n) plays the next pattern n+1 times;
 ; JUMP(label-orderN) continues at that entry (the loop point).
 ;
-; Pattern bytes: C0..B7 a note (uses the current duration and instrument),
+; Pattern bytes: C0..As7 a note (uses the current duration and instrument),
 ; I(n) select instrument n, D(n) note length n rows (1..64), REST gate off
 ; for the current duration, LEG the next note changes pitch without a new
 ; attack, SLIDE,s the next note glides there at s*4 frequency units a frame,
@@ -27,7 +31,8 @@
 ;
 ; Instrument columns:
 ;   0 attack/decay  1 sustain/release  2 wave program (label-wavetab)
-;   3 arpeggio (label-arptab)  4 pulse width /16 at note start (0 = keep)
+;   3 arpeggio (label-arptab)  4 pulse width /16 at note start ($10..$FF;
+;   0 keeps the width and sweep of the note before)
 ;   5 pulse sweep per frame (signed)  6 lower and 7 upper sweep bound (high
 ;   byte of the width)  8 vibrato delay (frames)  9 vibrato depth (0 off, 1
 ;   widest .. 8)  10 vibrato half period (frames)  11 gate-off after n frames
@@ -41,9 +46,11 @@
 ;
 ; Filter table triples: $80|mode, resonance<<4|routing, cutoff: set;
 ; n,hi,lo: sweep the cutoff by the signed 16-bit value hi:lo for n frames
-; (n 1..127)
-; (the cutoff register pair counts 256 units a step of register $16);
-; 0,next,0: jump to triple next (0 = stop and hold).
+; (n 1..127; 256 units are one step of register $16); 0,next,0: jump to
+; triple next (0 = stop and hold).
+;
+; State: $0200-$040F ($040F counts the order-list jumps taken), zero page
+; $FB-$FE. One play call costs at most about 640 instructions.
 
         .cpu "6502"
 

@@ -1,6 +1,7 @@
 ; Tune 2: "Glass Harbour" by Brakkus. E minor, 94 bpm, melancholic.
 ; Voice 1 bass and soft drums through a resonant low-pass that breathes,
-; voice 2 slow chord arpeggios, voice 3 a flute-like triangle lead.
+; voice 2 slow chord arpeggios (an echo of the flute when it climbs),
+; voice 3 a flute-like triangle lead.
 LOAD    = $1000
 VOLUME  = 15
 SPEED1  = 8
@@ -17,6 +18,7 @@ instruments ..= [($24, $88, w_arp,   a_maj,  $20, $0c,  $02, $0a, 0,   0,   0,  
 instruments ..= [($48, $aa, w_flute, a_none, $00, $00,  $03, $0c, 20,  3,   4,   0,   0,    0)] ; 5 flute
 instruments ..= [($28, $a9, w_lead,  a_none, $60, $08,  $04, $0c, 16,  3,   4,   0,   0,    0)] ; 6 pulse lead
 instruments ..= [($00, $f9, w_pad,   a_m7,   $40, $06,  $02, $0d, 0,   0,   0,   0,   0,    0)] ; 7 minor7 pad
+instruments ..= [($48, $5a, w_flute, a_none, $00, $00,  $03, $0c, 20,  3,   4,   0,   0,    0)] ; 8 echo of the flute
 BASS = I(0)
 KICK = I(1)
 SNARE = I(2)
@@ -25,6 +27,7 @@ ARPMAJ = I(4)
 FLUTE = I(5)
 LEAD = I(6)
 PAD = I(7)
+ECHO = I(8)
 
         .include "player.s"
 
@@ -46,8 +49,7 @@ loop2   .word TR(0), p_arpm, TR(-4), p_arpM, TR(3), p_arpM, TR(-2), p_arpM
         .word TR(0), p_arpm, TR(-4), p_arpM, TR(5), p_arpm, TR(7), p_arpM
         .word TR(-4), p_arpM, TR(-2), p_arpM, TR(7), p_arpm, TR(0), p_arpm
         .word TR(-4), p_arpM, TR(-2), p_arpM, TR(7), p_arpM, TR(7), p_arpM
-        .word TR(0), p_arpm, TR(-4), p_arpM, TR(3), p_arpM, TR(-2), p_arpM
-        .word TR(0), p_arpm, TR(-4), p_arpM, TR(5), p_arpm, TR(7), p_arpM
+        .word TR(0), p_echoin, p_A1x, p_A2x, p_A3x, p_A4echo
         .word TR(0), p_padEm, TR(-4), p_padmaj, TR(3), p_padmaj, TR(-2), p_padmaj
         .word TR(0), p_padEm, TR(-4), p_padmaj, TR(5), p_padEm, TR(7), p_padmaj
         .word JUMP(loop2-order2)
@@ -55,7 +57,7 @@ loop2   .word TR(0), p_arpm, TR(-4), p_arpM, TR(3), p_arpM, TR(-2), p_arpM
 order3  .word REP(1), p_silent
 loop3   .word p_A1, p_A2, p_A3, p_A4
         .word p_B1, p_B2, p_B3, p_B4
-        .word p_A1x, p_A2x, p_A3x, p_A4x
+        .word p_flute, p_A1x, p_A2x, p_A3x, p_A4x
         .word p_br1, p_br2, p_br3, p_br4
         .word JUMP(loop3-order3)
 
@@ -91,7 +93,7 @@ p_B3    .byte D(4), E5, G5, C6, B5
         .byte D(8), A5, D(4), Fs5, D5, END
 p_B4    .byte D(8), Ds5, Fs5
         .byte D(16), B5, END
-p_A1x   .byte FLUTE, D(8), B5, D(4), G5, A5
+p_A1x   .byte D(8), B5, D(4), G5, A5
         .byte D(6), B5, D(2), C6, D(4), B5, G5, END
 p_A2x   .byte D(8), D6, D(4), B5, D6
         .byte D(12), A5, D(4), Fs5, END
@@ -99,6 +101,11 @@ p_A3x   .byte D(4), G5, A5, B5, E6
         .byte D(6), E6, D(2), D6, D(4), C6, B5, END
 p_A4x   .byte D(4), C6, B5, A5, G5
         .byte Fs5, A5, SLIDE, 8, D(8), B5, END
+; voice 2 echoes the high flute three rows behind, softer
+p_flute .byte FLUTE, END
+p_echoin .byte ECHO, D(3), OFF, END
+p_A4echo .byte D(4), C6, B5, A5, G5
+        .byte Fs5, A5, SLIDE, 8, D(5), B5, END
 ; bridge: a low echo of the theme, then room to breathe
 p_br1   .byte LEAD, D(8), B4, D(8), G4
         .byte D(16), REST, END

@@ -1,7 +1,8 @@
 ; Tune 9: "Scarborough Drift" by Brakkus, after the traditional ballad.
 ; D dorian, 3/4, one row an eighth note. Voice 1 bass with tom and hat,
-; voice 2 picked chords (slow arpeggios) through a low-pass, voice 3 the
-; tune: triangle, then pulse, then an octave up.
+; voice 2 picked chords (slow arpeggios) through a low-pass, and in the
+; last verse an echo of the tune; voice 3 the tune: triangle, then pulse,
+; then an octave up.
 LOAD    = $1000
 VOLUME  = 15
 SPEED1  = 8
@@ -17,6 +18,7 @@ instruments ..= [($01, $98, w_pick,  a_pm,   $20, $10,  $02, $0b, 0,   0,   0,  
 instruments ..= [($01, $98, w_pick,  a_pM,   $20, $10,  $02, $0b, 0,   0,   0,   0,   0,    0)] ; 4 major pick
 instruments ..= [($38, $ba, w_tri,   a_none, $00, $00,  $02, $0b, 16,  3,   4,   0,   0,    0)] ; 5 flute
 instruments ..= [($29, $a9, w_lead,  a_none, $50, $18,  $03, $0c, 14,  3,   4,   0,   0,    0)] ; 6 pulse lead
+instruments ..= [($38, $5a, w_tri,   a_none, $00, $00,  $02, $0b, 16,  3,   4,   0,   0,    0)] ; 7 echo of the flute
 BASS = I(0)
 TOM = I(1)
 HAT = I(2)
@@ -24,6 +26,7 @@ PICKm = I(3)
 PICKM = I(4)
 FLUTE = I(5)
 LEAD = I(6)
+ECHO = I(7)
 
         .include "player.s"
 
@@ -34,7 +37,8 @@ order1  .word p_bint
 loop1   .word REP(1), p_bV, p_bint, p_bint, REP(1), p_bV, p_bint, p_bV
         .word JUMP(loop1-order1)
 order2  .word p_cint
-loop2   .word REP(1), p_cV, p_cbrk, p_cint, REP(1), p_cV, p_cint, p_cV
+loop2   .word REP(1), p_cV, p_cbrk, p_cint, REP(1), p_cV, p_cint
+        .word TR(12), p_echoin, p_V1, p_V2echo, TR(0)
         .word JUMP(loop2-order2)
 order3  .word p_sil4
 loop3   .word p_flute, p_V1, p_V2, p_lead, p_V1, p_V2
@@ -86,6 +90,10 @@ p_V1    .byte D(4), D5, D(2), D5, D(4), A5, D(2), A5, D(3), E5, D(1), F5, D(2), 
         .byte D(2), A5, C6, D6, D(4), C6, D(2), A5, B5, G5, A5, D(6), A5, END
 p_V2    .byte D(4), D6, D(2), D6, C6, A5, D(2), A5, A5, G5, F5, E5, D(4), C5
         .byte D(2), D5, A5, G5, F5, E5, D5, C5, D5, E5, D(6), D5, END
+; in the last verse voice 2 echoes the tune three rows behind, softer
+p_echoin .byte ECHO, D(3), OFF, END
+p_V2echo .byte D(4), D6, D(2), D6, C6, A5, D(2), A5, A5, G5, F5, E5, D(4), C5
+        .byte D(2), D5, A5, G5, F5, E5, D5, C5, D5, E5, D(3), D5, END
 
 ; wave programs -----------------------------------------------------------
 wavetab .byte $08,0, HOLD,0

@@ -54,6 +54,11 @@
 
         .cpu "6502"
 
+; plain ASCII for the texts a tune carries
+        .enc "ascii"
+        .cdef " ~", $20
+        .enc "none"
+
 SID     = $d400
 ptr     = $fb
 tmp     = $fd

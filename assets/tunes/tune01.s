@@ -155,7 +155,7 @@ f_break .byte $a0, $c2, $08
         .byte 0, 0, 0
 
 ; notes ------------------------------------------------------------------
-        .enc "none"
+        .enc "ascii"
 tune_notes
         .text "CHARTS IGNITION - THE OPENER OF THE MAGAZINE, IN A MINOR.", 13
         .text "A BASS THAT WILL NOT SIT STILL, CHORDS BREATHING THROUGH THE FILTER,", 13

@@ -145,7 +145,7 @@ f_bridge .byte $a0, $f1, $10
         .byte 0, 0, 0
 
 ; notes ------------------------------------------------------------------
-        .enc "none"
+        .enc "ascii"
 tune_notes
         .text "GLASS HARBOUR - E MINOR, FOR THE HOURS AFTER THE PARTY.", 13
         .text "THE BASS SITS IN A RESONANT LOW-PASS THAT OPENS AND CLOSES LIKE A", 13

@@ -124,7 +124,7 @@ a_m7    .byte 0, 0, 3, 3, 7, 7, 10, 10, $80|(a_m7-arptab)
 filtab  .byte 0, 0, 0
 
 ; notes ------------------------------------------------------------------
-        .enc "none"
+        .enc "ascii"
 tune_notes
         .text "COPPER SKYLINE - F MAJOR WITH A SWING (ROWS OF 7 AND 5 FRAMES).", 13
         .text "OCTAVE BASS, BRIGHT FOUR-STEP ARPEGGIOS, MAJOR SEVENTH PADS IN THE", 13

@@ -137,7 +137,7 @@ f_brkw  .byte 80, $00, $90
         .byte 0, f_brkw-filtab, 0
 
 ; notes ------------------------------------------------------------------
-        .enc "none"
+        .enc "ascii"
 tune_notes
         .text "RASTERLINE RUMBA - D MINOR IN 3-3-2.", 13
         .text "A TUMBAO BASS WITH RIM AND KICK, CHORD STABS THAT OPEN UP IN THE", 13

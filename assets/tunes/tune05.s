@@ -146,7 +146,7 @@ f_brk   .byte $90, $e2, $06
         .byte 0, 0, 0
 
 ; notes ------------------------------------------------------------------
-        .enc "none"
+        .enc "ascii"
 tune_notes
         .text "GREENSLEEVES REMIX - THE OLD ENGLISH TUNE IN F SHARP MINOR, 3/4.", 13
         .text "A RECORDER FIRST, THEN A SAWTOOTH AN OCTAVE UP, WALTZ BASS AND", 13

@@ -132,7 +132,7 @@ f_brk   .byte $90, $f2, $60
         .byte 0, 0, 0
 
 ; notes ------------------------------------------------------------------
-        .enc "none"
+        .enc "ascii"
 tune_notes
         .text "SYNC ENGINE - G MINOR AT 150 BPM, FOUR TO THE FLOOR.", 13
         .text "VOICE THREE IS HARD-SYNCED TO VOICE TWO AND SWEEPS FROM ONE OCTAVE", 13

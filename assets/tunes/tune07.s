@@ -106,7 +106,7 @@ f_pad   .byte $90, $c2, $08
         .byte 0, 0, 0
 
 ; notes ------------------------------------------------------------------
-        .enc "none"
+        .enc "ascii"
 tune_notes
         .text "RING OF SATURN - C SHARP MINOR, SLOW, FOR LOOKING AT THE STARS.", 13
         .text "THE BELLS ARE TRIANGLES RING-MODULATED BY THE PAD, SO EVERY CHORD", 13

@@ -108,7 +108,7 @@ f_brk   .byte $a0, $f2, $10
         .byte 0, 0, 0
 
 ; notes ------------------------------------------------------------------
-        .enc "none"
+        .enc "ascii"
 tune_notes
         .text "MIDNIGHT LOADER - C MINOR, FAST ARPEGGIOS OVER A HALF-TIME BEAT.", 13
         .text "FIVE-NOTE CHORDS UP AND DOWN AT FIFTY STEPS A SECOND IN A FILTER", 13

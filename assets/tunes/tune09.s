@@ -119,7 +119,7 @@ f_brk   .byte $90, $d2, $08
         .byte 0, 0, 0
 
 ; notes ------------------------------------------------------------------
-        .enc "none"
+        .enc "ascii"
 tune_notes
         .text "SCARBOROUGH DRIFT - AFTER THE TRADITIONAL BALLAD, D DORIAN, 3/4.", 13
         .text "PICKED CHORDS (ONE STRING EVERY THREE FRAMES), A TOM ON THE DOWNBEAT,", 13

@@ -140,7 +140,7 @@ f_sweepw .byte 64, $01, $00
         .byte 0, f_sweepw-filtab, 0
 
 ; notes ------------------------------------------------------------------
-        .enc "none"
+        .enc "ascii"
 tune_notes
         .text "HALL OF THE CHIP KING - GRIEG'S MOUNTAIN KING IN B MINOR.", 13
         .text "FOUR ROUNDS, EACH FASTER: SEVEN FRAMES A ROW, THEN SIX, FIVE, FOUR.", 13

@@ -111,7 +111,7 @@ f_brk   .byte $a0, $e2, $06
         .byte 0, 0, 0
 
 ; notes ------------------------------------------------------------------
-        .enc "none"
+        .enc "ascii"
 tune_notes
         .text "SUNRISE CRACKTRO - E FLAT MAJOR, FOR THE FIRST SCREEN YOU SEE.", 13
         .text "A PULSE LEAD, THEN A SAWTOOTH AN OCTAVE UP, ARPEGGIOS ON EVERY", 13

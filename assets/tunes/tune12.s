@@ -121,7 +121,7 @@ f_sweepw .byte 100, $00, $c0
         .byte 0, f_sweepw-filtab, 0
 
 ; notes ------------------------------------------------------------------
-        .enc "none"
+        .enc "ascii"
 tune_notes
         .text "ODE TO THE DEMOSCENE - BEETHOVEN'S ODE TO JOY, D MAJOR.", 13
         .text "A RING-MODULATED MUSIC BOX, THEN THE FULL BAND, THEN A LAST ROUND A", 13

@@ -67,6 +67,10 @@ TEST_P(TuneHeaderTest, HeaderMatchesTheTuneTable) {
     EXPECT_GE(blob.size, 3500u);
     EXPECT_LE(blob.size, 7700u);
     EXPECT_LE(h.load + blob.size - 0x7C - 2, 0x10000u);
+    // The program's own text names the composer and the replay routine's
+    // author, as the credits do.
+    const std::string bytes(reinterpret_cast<const char*>(p), blob.size);
+    EXPECT_NE(bytes.find("REPLAY ROUTINE BY Quillon - MUSIC BY Brakkus"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTunes, TuneHeaderTest, ::testing::ValuesIn(kHeaders),

@@ -47,9 +47,11 @@ struct Driver {
         }
     }
     double lowestBar = 1000;  // the tallest any bar got while the songs played
+    int channelsSeen = 0;
     void onFrame(int frame, const std::uint32_t* pixels) {
         for (double level : reader.barLevel)
             if (readerStart != 0 && level < lowestBar) lowestBar = level;
+        if (music.channelCount > channelsSeen) channelsSeen = music.channelCount;
         if (readerStart == 0) {
             // The reader has shown a frame once its time has moved.
             if (app.readerTime > 0) {
@@ -304,7 +306,7 @@ int scriptedRun() {
     const int status = runMagazine();
     // The songs' notes in the row being heard move the bars (once the
     // songs are embedded).
-    if (songChannelCount() > 0) d.check(d.lowestBar <= 141, 500, "bars jumped with the music");
+    if (d.channelsSeen > 0) d.check(d.lowestBar <= 141, 500, "bars jumped with the music");
     if (d.failure != 0) {
         std::fprintf(stderr, "check %d failed: %s\n", d.failure, d.what);
         return d.failure;

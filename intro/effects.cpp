@@ -96,162 +96,6 @@ void drawBar(int step, int top) {
     }
 }
 
-// Title glyph of a cell with its top-left corner at (x, y): shadow,
-// highlight, then the face coloured by row.
-void drawTitleGlyph(int cell, int x, int y) {
-    const std::uint32_t* columns = intro.cellColumnRows[cell];
-    const bool rowsInside = y >= 1 && y + 32 < kScreenHeight;
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int j = 0; j < 32; ++j) {
-            const int col = x + j;
-            if (!(col > 0 && col < kScreenWidth)) continue;
-            std::uint32_t rows = columns[j];
-            if (rows == 0) continue;
-            if (pass == 0) {
-                // The shadow of the last column would leave the row.
-                if (col + 1 >= kScreenWidth) continue;
-                if (rowsInside) {
-                    std::uint32_t* p = screen.pixels + (y + 1) * kScreenWidth + col + 1;
-                    while (rows) {
-                        const int r = std::countr_zero(rows);
-                        rows &= rows - 1;
-                        p[r * kScreenWidth] = kShadow;
-                    }
-                } else {
-                    while (rows) {
-                        const int r = std::countr_zero(rows);
-                        rows &= rows - 1;
-                        putChecked(col + 1, y + r + 1, kShadow);
-                    }
-                }
-            } else if (pass == 1) {
-                if (rowsInside) {
-                    std::uint32_t* p = screen.pixels + (y - 1) * kScreenWidth + col - 1;
-                    while (rows) {
-                        const int r = std::countr_zero(rows);
-                        rows &= rows - 1;
-                        p[r * kScreenWidth] = kHighlight;
-                    }
-                } else {
-                    while (rows) {
-                        const int r = std::countr_zero(rows);
-                        rows &= rows - 1;
-                        putChecked(col - 1, y + r - 1, kHighlight);
-                    }
-                }
-            } else {
-                if (rowsInside) {
-                    std::uint32_t* p = screen.pixels + y * kScreenWidth + col;
-                    const std::uint32_t* ramp = intro.titleRamp + y;
-                    while (rows) {
-                        const int r = std::countr_zero(rows);
-                        rows &= rows - 1;
-                        p[r * kScreenWidth] = ramp[r];
-                    }
-                } else {
-                    while (rows) {
-                        const int r = std::countr_zero(rows);
-                        rows &= rows - 1;
-                        const int row = y + r;
-                        if (row >= 0 && row < kRampRows) putChecked(col, row, intro.titleRamp[row]);
-                    }
-                }
-            }
-        }
-    }
-}
-
-// Scroller glyph of a cell at screen x: three passes of the mirror image
-// (upside down, on waveMirror), then three of the upright glyph (on
-// waveUpright). Each column follows its own wave offset.
-void drawScrollerGlyph(int cell, int x) {
-    const std::uint32_t* columns = intro.cellColumnRows[cell];
-    const std::uint32_t* mirror = intro.mirrorRamp;
-    // Mirror image: source row 31 - r lands on row ym + r, written only
-    // above row 598.
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int j = 0; j < 32; ++j) {
-            const int col = x + j;
-            if (!(col > 0 && col < kScreenWidth - 1)) continue;
-            std::uint32_t rows = columns[j];
-            const int ym = intro.waveMirror[col];
-            // Rows and ramp entries stay inside whenever ym >= 20 (ym + r is
-            // below 598 for every written pixel).
-            const bool inside = ym >= 20 && ym < kScreenHeight;
-            while (rows) {
-                const int sr = std::countr_zero(rows);
-                rows &= rows - 1;
-                const int row = ym + (31 - sr);
-                if (row >= 598) continue;
-                if (inside) {
-                    if (pass == 0)
-                        screen.pixels[(row + 1) * kScreenWidth + col + 1] = mirror[row + 20];
-                    else if (pass == 1)
-                        screen.pixels[(row - 1) * kScreenWidth + col - 1] = mirror[row - 20];
-                    else
-                        screen.pixels[row * kScreenWidth + col] = mirror[row];
-                } else {
-                    if (pass == 0) {
-                        if (row + 20 >= 0) putChecked(col + 1, row + 1, mirror[row + 20]);
-                    } else if (pass == 1) {
-                        if (row - 20 >= 0) putChecked(col - 1, row - 1, mirror[row - 20]);
-                    } else {
-                        if (row >= 0) putChecked(col, row, mirror[row]);
-                    }
-                }
-            }
-        }
-    }
-    const std::uint32_t* ramp = intro.scrollerRamp;
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int j = 0; j < 32; ++j) {
-            const int col = x + j;
-            if (!(col > 0 && col < kScreenWidth - 1)) continue;
-            std::uint32_t rows = columns[j];
-            if (rows == 0) continue;
-            const int yu = intro.waveUpright[col];
-            const bool inside = yu >= 1 && yu + 32 < kScreenHeight;
-            if (inside) {
-                if (pass == 0) {
-                    std::uint32_t* p = screen.pixels + (yu + 1) * kScreenWidth + col + 1;
-                    while (rows) {
-                        const int r = std::countr_zero(rows);
-                        rows &= rows - 1;
-                        p[r * kScreenWidth] = kShadow;
-                    }
-                } else if (pass == 1) {
-                    std::uint32_t* p = screen.pixels + (yu - 1) * kScreenWidth + col - 1;
-                    while (rows) {
-                        const int r = std::countr_zero(rows);
-                        rows &= rows - 1;
-                        p[r * kScreenWidth] = kHighlight;
-                    }
-                } else {
-                    std::uint32_t* p = screen.pixels + yu * kScreenWidth + col;
-                    const std::uint32_t* c = ramp + yu;
-                    while (rows) {
-                        const int r = std::countr_zero(rows);
-                        rows &= rows - 1;
-                        p[r * kScreenWidth] = c[r];
-                    }
-                }
-            } else {
-                while (rows) {
-                    const int r = std::countr_zero(rows);
-                    rows &= rows - 1;
-                    const int row = yu + r;
-                    if (pass == 0)
-                        putChecked(col + 1, row + 1, kShadow);
-                    else if (pass == 1)
-                        putChecked(col - 1, row - 1, kHighlight);
-                    else if (row >= 0 && row < kRampRows)
-                        putChecked(col, row, ramp[row]);
-                }
-            }
-        }
-    }
-}
-
 // The cell of a character: its code in capitals (a..z only) minus 32, or -1
 // when there is no cell for it.
 int cellOf(unsigned char c) {
@@ -259,6 +103,273 @@ int cellOf(unsigned char c) {
     const int g = (static_cast<int>(c) - 32) * 32;
     if (g >= 0 && g < kBigFontWidth) return g / 32;
     return -1;
+}
+
+// Title glyph of a cell with its top-left corner at (x, y): three passes,
+// shadow (kind 1, one column right and one row down), highlight (kind 2,
+// one left and one up) and face (kind 3, coloured by its row). put receives
+// each pixel that stays inside the screen, in drawing order.
+enum TitleKind : std::uint8_t { kNone = 0, kTitleShadow = 1, kTitleHighlight = 2, kTitleFace = 3 };
+
+template <typename Put>
+void walkTitleGlyph(int cell, int x, int y, Put&& put) {
+    const std::uint32_t* columns = intro.cellColumnRows[cell];
+    static constexpr int kDx[4] = {0, 1, -1, 0};
+    static constexpr int kDy[4] = {0, 1, -1, 0};
+    for (int kind = kTitleShadow; kind <= kTitleFace; ++kind)
+        for (int j = 0; j < 32; ++j) {
+            const int col = x + j;
+            if (!(col > 0 && col < kScreenWidth)) continue;
+            const int px = col + kDx[kind];
+            // The shadow of the last column would leave the row.
+            if (px >= kScreenWidth) continue;
+            for (std::uint32_t rows = columns[j]; rows; rows &= rows - 1) {
+                const int py = y + std::countr_zero(rows) + kDy[kind];
+                if (py >= 0 && py < kScreenHeight && (kind != kTitleFace || py < kRampRows))
+                    put(px, py, static_cast<TitleKind>(kind));
+            }
+        }
+}
+
+std::uint32_t titleColour(TitleKind kind, int row) {
+    return kind == kTitleFace ? intro.titleRamp[row] : kind == kTitleHighlight ? kHighlight : kShadow;
+}
+
+template <typename Put>
+void walkTitleLines(Put&& put) {
+    for (int i = 1; i <= 9; ++i) {
+        const std::string_view line = content.introLines[i];
+        const int top = 60 + 33 * i;
+        // Centred on column 400 when every character has a glyph; a very
+        // long line starts far to the left and is clipped.
+        long long x = 400 - 16 * static_cast<long long>(line.size());
+        for (const char ch : line) {
+            if (x >= kScreenWidth) break;
+            const int cell = cellOf(static_cast<unsigned char>(ch));
+            if (cell < 0) continue;
+            if (x > -32) walkTitleGlyph(cell, static_cast<int>(x), top, put);
+            x += 32;
+        }
+    }
+}
+
+// The title lines never change during the intro, only the colours of their
+// faces do. Their final picture is therefore kept as horizontal spans of one
+// kind each, worked out once by walking the glyphs in drawing order; each
+// frame fills the spans. The spans are rebuilt when the lines or the font
+// change.
+struct TitleSpan {
+    std::uint16_t row, x, length;
+    TitleKind kind;
+};
+
+constexpr int kTitleLineCapacity = 128;
+// Every pixel of the rows the title lines can reach, one span each.
+constexpr int kTitleSpanCapacity = 300 * kScreenWidth;
+
+struct TitleCache {
+    bool built = false;
+    bool usable = false;  // false: the lines are drawn glyph by glyph
+    std::uint32_t fontGeneration = 0;
+    std::size_t lineLength[10] = {};
+    char lineText[10][kTitleLineCapacity] = {};
+    int spanCount = 0;
+    TitleSpan spans[kTitleSpanCapacity];
+};
+
+TitleCache titleCache;
+std::uint8_t titleKinds[kScreenWords];  // scratch while the spans are built
+std::uint32_t fontGeneration = 1;       // changes with every font conversion
+
+bool titleCacheCurrent() {
+    const TitleCache& c = titleCache;
+    if (!c.built || c.fontGeneration != fontGeneration) return false;
+    for (int i = 1; i <= 9; ++i) {
+        const std::string_view line = content.introLines[i];
+        if (line.size() != c.lineLength[i]) return false;
+        if (line.size() <= kTitleLineCapacity && std::memcmp(line.data(), c.lineText[i], line.size()) != 0)
+            return false;
+        if (line.size() > kTitleLineCapacity) return false;
+    }
+    return true;
+}
+
+void buildTitleCache() {
+    TitleCache& c = titleCache;
+    c.built = true;
+    c.usable = false;
+    c.fontGeneration = fontGeneration;
+    c.spanCount = 0;
+    bool fits = true;
+    for (int i = 1; i <= 9; ++i) {
+        const std::string_view line = content.introLines[i];
+        c.lineLength[i] = line.size();
+        if (line.size() > kTitleLineCapacity) {
+            fits = false;
+            continue;
+        }
+        std::memcpy(c.lineText[i], line.data(), line.size());
+    }
+    if (!fits) return;
+
+    std::memset(titleKinds, 0, sizeof titleKinds);
+    int firstRow = kScreenHeight, lastRow = -1;
+    walkTitleLines([&](int x, int y, TitleKind kind) {
+        titleKinds[y * kScreenWidth + x] = kind;
+        firstRow = std::min(firstRow, y);
+        lastRow = std::max(lastRow, y);
+    });
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const std::uint8_t* row = titleKinds + y * kScreenWidth;
+        for (int x = 0; x < kScreenWidth;) {
+            const std::uint8_t kind = row[x];
+            int end = x + 1;
+            while (end < kScreenWidth && row[end] == kind) ++end;
+            if (kind != kNone) {
+                if (c.spanCount == kTitleSpanCapacity) return;
+                c.spans[c.spanCount++] = {static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(x),
+                                          static_cast<std::uint16_t>(end - x), static_cast<TitleKind>(kind)};
+            }
+            x = end;
+        }
+    }
+    c.usable = true;
+}
+
+// Scroller glyph of a cell at screen x: three passes of the mirror image
+// (upside down, on waveMirror), then three of the upright glyph (on
+// waveUpright); each pass writes shadow (one column right, one row down),
+// highlight (one left, one up) or face. Each column follows its own wave
+// offset, so the text bends along the waves.
+//
+// A pass writes into screen column X only from source column X - 1
+// (shadow), X + 1 (highlight) or X (face), so the glyph is drawn target
+// column by target column with the same sequence of writes per pixel: the
+// mirror's shadow, highlight and face, then the upright's. Within one
+// column the three sets of rows are combined into row masks so that each
+// pixel is written once, with the colour of its last write.
+
+// The source columns' row masks and top rows for one target column and one
+// image (mirror or upright); a mask is 0 where the source column is not
+// drawn.
+struct ColumnSources {
+    std::uint32_t shadow, highlight, face;
+    long long shadowTop, highlightTop, faceTop;  // screen row of mask bit 0
+};
+
+template <bool Mirror>
+void writeColumnDirect(int X, const ColumnSources& c) {
+    const std::uint32_t* mirror = intro.mirrorRamp;
+    const std::uint32_t* ramp = intro.scrollerRamp;
+    auto each = [](std::uint32_t rows, long long top, auto&& put) {
+        while (rows) {
+            const int r = std::countr_zero(rows);
+            rows &= rows - 1;
+            const long long row = top + r;
+            if (row >= 0 && row < kScreenHeight) put(static_cast<int>(row));
+        }
+    };
+    each(c.shadow, c.shadowTop, [&](int row) {
+        if (!Mirror)
+            screen.pixels[row * kScreenWidth + X] = kShadow;
+        else if (row + 19 < kRampRows)
+            screen.pixels[row * kScreenWidth + X] = mirror[row + 19];
+    });
+    each(c.highlight, c.highlightTop, [&](int row) {
+        if (!Mirror)
+            screen.pixels[row * kScreenWidth + X] = kHighlight;
+        else if (row >= 19)
+            screen.pixels[row * kScreenWidth + X] = mirror[row - 19];
+    });
+    each(c.face, c.faceTop, [&](int row) { screen.pixels[row * kScreenWidth + X] = Mirror ? mirror[row] : ramp[row]; });
+}
+
+template <bool Mirror>
+void writeColumn(int X, const ColumnSources& c) {
+    if ((c.shadow | c.highlight | c.face) == 0) return;
+    long long base = kScreenHeight;
+    long long top = -1;
+    if (c.shadow) base = std::min(base, c.shadowTop), top = std::max(top, c.shadowTop);
+    if (c.highlight) base = std::min(base, c.highlightTop), top = std::max(top, c.highlightTop);
+    if (c.face) base = std::min(base, c.faceTop), top = std::max(top, c.faceTop);
+    // Neighbouring columns lie a few rows apart; far apart (or partly off
+    // the screen) the writes go one by one.
+    const int lowest = Mirror ? 19 : 0;
+    if (top - base > 32 || base < lowest || base >= kScreenHeight) {
+        writeColumnDirect<Mirror>(X, c);
+        return;
+    }
+    // Rows below the screen's last row are left out.
+    const long long room = kScreenHeight - base;
+    const std::uint64_t inside = room >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << room) - 1;
+    const std::uint64_t face = c.face ? (std::uint64_t{c.face} << (c.faceTop - base)) & inside : 0;
+    const std::uint64_t highlight = c.highlight ? (std::uint64_t{c.highlight} << (c.highlightTop - base)) & inside & ~face : 0;
+    const std::uint64_t shadow =
+        c.shadow ? (std::uint64_t{c.shadow} << (c.shadowTop - base)) & inside & ~face & ~highlight : 0;
+    std::uint32_t* p = screen.pixels + base * kScreenWidth + X;
+    const std::uint32_t* ramp = (Mirror ? intro.mirrorRamp : intro.scrollerRamp) + base;
+    for (std::uint64_t m = face; m; m &= m - 1) {
+        const int b = std::countr_zero(m);
+        p[b * kScreenWidth] = ramp[b];
+    }
+    for (std::uint64_t m = highlight; m; m &= m - 1) {
+        const int b = std::countr_zero(m);
+        p[b * kScreenWidth] = Mirror ? ramp[b - 19] : kHighlight;
+    }
+    for (std::uint64_t m = shadow; m; m &= m - 1) {
+        const int b = std::countr_zero(m);
+        p[b * kScreenWidth] = Mirror ? ramp[b + 19] : kShadow;
+    }
+}
+
+// Rows of the mirror image written from source column c: bit r stands for
+// sheet row 31 - r and is kept only while waveMirror[c] + r < 598.
+std::uint32_t mirrorRows(int cell, int j, int ym) {
+    const std::uint32_t rows = intro.cellColumnRowsFlipped[cell][j];
+    const long long room = 598LL - ym;
+    if (room <= 0) return 0;
+    if (room >= 32) return rows;
+    return rows & ((1u << room) - 1u);
+}
+
+void drawScrollerGlyph(int cell, int x) {
+    // A source column is drawn only when 0 < x + j < 799.
+    auto drawn = [x](int j) { return j >= 0 && j < 32 && x + j > 0 && x + j < kScreenWidth - 1; };
+    for (int X = std::max(x - 1, 0); X <= std::min(x + 32, kScreenWidth - 1); ++X) {
+        const int j = X - x;
+        ColumnSources m{};
+        ColumnSources u{};
+        if (drawn(j - 1)) {
+            const int ym = intro.waveMirror[X - 1];
+            m.shadow = mirrorRows(cell, j - 1, ym);
+            m.shadowTop = ym + 1LL;
+            u.shadow = intro.cellColumnRows[cell][j - 1];
+            u.shadowTop = intro.waveUpright[X - 1] + 1LL;
+        }
+        if (drawn(j + 1)) {
+            const int ym = intro.waveMirror[X + 1];
+            m.highlight = mirrorRows(cell, j + 1, ym);
+            m.highlightTop = ym - 1LL;
+            u.highlight = intro.cellColumnRows[cell][j + 1];
+            u.highlightTop = intro.waveUpright[X + 1] - 1LL;
+        }
+        if (drawn(j)) {
+            const int ym = intro.waveMirror[X];
+            m.face = mirrorRows(cell, j, ym);
+            m.faceTop = ym;
+            u.face = intro.cellColumnRows[cell][j];
+            u.faceTop = intro.waveUpright[X];
+        }
+        writeColumn<true>(X, m);
+        writeColumn<false>(X, u);
+    }
+}
+
+std::uint32_t reverseBits(std::uint32_t v) {
+    std::uint32_t out = 0;
+    for (int i = 0; i < 32; ++i)
+        if (v & (1u << i)) out |= 1u << (31 - i);
+    return out;
 }
 
 }  // namespace
@@ -276,6 +387,7 @@ void dimensionStars() {
 }
 
 void convertIntroFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette) {
+    ++fontGeneration;
     for (int i = 0; i < kBigFontWidth * kBigFontHeight; ++i) intro.sheetWords[i] = sheet[i];
     for (int i = 0; i < 256; ++i)
         intro.paletteWords[i] = (static_cast<std::uint32_t>(palette[3 * i]) << 16) |
@@ -289,6 +401,7 @@ void convertIntroFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette
                 if (intro.paletteWords[index] != 0) rows |= 1u << r;
             }
             intro.cellColumnRows[cell][j] = rows;
+            intro.cellColumnRowsFlipped[cell][j] = reverseBits(rows);
         }
 }
 
@@ -399,20 +512,15 @@ void drawStars() {
 }
 
 void drawTitleLines() {
-    for (int i = 1; i <= 9; ++i) {
-        const std::string_view line = content.introLines[i];
-        const int top = 60 + 33 * i;
-        // Centred on column 400 when every character has a glyph; a very
-        // long line starts far to the left and is clipped.
-        long long x = 400 - 16 * static_cast<long long>(line.size());
-        for (const char ch : line) {
-            if (x >= kScreenWidth) break;
-            const int cell = cellOf(static_cast<unsigned char>(ch));
-            if (cell < 0) continue;
-            if (x > -32) drawTitleGlyph(cell, static_cast<int>(x), top);
-            x += 32;
+    if (!titleCacheCurrent()) buildTitleCache();
+    if (titleCache.usable) {
+        for (int i = 0; i < titleCache.spanCount; ++i) {
+            const TitleSpan& span = titleCache.spans[i];
+            std::fill_n(screen.pixels + span.row * kScreenWidth + span.x, span.length, titleColour(span.kind, span.row));
         }
+        return;
     }
+    walkTitleLines([](int x, int y, TitleKind kind) { screen.pixels[y * kScreenWidth + x] = titleColour(kind, y); });
 }
 
 void drawScroller() {

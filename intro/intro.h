@@ -38,6 +38,8 @@ struct IntroState {
     // Per cell and column, bit r set when sheet pixel (cell * 32 + j, r) is set
     // (its palette word is not 0): the glyphs are walked by their set pixels.
     std::uint32_t cellColumnRows[kBigFontCells][32] = {};
+    // The same upside down: bit r set when sheet pixel row 31 - r is set.
+    std::uint32_t cellColumnRowsFlipped[kBigFontCells][32] = {};
 };
 
 extern IntroState intro;

@@ -119,13 +119,15 @@ rm -f audio.fifo.gone
 cat >same.script <<'EOF'
 at 600
 press Escape
-at 1100
+at 1090
 mouse 20 590
+at 1100
 capture headless-reader.png
 at 1110
 click 200 73
-at 1300
+at 1290
 mouse 20 590
+at 1300
 capture headless-article.png
 at 1320
 wheel -3

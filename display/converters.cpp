@@ -1,17 +1,157 @@
-// First cut: scalar converters. Replaced by the bulk loops.
+// Frame rows into display pixels. Depth is reduced by dropping the low bits
+// of each channel: no rounding, no dithering. The bulk loops work on several
+// pixels at a time in 64-bit words; the tails convert the remainder with the
+// same per-pixel formula, so the result never depends on the count.
 #include "display/converters.h"
 
 #include <cstring>
 
-void convertXrgb8888(const std::uint32_t* s, std::uint8_t* d, int n) { std::memcpy(d, s, static_cast<std::size_t>(n) * 4); }
-void convertXbgr8888(const std::uint32_t*, std::uint8_t*, int) {}
-void convertBgr24(const std::uint32_t*, std::uint8_t*, int) {}
-void convertRgb24(const std::uint32_t*, std::uint8_t*, int) {}
-void convertRgb565(const std::uint32_t*, std::uint8_t*, int) {}
-void convertBgr565(const std::uint32_t*, std::uint8_t*, int) {}
-void convertXrgb1555(const std::uint32_t*, std::uint8_t*, int) {}
-void convertXbgr1555(const std::uint32_t*, std::uint8_t*, int) {}
-PixelConverter chooseConverter(int bits, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
-    if (bits == 32 && r == 0xFF0000 && g == 0xFF00 && b == 0xFF) return convertXrgb8888;
+namespace {
+
+inline std::uint64_t load2(const std::uint32_t* s) {
+    std::uint64_t v;
+    std::memcpy(&v, s, 8);
+    return v;
+}
+
+inline void store16(std::uint8_t* d, std::uint16_t v) { std::memcpy(d, &v, 2); }
+
+// Two 32-bit lanes, each holding a 16-bit result, packed into 32 bits.
+inline std::uint32_t packLanes(std::uint64_t w) {
+    return static_cast<std::uint32_t>((w & 0xFFFFu) | ((w >> 16) & 0xFFFF0000u));
+}
+
+// Per-pixel formulas (the tails, and the reference of the bulk steps).
+inline std::uint16_t rgb565(std::uint32_t p) {
+    return static_cast<std::uint16_t>(((p >> 8) & 0xF800u) | ((p >> 5) & 0x07E0u) | ((p >> 3) & 0x001Fu));
+}
+inline std::uint16_t bgr565(std::uint32_t p) {
+    return static_cast<std::uint16_t>(((p << 8) & 0xF800u) | ((p >> 5) & 0x07E0u) | ((p >> 19) & 0x001Fu));
+}
+inline std::uint16_t xrgb1555(std::uint32_t p) {
+    return static_cast<std::uint16_t>(((p >> 9) & 0x7C00u) | ((p >> 6) & 0x03E0u) | ((p >> 3) & 0x001Fu));
+}
+inline std::uint16_t xbgr1555(std::uint32_t p) {
+    return static_cast<std::uint16_t>(((p << 7) & 0x7C00u) | ((p >> 6) & 0x03E0u) | ((p >> 19) & 0x001Fu));
+}
+
+constexpr std::uint64_t lanes(std::uint32_t m) { return (static_cast<std::uint64_t>(m) << 32) | m; }
+
+}  // namespace
+
+void convertXrgb8888(const std::uint32_t* source, std::uint8_t* destination, int count) {
+    if (count <= 0) return;
+    const std::size_t bytes = static_cast<std::size_t>(count) * 4;
+    const std::size_t bulk = bytes & ~static_cast<std::size_t>(63);
+    const auto* s = reinterpret_cast<const std::uint8_t*>(source);
+    for (std::size_t i = 0; i < bulk; i += 64) std::memcpy(destination + i, s + i, 64);
+    for (std::size_t i = bulk; i < bytes; ++i) destination[i] = s[i];
+}
+
+void convertXbgr8888(const std::uint32_t* source, std::uint8_t* destination, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t p = source[i];
+        const std::uint32_t v = ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+        std::memcpy(destination + static_cast<std::size_t>(i) * 4, &v, 4);
+    }
+}
+
+namespace {
+
+inline std::uint32_t swapRedBlue(std::uint32_t p) { return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu); }
+inline std::uint32_t keep(std::uint32_t p) { return p; }
+
+// 24-bit formats, 4 pixels a pass: 16 source bytes in, 12 display bytes out.
+template <std::uint32_t (*Order)(std::uint32_t)>
+void convert24(const std::uint32_t* source, std::uint8_t* destination, int count) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const std::uint64_t p0 = Order(source[i]) & 0xFFFFFFu, p1 = Order(source[i + 1]) & 0xFFFFFFu;
+        const std::uint64_t p2 = Order(source[i + 2]) & 0xFFFFFFu, p3 = Order(source[i + 3]) & 0xFFFFFFu;
+        const std::uint64_t w0 = p0 | (p1 << 24) | (p2 << 48);
+        const std::uint32_t w1 = static_cast<std::uint32_t>((p2 >> 16) | (p3 << 8));
+        std::uint8_t* d = destination + static_cast<std::size_t>(i) * 3;
+        std::memcpy(d, &w0, 8);
+        std::memcpy(d + 8, &w1, 4);
+    }
+    for (; i < count; ++i) {
+        const std::uint32_t p = Order(source[i]);
+        std::uint8_t* d = destination + static_cast<std::size_t>(i) * 3;
+        d[0] = static_cast<std::uint8_t>(p);
+        d[1] = static_cast<std::uint8_t>(p >> 8);
+        d[2] = static_cast<std::uint8_t>(p >> 16);
+    }
+}
+
+}  // namespace
+
+// Bytes B, G, R.
+void convertBgr24(const std::uint32_t* source, std::uint8_t* destination, int count) {
+    convert24<keep>(source, destination, count);
+}
+
+// Bytes R, G, B.
+void convertRgb24(const std::uint32_t* source, std::uint8_t* destination, int count) {
+    convert24<swapRedBlue>(source, destination, count);
+}
+
+namespace {
+
+// 16-bit formats: the fields of two pixels are shifted and masked in one
+// 64-bit word (the lane masks keep each pixel's bits out of the other's
+// lane), then the two 16-bit results are packed; Step pixels a pass.
+template <int Step, int Shift1, std::uint32_t Mask1, int Shift2, std::uint32_t Mask2, int Shift3, std::uint32_t Mask3,
+          bool ThirdLeft, std::uint16_t (*Pixel)(std::uint32_t)>
+void convert16(const std::uint32_t* source, std::uint8_t* destination, int count) {
+    int i = 0;
+    for (; i + Step <= count; i += Step) {
+        std::uint64_t out[Step / 4];
+        for (int h = 0; h < Step / 4; ++h) {
+            std::uint64_t half[2];
+            for (int q = 0; q < 2; ++q) {
+                const std::uint64_t v = load2(source + i + h * 4 + q * 2);
+                std::uint64_t w = ((v >> Shift1) & lanes(Mask1)) | ((v >> Shift2) & lanes(Mask2));
+                if constexpr (ThirdLeft) w |= (v << Shift3) & lanes(Mask3);
+                else w |= (v >> Shift3) & lanes(Mask3);
+                half[q] = packLanes(w);
+            }
+            out[h] = half[0] | (half[1] << 32);
+        }
+        std::memcpy(destination + static_cast<std::size_t>(i) * 2, out, sizeof out);
+    }
+    for (; i < count; ++i) store16(destination + static_cast<std::size_t>(i) * 2, Pixel(source[i]));
+}
+
+}  // namespace
+
+void convertRgb565(const std::uint32_t* source, std::uint8_t* destination, int count) {
+    convert16<4, 8, 0xF800u, 5, 0x07E0u, 3, 0x001Fu, false, rgb565>(source, destination, count);
+}
+
+void convertBgr565(const std::uint32_t* source, std::uint8_t* destination, int count) {
+    convert16<4, 19, 0x001Fu, 5, 0x07E0u, 8, 0xF800u, true, bgr565>(source, destination, count);
+}
+
+void convertXrgb1555(const std::uint32_t* source, std::uint8_t* destination, int count) {
+    convert16<4, 9, 0x7C00u, 6, 0x03E0u, 3, 0x001Fu, false, xrgb1555>(source, destination, count);
+}
+
+void convertXbgr1555(const std::uint32_t* source, std::uint8_t* destination, int count) {
+    convert16<4, 19, 0x001Fu, 6, 0x03E0u, 7, 0x7C00u, true, xbgr1555>(source, destination, count);
+}
+
+PixelConverter chooseConverter(int bits, std::uint32_t redMask, std::uint32_t greenMask, std::uint32_t blueMask) {
+    static const struct {
+        int bits;
+        std::uint32_t r, g, b;
+        PixelConverter convert;
+    } formats[] = {
+        {32, 0xFF0000u, 0xFF00u, 0xFFu, convertXrgb8888}, {32, 0xFFu, 0xFF00u, 0xFF0000u, convertXbgr8888},
+        {24, 0xFF0000u, 0xFF00u, 0xFFu, convertBgr24},    {24, 0xFFu, 0xFF00u, 0xFF0000u, convertRgb24},
+        {16, 0xF800u, 0x7E0u, 0x1Fu, convertRgb565},      {16, 0x1Fu, 0x7E0u, 0xF800u, convertBgr565},
+        {16, 0x7C00u, 0x3E0u, 0x1Fu, convertXrgb1555},    {16, 0x1Fu, 0x3E0u, 0x7C00u, convertXbgr1555},
+    };
+    for (const auto& f : formats)
+        if (f.bits == bits && f.r == redMask && f.g == greenMask && f.b == blueMask) return f.convert;
     return nullptr;
 }

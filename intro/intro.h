@@ -1,7 +1,82 @@
-// The intro phase.
+// The intro phase: colour-noise fades, sine bars, a three-layer starfield,
+// nine title lines and a bending scroller in the 32 x 32 font, over a blue
+// gradient, while one of twelve SID tunes plays (F1..F12 switch tunes).
 #pragma once
+
+#include <cstdint>
+
+// The 32 x 32 font sheet: 59 cells of 32 x 32 pixels side by side, one per
+// character code 32..90.
+constexpr int kBigFontWidth = 1888;
+constexpr int kBigFontHeight = 32;
+constexpr int kBigFontCells = kBigFontWidth / 32;
+
+// Star layers: 1..100 slow, 101..200 middle, 201..300 fast.
+constexpr int kStarCount = 300;
+// Characters of the scroller drawn at most in one frame.
+constexpr int kScrollerWindow = 28;
+
+struct IntroState {
+    int currentTune = 0;          // 1..12, the tune that plays
+    double scrollHoldUntil = 0;   // seconds; the scroller stands still until then
+    int scrollIndex = 1;          // 1-based position of the first drawn character
+    double scrollX = 0.0;         // screen x of that character's cell
+
+    double starX[kStarCount + 1] = {};  // entries 1..300
+    double starY[kStarCount + 1] = {};
+
+    // Rebuilt every frame by updateWaveTables.
+    int waveUpright[801] = {};           // top row of the upright glyph column at x
+    int waveMirror[801] = {};            // top row of the mirror image's column at x
+    std::uint32_t titleRamp[631] = {};   // title face colour by screen row
+    std::uint32_t scrollerRamp[631] = {};
+    std::uint32_t mirrorRamp[631] = {};
+
+    // The converted font: one word per sheet pixel and 0x00RRGGBB palette words.
+    std::uint32_t sheetWords[kBigFontWidth * kBigFontHeight] = {};
+    std::uint32_t paletteWords[256] = {};
+    // Per cell and column, bit r set when sheet pixel (cell * 32 + j, r) is set
+    // (its palette word is not 0): the glyphs are walked by their set pixels.
+    std::uint32_t cellColumnRows[kBigFontCells][32] = {};
+    // The same upside down: bit r set when sheet pixel row 31 - r is set.
+    std::uint32_t cellColumnRowsFlipped[kBigFontCells][32] = {};
+};
+
+extern IntroState intro;
+
+// The SID player as the intro drives it. They default to selectTune and
+// stopTune; a test may put recorders in their place.
+struct IntroTuneCalls {
+    void (*select)(int n);
+    void (*stop)();
+};
+extern IntroTuneCalls introTuneCalls;
+
+// The font convertIntroFont reads; the compiled-in sheet and palette unless
+// a test puts another in their place.
+struct IntroFontSource {
+    const std::uint8_t* sheet;    // 1888 x 32 indices
+    const std::uint8_t* palette;  // 256 x red, green, blue
+};
+extern IntroFontSource introFontSource;
 
 // Start-up: dimension the starfield arrays.
 void dimensionStars();
 // Runs the whole intro: start wait, fades, tune, frame loop, closing fades.
 void runIntro();
+
+// Puts every field of intro back to its start value (font included).
+void resetIntroState();
+
+// The effects, in the order the intro uses them.
+void convertIntroFont();
+// The same conversion from any sheet of 1888 x 32 indices and 768 palette bytes.
+void convertIntroFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette);
+void noiseFade(int bandHeight);
+void initStars();
+void drawSineBars();
+void updateWaveTables();
+void drawStars();
+void drawTitleLines();
+void drawScroller();
+void drawGradient();

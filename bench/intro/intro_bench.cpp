@@ -1,0 +1,138 @@
+// One intro frame against copyScreen, measured in the same run.
+//
+//   intro_bench [benchmark flags]
+//
+// The frame is the five drawing operations and the gradient, without the
+// presentation, in the middle of the scroller text with a font whose every
+// glyph is a solid block (more set pixels than any real glyph). Prints the
+// ratio of the two and whether it meets the target of at most 5.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/screen.h"
+#include "app/services.h"
+#include "display/headless.h"
+#include "intro/intro.h"
+#include "issue/content.h"
+
+namespace {
+
+constexpr double kTarget = 5.0;
+
+HeadlessPlatform headless;
+ScreenBuffer background;
+std::vector<std::uint8_t> sheet(1888 * 32, 0);
+std::vector<std::uint8_t> palette(768, 0);
+const std::string scroller = std::string(66, ' ') +
+                             "aTHE QUORVELINE CHARTS 42 ------------------ RELEASED BY THE QUORVELINE CHARTS STAFF ON "
+                             "24 MAY IN 2010!! ------------------ THIS TIME I BRING YOU:     12 CLASSIC SID TUNES";
+
+void setUpIntro() {
+    setPlatform(&headless);
+    resetIntroState();
+    app = AppState{};
+    for (int c = 0; c < 3; ++c) palette[255 * 3 + c] = 255;
+    for (int code = 33; code <= 90; ++code)
+        for (int r = 0; r < 30; ++r)
+            for (int j = 1; j <= 30; ++j) sheet[r * 1888 + (code - 32) * 32 + j] = 255;
+    introFontSource = {sheet.data(), palette.data()};
+    convertIntroFont();
+    static const char* const lines[10] = {"",
+                                          "***********************",
+                                          "*THE QUORVELINE CHARTS*",
+                                          "***********************",
+                                          "",
+                                          "issue number 42",
+                                          "Released on",
+                                          "24-05-2010",
+                                          "",
+                                          "= TRY F1 TO F12 ="};
+    for (int i = 0; i <= 9; ++i) content.introLines[i] = lines[i];
+    content.introScroller = scroller;
+    seedRandom(1);
+    initStars();
+    intro.scrollIndex = 68;
+    intro.scrollHoldUntil = -1;
+}
+
+void BM_CopyScreen(benchmark::State& state) {
+    for (int i = 0; i < kScreenWords; ++i) background.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    for (auto _ : state) {
+        copyScreen(background, screen);
+        benchmark::DoNotOptimize(screen.pixels);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CopyScreen);
+
+void BM_IntroFrame(benchmark::State& state) {
+    setUpIntro();
+    for (auto _ : state) {
+        // As at about 57 frames a second.
+        app.introFrameStep = 4.4;
+        app.introTime += 0.88;
+        if (intro.scrollIndex > 150) intro.scrollIndex = 68;
+        drawSineBars();
+        updateWaveTables();
+        drawStars();
+        drawTitleLines();
+        drawScroller();
+        drawGradient();
+        benchmark::DoNotOptimize(screen.pixels);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_IntroFrame);
+
+// The operations one at a time, to see where a frame's time goes.
+template <void (*Op)()>
+void BM_Operation(benchmark::State& state) {
+    setUpIntro();
+    updateWaveTables();
+    for (auto _ : state) {
+        app.introFrameStep = 4.4;
+        app.introTime += 0.88;
+        if (intro.scrollIndex > 150) intro.scrollIndex = 68;
+        Op();
+        benchmark::DoNotOptimize(screen.pixels);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Operation<drawSineBars>)->Name("drawSineBars");
+BENCHMARK(BM_Operation<updateWaveTables>)->Name("updateWaveTables");
+BENCHMARK(BM_Operation<drawStars>)->Name("drawStars");
+BENCHMARK(BM_Operation<drawTitleLines>)->Name("drawTitleLines");
+BENCHMARK(BM_Operation<drawScroller>)->Name("drawScroller");
+BENCHMARK(BM_Operation<drawGradient>)->Name("drawGradient");
+
+// Keeps the mean time per iteration of every benchmark it reports.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
+                seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto copy = reporter.seconds.find("BM_CopyScreen");
+    const auto frame = reporter.seconds.find("BM_IntroFrame");
+    if (copy == reporter.seconds.end() || frame == reporter.seconds.end() || copy->second <= 0) return 0;
+    const double ratio = frame->second / copy->second;
+    std::printf("intro frame / copyScreen = %.2f (target <= %.1f): %s\n", ratio, kTarget,
+                ratio <= kTarget ? "met" : "NOT met");
+    return ratio <= kTarget ? 0 : 1;
+}

@@ -1,0 +1,101 @@
+// The intro's order of steps, its frame loop, the tune keys and the exit test.
+#include <cmath>
+
+#include "app/screen.h"
+#include "app/services.h"
+#include "display/platform.h"
+#include "intro/intro.h"
+#include "sid/sid.h"
+
+IntroTuneCalls introTuneCalls = {selectTune, stopTune};
+
+namespace {
+
+// True while Escape is held (or was pressed since the last query) or the
+// left button is down. Escape is queried first, every time, so a press made
+// before the intro began is consumed here.
+bool startWaitGoesOn(Platform& p) {
+    const bool escape = p.keyState(Key::Escape) != 0;
+    const bool button = p.leftButton() == 1;
+    return escape || button;
+}
+
+bool exitRequested(Platform& p) {
+    const bool escape = p.keyState(Key::Escape) == kKeyFreshPress;
+    return escape || p.leftButton() != 0;
+}
+
+void handleTuneKeys(Platform& p) {
+    // F1 to F12 in order: two fresh presses in one frame both start their
+    // tune, so the higher one keeps playing.
+    for (int k = 1; k <= 12; ++k) {
+        const bool fresh = p.keyState(functionKey(k)) == kKeyFreshPress;
+        if (fresh && intro.currentTune != k) {
+            introTuneCalls.select(k);
+            intro.currentTune = k;
+        }
+    }
+}
+
+int firstTune() {
+    double n = std::floor(randomUnit() * 12.0) + 1.0;
+    if (n < 1.0) n = 1.0;
+    if (n > 12.0) n = 12.0;
+    return static_cast<int>(n);
+}
+
+}  // namespace
+
+void runIntro() {
+    Platform& p = platform();
+
+    convertIntroFont();
+
+    while (startWaitGoesOn(p)) {
+        clearScreen(screen);
+        p.presentFrame(screen.pixels);
+    }
+    clearScreen(screen);
+    p.presentFrame(screen.pixels);
+
+    initStars();
+    sleepMs(150);
+    noiseFade(10);
+    noiseFade(10);
+    noiseFade(2);
+
+    seedRandom(clockSeconds());
+    intro.scrollHoldUntil = clockSeconds();
+    const int tune = firstTune();
+    introTuneCalls.select(tune);
+    intro.currentTune = tune;
+
+    for (;;) {
+        if (exitRequested(p)) break;
+        app.frameStart = clockSeconds();
+        handleTuneKeys(p);
+
+        drawSineBars();
+        updateWaveTables();
+        drawStars();
+        drawTitleLines();
+        drawScroller();
+        p.presentFrame(screen.pixels);
+        // The next frame's background goes over the frame just shown; the
+        // first frame therefore shows the last fade's noise behind it.
+        drawGradient();
+        sleepMs(1);
+
+        app.introFrameStep = (clockSeconds() - app.frameStart) * 250.0;
+        app.introTime = app.introTime + (clockSeconds() - app.frameStart) * 50.0;
+    }
+
+    introTuneCalls.stop();
+    noiseFade(10);
+    noiseFade(10);
+    noiseFade(2);
+    noiseFade(10);
+    noiseFade(2);
+    noiseFade(2);
+    sleepMs(10);
+}

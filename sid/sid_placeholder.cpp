@@ -1,4 +1,0 @@
-// Placeholder until the SID player is in place.
-#include "sid/sid.h"
-void selectTune(int) {}
-void stopTune() {}

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "display/headless.h"
+
+namespace {
+
+TEST(Headless, VirtualClockAdvancesByFramesAndSleeps) {
+    HeadlessPlatform p(0.02);
+    EXPECT_DOUBLE_EQ(p.clockSeconds(), 0.0);
+    ASSERT_TRUE(p.openWindow("t", 800, 600));
+    std::vector<std::uint32_t> frame(800 * 600, 0);
+    p.presentFrame(frame.data());
+    p.sleepMs(5);
+    p.sleepMs(0);  // returns at once
+    EXPECT_NEAR(p.clockSeconds(), 0.025, 1e-12);
+    EXPECT_EQ(p.framesPresented(), 1);
+}
+
+TEST(Headless, ScriptedInputTakesEffectInThePumpOfItsFrame) {
+    HeadlessPlatform p;
+    p.move(0, 7, 9);
+    p.press(2, Key::Escape);
+    p.click(3, 100, 200);
+    p.wheel(3, -2);
+    p.wheel(3, 1);
+    ASSERT_TRUE(p.openWindow("t", 800, 600));
+    EXPECT_EQ(p.pointerX(), 7);  // frame 0 applies at open
+    std::vector<std::uint32_t> frame(800 * 600, 0);
+    p.presentFrame(frame.data());  // frame 1
+    EXPECT_EQ(p.keyState(Key::Escape), 0);
+    p.presentFrame(frame.data());  // frame 2: down
+    EXPECT_EQ(p.keyState(Key::Escape), kKeyFreshPress);
+    p.presentFrame(frame.data());  // frame 3: up, click down, wheel
+    EXPECT_EQ(p.keyState(Key::Escape), 0);
+    EXPECT_EQ(p.leftButton(), 1);
+    EXPECT_EQ(p.pointerX(), 100);
+    EXPECT_EQ(p.pointerY(), 200);
+    EXPECT_EQ(p.wheelCount(), -1);
+    p.presentFrame(frame.data());  // frame 4: button up
+    EXPECT_EQ(p.leftButton(), 0);
+}
+
+TEST(Headless, FramesReachTheObserverNumberedFromOne) {
+    HeadlessPlatform p;
+    std::vector<int> seen;
+    std::vector<std::uint32_t> frame(800 * 600, 0);
+    p.onFrame = [&](int n, const std::uint32_t* px) {
+        seen.push_back(n);
+        EXPECT_EQ(px, frame.data());
+    };
+    ASSERT_TRUE(p.openWindow("t", 800, 600));
+    for (int i = 0; i < 3; ++i) p.presentFrame(frame.data());
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+}
+
+struct Tone {
+    int calls = 0;
+    std::int16_t value = 100;
+    static void callback(void* user, std::int16_t* out, int n) {
+        auto* t = static_cast<Tone*>(user);
+        ++t->calls;
+        for (int i = 0; i < n; ++i) out[i] = t->value;
+    }
+};
+
+TEST(Headless, AudioIsPulledFromResumeOnAndMixedOntoTheTimeline) {
+    HeadlessPlatform p(0.01);
+    p.captureAudio = true;
+    Tone a, b;
+    b.value = 50;
+    char err[64];
+    const int ha = p.openAudio({44100, 441, &Tone::callback, &a}, err, sizeof err);
+    ASSERT_GT(ha, 0);
+    p.sleepMs(100);  // paused: nothing is pulled
+    EXPECT_EQ(a.calls, 0);
+    EXPECT_EQ(p.audioPlayedSamples(ha), 0);
+    p.resumeAudio(ha);  // at sample 4410 the first block is asked for at once
+    EXPECT_EQ(a.calls, 1);
+    p.sleepMs(10);      // 441 samples later the next
+    EXPECT_EQ(a.calls, 2);
+    EXPECT_EQ(p.audioPlayedSamples(ha), 441);
+    const int hb = p.openAudio({44100, 441, &Tone::callback, &b}, err, sizeof err);
+    p.resumeAudio(hb);
+    p.sleepMs(10);
+    p.closeAudio(ha);
+    p.closeAudio(hb);
+    EXPECT_EQ(p.openAudioDevices(), 0);
+    const auto& s = p.audio();
+    ASSERT_GE(s.size(), 4410u + 441u * 3);
+    EXPECT_EQ(s[4409], 0);
+    EXPECT_EQ(s[4410], 100);
+    EXPECT_EQ(s[4410 + 441], 150);  // both devices mixed
+}
+
+TEST(Headless, MissingDevicesFailLikeTheRealOnes) {
+    HeadlessPlatform p;
+    p.displayAvailable = false;
+    EXPECT_FALSE(p.openWindow("t", 800, 600));
+    p.audioAvailable = false;
+    char err[16];
+    EXPECT_EQ(p.openAudio({}, err, sizeof err), 0);
+    EXPECT_GT(std::string(err).size(), 0u);
+    EXPECT_LT(std::string(err).size(), sizeof err);  // cut to the capacity
+    p.messageBox("Error", "text");
+    ASSERT_EQ(p.messages().size(), 1u);
+    EXPECT_EQ(p.messages()[0].caption, "Error");
+}
+
+}  // namespace

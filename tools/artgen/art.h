@@ -1,0 +1,33 @@
+// The art generators: each turns an editable source under assets/art/ into
+// an asset in its compiled-in format.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;   // width * height palette indices
+    std::vector<std::uint8_t> palette;  // 768 bytes, RGB
+};
+
+// 9 x 12 font sheet (2048 x 28) from a glyph text file. False with a message
+// when the source is malformed.
+bool buildFontSheet(const std::string& sourcePath, IndexedImage& out, std::string& error);
+
+// 32 x 32 intro font sheet (1888 x 32) from a glyph text file.
+bool buildBigFontSheet(const std::string& sourcePath, IndexedImage& out, std::string& error);
+
+// Skin pictures (800 x 600 each) from the design parameter file; skin 1 is
+// "Grunge", skin 2 "Carbon". The font sheet supplies the caption letters.
+bool buildSkins(const std::string& parameterPath, const IndexedImage& fontSheet, const IndexedImage& bigFont,
+                IndexedImage& grunge, IndexedImage& carbon, std::string& error);
+
+// Reads a whole text file; false when it cannot be read.
+bool readText(const std::string& path, std::string& out);
+
+}  // namespace artgen

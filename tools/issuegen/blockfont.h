@@ -1,0 +1,21 @@
+// Block-letter titles: five article lines of code page 437 full blocks,
+// centred in 80 columns, shaded from yellow at the top to red at the bottom.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/issuegen/markup.h"
+
+namespace issuegen {
+
+// Width in columns of the title for text, or -1 when a character has no
+// block letter.
+int titleWidth(std::string_view text);
+
+// Appends the five lines of the title. Letters are upper-cased; capitals,
+// digits, space and ! . - ' : / & + ? have block letters.
+bool renderTitle(std::string_view text, std::vector<ArticleLine>& out, std::string& error);
+
+}  // namespace issuegen

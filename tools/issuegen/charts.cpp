@@ -1,0 +1,391 @@
+#include "tools/issuegen/charts.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "tools/issuegen/blockfont.h"
+
+namespace issuegen {
+
+namespace {
+
+int compareNames(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        int x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'a' && x <= 'z') x -= 32;
+        if (y >= 'a' && y <= 'z') y -= 32;
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return a.compare(b);
+}
+
+// Text and colours built piece by piece.
+struct Builder {
+    std::string text, colours;
+    void put(const std::string& s, char colour) {
+        text += s;
+        colours.append(s.size(), colour);
+    }
+    void padTo(std::size_t column, char fill, char colour) {
+        while (text.size() < column) put(std::string(1, fill), colour);
+    }
+    ArticleLine line(char rest = '1') {
+        ArticleLine l = standardLine(text);
+        l.colours = colours;
+        l.colours.resize(kColumns, rest);
+        return l;
+    }
+};
+
+std::string fmt(const char* f, int v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, f, v);
+    return buf;
+}
+
+std::string dmy(const Date& d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.day, d.month, d.year);
+    return buf;
+}
+
+std::string placingText(int p) {
+    if (p == 0) return {};
+    const char* suffix = "th";
+    if (p % 10 == 1 && p % 100 != 11) suffix = "st";
+    if (p % 10 == 2 && p % 100 != 12) suffix = "nd";
+    if (p % 10 == 3 && p % 100 != 13) suffix = "rd";
+    return std::to_string(p) + suffix;
+}
+
+Date monthStart(int y, int m) { return {y, m, 1}; }
+Date monthEnd(int y, int m) { return {y, m, 31}; }  // windows compare by key, so 31 covers every month
+
+// "P points from K releases"
+std::string pointsPhrase(int points, int count) {
+    return std::to_string(points) + (points == 1 ? " point" : " points") + " from " + std::to_string(count) +
+           (count == 1 ? " release" : " releases");
+}
+
+ArticleLine centred(const Builder& b) {
+    Builder c;
+    c.put(std::string((kColumns - b.text.size()) / 2, ' '), '1');
+    c.text += b.text;
+    c.colours += b.colours;
+    return c.line();
+}
+
+ArticleLine releaseLine(const Release& r) {
+    Builder b;
+    b.put(dmy(r.date), 'P');
+    b.padTo(11, ' ', '1');
+    b.put(kindName(r.kind), 'G');
+    b.padTo(22, ' ', '1');
+    b.put(r.title, '1');
+    b.padTo(51, ' ', '1');
+    if (!r.party.empty()) b.put(r.party, 'S');
+    b.padTo(72, ' ', '1');
+    if (!r.party.empty() && r.placing > 0) b.put(placingText(r.placing), r.placing <= 3 ? 'D' : '3');
+    b.padTo(76, ' ', '1');
+    b.put(fmt("%4d", releasePoints(r)), '1');
+    return b.line();
+}
+
+const ChartRow* findGroup(const std::vector<ChartRow>& rows, const Group* g) {
+    for (const ChartRow& r : rows)
+        if (r.group == g) return &r;
+    return nullptr;
+}
+
+bool parseCountArg(std::string_view s, int& n) {
+    if (s.empty() || s.size() > 4) return false;
+    n = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    return n > 0;
+}
+
+}  // namespace
+
+std::vector<ChartRow> rankWindow(const ReleaseDb& db, Date from, Date to, std::size_t limit) {
+    std::vector<ChartRow> rows;
+    for (const Group& g : db.groups) {
+        ChartRow row;
+        row.group = &g;
+        for (const Release& r : g.releases) {
+            if (r.date.key() < from.key() || r.date.key() > to.key()) continue;
+            row.points += releasePoints(r);
+            ++row.count;
+        }
+        if (row.count > 0) rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end(), [](const ChartRow& a, const ChartRow& b) {
+        if (a.points != b.points) return a.points > b.points;
+        if (a.count != b.count) return a.count > b.count;
+        return compareNames(a.group->name, b.group->name) < 0;
+    });
+    if (limit != 0 && rows.size() > limit) rows.resize(limit);
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].rank = static_cast<int>(i) + 1;
+    return rows;
+}
+
+std::vector<ChartRow> issueChart(const ReleaseDb& db, ChartKind kind) {
+    const Date now = db.issueDate, then = db.previousDate;
+    std::vector<ChartRow> rows, before;
+    switch (kind) {
+        case ChartKind::Monthly:
+            rows = rankWindow(db, monthStart(now.year, now.month), now, 20);
+            before = rankWindow(db, monthStart(then.year, then.month), monthEnd(then.year, then.month), 20);
+            break;
+        case ChartKind::Yearly:
+            rows = rankWindow(db, monthStart(now.year, 1), now, 30);
+            before = rankWindow(db, monthStart(then.year, 1), then, 30);
+            break;
+        case ChartKind::Alltime:
+            rows = rankWindow(db, db.start, now, 0);
+            before = rankWindow(db, db.start, then, 0);
+            break;
+    }
+    for (ChartRow& r : rows)
+        if (const ChartRow* p = findGroup(before, r.group)) r.previousRank = p->rank;
+    return rows;
+}
+
+const char* movementWord(const ChartRow& row) {
+    if (row.previousRank == 0) return "back";
+    if (row.rank < row.previousRank) return "up";
+    if (row.rank > row.previousRank) return "down";
+    return "same";
+}
+
+char movementColour(const ChartRow& row) {
+    if (row.previousRank == 0) return 'M';
+    if (row.rank < row.previousRank) return '7';
+    if (row.rank > row.previousRank) return '4';
+    return 'P';
+}
+
+ArticleLine chartLine(const ChartRow& row) {
+    Builder b;
+    b.put(fmt("%3d", row.rank), '1');
+    b.put(".", 'M');
+    b.put(" " + row.group->name + " ", '1');
+    b.padTo(40, '.', '3');
+    b.put(" ", '1');
+    b.put(fmt("%4d", row.points), '1');
+    b.put(" ", '1');
+    b.padTo(56, '.', '3');
+    b.put(" ", '1');
+    b.put(fmt("%3d", row.count), '1');
+    b.put(" ", '1');
+    b.padTo(70, '.', '3');
+    b.put(" ", '1');
+    b.put(movementWord(row), movementColour(row));
+    return b.line();
+}
+
+Expander makeExpander(const ReleaseDb& db) {
+    return [&db](std::string_view name, std::string_view args, std::vector<ArticleLine>& out,
+                 std::string& error) -> bool {
+        const Date now = db.issueDate;
+        if (name == "chart") {
+            ChartKind kind;
+            if (args == "monthly") kind = ChartKind::Monthly;
+            else if (args == "yearly") kind = ChartKind::Yearly;
+            else if (args == "alltime") kind = ChartKind::Alltime;
+            else {
+                error = "expected monthly, yearly or alltime";
+                return false;
+            }
+            for (const ChartRow& r : issueChart(db, kind)) out.push_back(chartLine(r));
+            return true;
+        }
+        if (name == "gotm") {
+            const auto rows = issueChart(db, ChartKind::Monthly);
+            if (rows.size() < 2) {
+                error = "the month has fewer than two charted groups";
+                return false;
+            }
+            const ChartRow& w = rows[0];
+            const ChartRow& r = rows[1];
+            const std::string month = std::string(monthName(now.month)) + " " + std::to_string(now.year);
+            if (args == "winner") {
+                if (!renderTitle(w.group->name, out, error)) return false;
+                out.push_back(standardLine());
+                Builder b;
+                b.put(w.group->name, 'D');
+                b.put(" take " + month + " with ", '1');
+                b.put(pointsPhrase(w.points, w.count), 'D');
+                out.push_back(centred(b));
+                return true;
+            }
+            if (args == "runnerup") {
+                Builder b;
+                b.put("Runner-up: ", '2');
+                b.put(r.group->name, 'G');
+                b.put(" with ", '2');
+                b.put(pointsPhrase(r.points, r.count), 'G');
+                const int gap = w.points - r.points;
+                b.put(gap == 0 ? ", level on points" : ", " + pointsPhrase(gap, 0).substr(0, pointsPhrase(gap, 0).find(" from")) + " behind", '2');
+                out.push_back(centred(b));
+                return true;
+            }
+            if (args == "releases" || args == "runnerupreleases") {
+                const Group* g = args == "releases" ? w.group : r.group;
+                for (const Release& rel : g->releases)
+                    if (rel.date.year == now.year && rel.date.month == now.month) out.push_back(releaseLine(rel));
+                return true;
+            }
+            int n = 0;
+            if (args.rfind("past ", 0) == 0 && parseCountArg(args.substr(5), n)) {
+                int y = now.year, m = now.month;
+                for (int k = 0; k < n; ++k) {
+                    if (--m == 0) m = 12, --y;
+                    const auto month = rankWindow(db, monthStart(y, m), monthEnd(y, m), 2);
+                    Builder b;
+                    b.put("  ", '1');
+                    b.put(std::string(monthName(m)) + " " + std::to_string(y) + " ", 'P');
+                    b.padTo(22, '.', '3');
+                    if (month.empty()) {
+                        b.put(" no releases", '3');
+                    } else {
+                        b.put(" " + month[0].group->name + " ", '1');
+                        b.padTo(52, '.', '3');
+                        b.put(" ", '1');
+                        b.put(fmt("%3d", month[0].points), 'D');
+                        b.put(" points, ", '2');
+                        b.put(fmt("%2d", month[0].count), 'D');
+                        b.put(month[0].count == 1 ? " release" : " releases", '2');
+                    }
+                    out.push_back(b.line());
+                }
+                return true;
+            }
+            error = "expected winner, runnerup, releases, runnerupreleases or past N";
+            return false;
+        }
+        if (name == "goty") {
+            if (!args.empty()) {
+                error = "takes no argument";
+                return false;
+            }
+            for (int y = db.start.year; y <= now.year; ++y) {
+                const bool current = y == now.year;
+                const auto rows = rankWindow(db, monthStart(y, 1), current ? now : monthEnd(y, 12), 2);
+                Builder b;
+                b.put("  ", '1');
+                b.put(std::to_string(y), current ? 'M' : 'P');
+                b.put(current ? " so far " : " ", '2');
+                b.padTo(17, '.', '3');
+                if (rows.empty()) {
+                    b.put(" no releases", '3');
+                } else {
+                    b.put(" " + rows[0].group->name + " ", current ? 'M' : '1');
+                    b.padTo(46, '.', '3');
+                    b.put(" ", '1');
+                    b.put(fmt("%4d", rows[0].points), 'D');
+                    b.put(" points, ", '2');
+                    b.put(fmt("%2d", rows[0].count), 'D');
+                    b.put(rows[0].count == 1 ? " release" : " releases", '2');
+                }
+                out.push_back(b.line());
+            }
+            return true;
+        }
+        if (name == "groupstats") {
+            int n = 0;
+            if (!parseCountArg(args, n)) {
+                error = "expected the number of groups, e.g. %groupstats 40";
+                return false;
+            }
+            const auto alltime = issueChart(db, ChartKind::Alltime);
+            const auto yearly = rankWindow(db, monthStart(now.year, 1), now, 0);
+            if (static_cast<std::size_t>(n) > alltime.size()) {
+                error = "only " + std::to_string(alltime.size()) + " groups have releases";
+                return false;
+            }
+            for (int k = 0; k < n; ++k) {
+                const ChartRow& row = alltime[k];
+                const Group& g = *row.group;
+                if (!renderTitle(g.name, out, error)) {
+                    error = "group \"" + g.name + "\": " + error;
+                    return false;
+                }
+                Builder m;
+                m.put(" Members: ", '3');
+                std::string members;
+                for (const auto& who : g.members) members += (members.empty() ? "" : ", ") + who;
+                m.put(members.empty() ? "unknown" : members, 'G');
+                if (m.text.size() > static_cast<std::size_t>(kColumns)) {
+                    error = "group \"" + g.name + "\": the members line is longer than 80 characters";
+                    return false;
+                }
+                out.push_back(m.line());
+
+                Builder s;
+                auto tally = [](int points, int count) {
+                    return std::to_string(points) + " points, " + std::to_string(count) +
+                           (count == 1 ? " release" : " releases");
+                };
+                s.put(" Alltime ", '2');
+                s.put("#" + std::to_string(row.rank), 'D');
+                s.put(": ", '2');
+                s.put(tally(row.points, row.count), 'D');
+                const ChartRow* y = findGroup(yearly, &g);
+                s.put("    " + std::to_string(now.year) + " ", '2');
+                if (y) {
+                    s.put("#" + std::to_string(y->rank), 'M');
+                    s.put(": ", '2');
+                    s.put(tally(y->points, y->count), 'M');
+                } else {
+                    s.put("no releases yet", '3');
+                }
+                out.push_back(s.line());
+
+                int perKind[kKindCount] = {};
+                int wins = 0;
+                for (const Release& r : g.releases) {
+                    ++perKind[static_cast<int>(r.kind)];
+                    if (!r.party.empty() && r.placing == 1) ++wins;
+                }
+                Builder kinds;
+                kinds.put(" ", '1');
+                for (int kk = 0; kk < kKindCount; ++kk) {
+                    if (perKind[kk] == 0) continue;
+                    kinds.put(kindPlural(static_cast<Kind>(kk)), '3');
+                    kinds.put(" " + std::to_string(perKind[kk]) + "  ", '1');
+                }
+                kinds.put("party wins ", '3');
+                kinds.put(std::to_string(wins), 'D');
+                out.push_back(kinds.line());
+
+                Builder years;
+                years.put(" Per year:", '3');
+                for (int yy = db.start.year; yy <= now.year; ++yy) {
+                    int n = 0;
+                    for (const Release& r : g.releases) n += r.date.year == yy;
+                    years.put("  " + std::to_string(yy) + " ", '3');
+                    years.put(std::to_string(n), n > 0 ? '1' : '3');
+                }
+                out.push_back(years.line());
+                out.push_back(standardLine());
+                std::vector<const Release*> list;
+                for (const Release& r : g.releases) list.push_back(&r);
+                std::stable_sort(list.begin(), list.end(),
+                                 [](const Release* a, const Release* b) { return a->date.key() > b->date.key(); });
+                for (const Release* r : list) out.push_back(releaseLine(*r));
+                out.push_back(standardLine());
+                out.push_back(standardLine({}, "8"));
+            }
+            return true;
+        }
+        error = "unknown computed content";
+        return false;
+    };
+}
+
+}  // namespace issuegen

@@ -1,0 +1,44 @@
+// The reader's fixed strings (title, menu labels and flags, ticker texts,
+// intro lines and scroller) read from their source file, with the music
+// credits filled in from the credits file, and checked against the texts
+// the reader and the intro are built around.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "tools/issuegen/diag.h"
+
+namespace issuegen {
+
+// key = value pairs of the credits file (song1.title, sid.composer, ...).
+using Credits = std::map<std::string, std::string>;
+bool parseCredits(const std::string& file, std::string_view text, Credits& credits, Diagnostics& diags);
+
+struct FixedStrings {
+    std::string readerTitle;
+    std::string menuLabel[21];
+    int menuEnabled[21] = {};
+    std::string tickerText[6];
+    std::string introLines[10];
+    std::string introScroller;
+};
+
+// The strings as they must read, given the credits.
+bool expectedFixedStrings(const Credits& credits, FixedStrings& out, std::string& error);
+
+// Source format, one entry a line ('#' starts a comment):
+//   title = "TEXT"
+//   menu N = FLAG "LABEL"          N = 1..20, FLAG 0 or 1
+//   ticker lead = SPACES           spaces before every ticker text
+//   ticker text = "TEXT"           the part every ticker text shares
+//   ticker N = "CREDIT"            N = 1..5, {key} inserts a credit
+//   intro N = "TEXT"               N = 1..9
+//   scroller lead = SPACES
+//   scroller = "PIECE"             pieces in order, {key} inserts a credit
+// Values keep every space between the quotes.
+bool parseFixedStrings(const std::string& file, std::string_view text, const Credits& credits,
+                       FixedStrings& out, Diagnostics& diags);
+
+}  // namespace issuegen

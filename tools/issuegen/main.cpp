@@ -1,0 +1,55 @@
+// issuegen: builds the compiled-in issue and its HTML edition.
+//   issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE OUT_CPP OUT_HTML
+//   issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE --dump SLOT
+// The second form prints one article as plain text with its line numbers.
+// Prints every problem as file:line: message and exits with status 1 when
+// there is any; the outputs are written only for a clean issue.
+#include <cstdio>
+#include <fstream>
+
+#include <cstdlib>
+
+#include "tools/issuegen/cp437.h"
+#include "tools/issuegen/generate.h"
+
+namespace {
+
+bool writeFile(const char* path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE OUT_CPP OUT_HTML\n");
+        return 2;
+    }
+    issuegen::SourcePaths paths{argv[1], argv[2], argv[3], argv[4]};
+    issuegen::ReleaseDb db;
+    static issuegen::Issue issue;
+    issuegen::Diagnostics diags;
+    if (!issuegen::generateIssue(paths, db, issue, diags)) {
+        for (const auto& d : diags) std::fprintf(stderr, "%s\n", d.text().c_str());
+        std::fprintf(stderr, "issuegen: %zu problem(s), issue not written\n", diags.size());
+        return 1;
+    }
+    if (std::string(argv[5]) == "--dump") {
+        const int slot = std::atoi(argv[6]);
+        if (slot < 1 || slot > issuegen::kSlotCount) return 2;
+        const auto& lines = issue.slots[slot].lines;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::string utf8;
+            for (unsigned char c : lines[i].text) issuegen::appendUtf8(utf8, issuegen::cp437ToUnicode(c));
+            std::printf("%4zu %s|%s\n", i, lines[i].band.c_str(), utf8.c_str());
+        }
+        return 0;
+    }
+    if (!writeFile(argv[5], issuegen::emitCpp(issue)) || !writeFile(argv[6], issuegen::emitHtml(issue))) {
+        std::fprintf(stderr, "issuegen: cannot write the outputs\n");
+        return 1;
+    }
+    return 0;
+}

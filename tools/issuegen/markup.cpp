@@ -1,0 +1,360 @@
+#include "tools/issuegen/markup.h"
+
+#include <cstdlib>
+
+#include "tools/issuegen/blockfont.h"
+#include "tools/issuegen/cp437.h"
+
+namespace issuegen {
+
+namespace {
+
+constexpr int kRequired[kSlotCount + 1] = {0,  33, 31, 62, 1310, 47, 35, 23, 181, 56, 117,
+                                           64, 411, 87, 58, 135, 7, 5, 7, 3, 5};
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ')) s.remove_suffix(1);
+    return s;
+}
+
+bool parseCount(std::string_view s, int lo, int hi, int& value) {
+    s = trim(s);
+    if (s.empty() || s.size() > 6) return false;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v < lo || v > hi) return false;
+    value = v;
+    return true;
+}
+
+// Builds a line from inline-parsed text placed after `indent` spaces.
+bool placed(std::string_view markup, int align, char colour, char face, ArticleLine& line,
+            std::string& error) {
+    std::string text, colours, faces;
+    if (!parseInline(markup, colour, face, text, colours, faces, error)) return false;
+    if (text.size() > static_cast<std::size_t>(kColumns)) {
+        error = "line is " + std::to_string(text.size()) + " characters long after markup (at most 80)";
+        return false;
+    }
+    int indent = 0;
+    const int free = kColumns - static_cast<int>(text.size());
+    if (align == 1) indent = free / 2;
+    if (align == 2) indent = free;
+    if (text.empty()) indent = 0;
+    line.text = std::string(indent, ' ') + text;
+    line.colours = std::string(indent, colour) + colours;
+    line.faces = std::string(indent, face) + faces;
+    line.colours.resize(kColumns, colour);
+    line.faces.resize(kColumns, face);
+    line.band = "0";
+    return true;
+}
+
+}  // namespace
+
+ArticleLine standardLine(std::string text, std::string band) {
+    ArticleLine l;
+    l.text = std::move(text);
+    l.colours.assign(kColumns, '1');
+    l.faces.assign(kColumns, '1');
+    l.band = std::move(band);
+    return l;
+}
+
+bool isColourCode(char c) { return (c >= '1' && c <= '9') || (c >= 'A' && c <= 'V'); }
+
+int requiredLineCount(int slot) { return slot >= 1 && slot <= kSlotCount ? kRequired[slot] : 0; }
+
+bool isComputedSlot(int slot) {
+    return slot == 1 || slot == 3 || slot == 4 || slot == 5 || slot == 7 || slot == 8;
+}
+
+bool validateLine(const ArticleLine& line, std::string& error) {
+    if (line.text.size() > static_cast<std::size_t>(kColumns)) {
+        error = "text is " + std::to_string(line.text.size()) + " characters long (at most 80)";
+        return false;
+    }
+    for (std::size_t i = 0; i < line.text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(line.text[i]);
+        if (b < 32 || b == 255) {
+            error = "text character " + std::to_string(i + 1) + " (code " + std::to_string(b) +
+                    ") has no glyph";
+            return false;
+        }
+    }
+    if (line.colours.size() != static_cast<std::size_t>(kColumns)) {
+        error = "colour string is " + std::to_string(line.colours.size()) +
+                " characters long after expansion (must be 80)";
+        return false;
+    }
+    if (line.faces.size() != static_cast<std::size_t>(kColumns)) {
+        error = "face string is " + std::to_string(line.faces.size()) +
+                " characters long after expansion (must be 80)";
+        return false;
+    }
+    for (int k = 0; k < kColumns; ++k) {
+        if (!isColourCode(line.colours[k])) {
+            error = std::string("colour code '") + line.colours[k] + "' in column " +
+                    std::to_string(k + 1) + " is not one of 1-9, A-V";
+            return false;
+        }
+        if (line.faces[k] != '1' && line.faces[k] != '2') {
+            error = std::string("face digit '") + line.faces[k] + "' in column " +
+                    std::to_string(k + 1) + " is not 1 or 2";
+            return false;
+        }
+    }
+    if (line.band.size() != 1 || line.band[0] < '0' || line.band[0] > '8') {
+        error = "band code \"" + line.band + "\" is not one of 0-8";
+        return false;
+    }
+    return true;
+}
+
+bool parseInline(std::string_view line, char styleColour, char styleFace, std::string& text,
+                 std::string& colours, std::string& faces, std::string& error) {
+    text.clear();
+    colours.clear();
+    faces.clear();
+    char colour = styleColour;
+    char face = styleFace;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c != '{') {
+            text += c;
+            colours += colour;
+            faces += face;
+            continue;
+        }
+        if (i + 1 < line.size() && line[i + 1] == '{') {
+            text += '{';
+            colours += colour;
+            faces += face;
+            ++i;
+            continue;
+        }
+        const std::size_t close = line.find('}', i + 1);
+        if (close == std::string_view::npos) {
+            error = "unclosed '{' at character " + std::to_string(i + 1) + " (write {{ for a literal brace)";
+            return false;
+        }
+        const std::string_view code = line.substr(i + 1, close - i - 1);
+        if (code.empty()) {
+            colour = styleColour;
+        } else if (code.size() == 1 && isColourCode(code[0])) {
+            colour = code[0];
+        } else if (code == "f") {
+            face = styleFace;
+        } else if (code == "f1" || code == "f2") {
+            face = code[1];
+        } else {
+            error = "unknown inline code {" + std::string(code) +
+                    "} (colours are 1-9 and A-V, faces f1 and f2)";
+            return false;
+        }
+        i = close;
+    }
+    return true;
+}
+
+bool parseSlotSource(const std::string& file, std::string_view source, int slot,
+                     const Expander& computed, SlotArticle& out, Diagnostics& diags) {
+    out = SlotArticle{};
+    out.slot = slot;
+    out.file = file;
+    const std::size_t before = diags.size();
+    auto fail = [&](int lineNo, std::string message) { diags.push_back({file, lineNo, std::move(message)}); };
+
+    const int required = requiredLineCount(slot);
+    if (required == 0) {
+        fail(0, "slot " + std::to_string(slot) + " is not one of 1 to 20");
+        return false;
+    }
+
+    char styleColour = '1';
+    char styleFace = '1';
+    int endLine = 0;       // source line of %end, 0 while none
+    int padLine = 0;       // source line of a pending %pad
+    int lineNo = 0;
+    std::size_t pos = 0;
+    auto noteOrigin = [&](int from) {
+        while (out.origin.size() < out.lines.size()) out.origin.push_back(from);
+    };
+    while (pos < source.size()) {
+        noteOrigin(lineNo);
+        std::size_t nl = source.find('\n', pos);
+        if (nl == std::string_view::npos) nl = source.size();
+        std::string_view raw = source.substr(pos, nl - pos);
+        pos = nl + 1;
+        ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+
+        std::string line, error;
+        if (!utf8ToCp437(raw, line, error)) {
+            fail(lineNo, error);
+            continue;
+        }
+        if (line.rfind("%#", 0) == 0) continue;
+
+        if (endLine != 0) {
+            if (line == "%end")
+                fail(lineNo, "second <END> marker (%end already at line " + std::to_string(endLine) + ")");
+            else if (!line.empty())
+                fail(lineNo, "content after %end");
+            continue;
+        }
+        if (padLine != 0 && line != "%end") {
+            fail(lineNo, "%pad must come just before %end");
+            padLine = 0;
+        }
+
+        std::vector<ArticleLine>& lines = out.lines;
+        if (line.empty() || line[0] != '%' || line.rfind("%%", 0) == 0) {
+            std::string_view textPart = line;
+            if (line.rfind("%%", 0) == 0) textPart.remove_prefix(1);
+            if (textPart.rfind("<END>", 0) == 0) {
+                fail(lineNo, "a text line may not start with <END>; the marker is written by %end");
+                continue;
+            }
+            ArticleLine l;
+            if (!placed(textPart, 0, styleColour, styleFace, l, error)) {
+                fail(lineNo, error);
+                continue;
+            }
+            lines.push_back(std::move(l));
+            continue;
+        }
+
+        const std::size_t sp = line.find(' ');
+        const std::string name = line.substr(1, sp == std::string::npos ? std::string::npos : sp - 1);
+        const std::string_view args =
+            sp == std::string::npos ? std::string_view{} : std::string_view(line).substr(sp + 1);
+
+        if (name == "end") {
+            if (!trim(args).empty()) fail(lineNo, "%end takes no argument");
+            endLine = lineNo;
+            if (padLine != 0) {
+                while (static_cast<int>(lines.size()) < required) lines.push_back(standardLine());
+                padLine = 0;
+            }
+            const int at = static_cast<int>(lines.size());
+            if (at != required)
+                fail(lineNo, "<END> marker at line index " + std::to_string(at) + ", but slot " +
+                                 std::to_string(slot) + " needs " + std::to_string(required) +
+                                 " lines (expected marker index " + std::to_string(required) + ", actual " +
+                                 std::to_string(at) + ")");
+            lines.push_back(standardLine("<END>"));
+        } else if (name == "pad") {
+            if (static_cast<int>(lines.size()) > required)
+                fail(lineNo, "%pad: the article already has " + std::to_string(lines.size()) +
+                                 " lines, more than the " + std::to_string(required) + " slot " +
+                                 std::to_string(slot) + " needs");
+            padLine = lineNo;
+        } else if (name == "style") {
+            const std::string_view a = trim(args);
+            if (a.empty()) {
+                styleColour = '1';
+                styleFace = '1';
+            } else if (a.size() == 3 && isColourCode(a[0]) && a[1] == ' ' && (a[2] == '1' || a[2] == '2')) {
+                styleColour = a[0];
+                styleFace = a[2];
+            } else {
+                fail(lineNo, "%style needs a colour code (1-9, A-V) and a face (1 or 2), e.g. %style M 2");
+            }
+        } else if (name == "heading") {
+            std::string text, colours, faces;
+            const std::string_view a = trim(args);
+            if (a.empty()) {
+                fail(lineNo, "%heading needs a text");
+                continue;
+            }
+            if (!parseInline(a, 'S', '2', text, colours, faces, error)) {
+                fail(lineNo, error);
+                continue;
+            }
+            if (text.size() > static_cast<std::size_t>(kColumns)) {
+                fail(lineNo, "heading is " + std::to_string(text.size()) + " characters long (at most 80)");
+                continue;
+            }
+            ArticleLine h;
+            const int indent = (kColumns - static_cast<int>(text.size())) / 2;
+            h.text = std::string(indent, ' ') + text;
+            h.colours.assign(kColumns, 'S');
+            h.faces.assign(kColumns, '2');
+            h.band = "4";
+            lines.push_back(standardLine({}, "2"));
+            lines.push_back(std::move(h));
+            lines.push_back(standardLine({}, "2"));
+        } else if (name == "rule") {
+            int n = 0;
+            if (!parseCount(args, 1, 8, n)) {
+                fail(lineNo, "%rule needs a band code 1 to 8");
+                continue;
+            }
+            lines.push_back(standardLine({}, std::to_string(n)));
+        } else if (name == "blank") {
+            int n = 0;
+            if (!parseCount(args, 1, 5000, n)) {
+                fail(lineNo, "%blank needs a count of 1 or more");
+                continue;
+            }
+            for (int k = 0; k < n; ++k) lines.push_back(standardLine());
+        } else if (name == "center" || name == "right") {
+            ArticleLine l;
+            if (!placed(args, name == "center" ? 1 : 2, styleColour, styleFace, l, error)) {
+                fail(lineNo, error);
+                continue;
+            }
+            lines.push_back(std::move(l));
+        } else if (name == "title") {
+            const std::string_view a = trim(args);
+            if (a.empty()) {
+                fail(lineNo, "%title needs a text");
+                continue;
+            }
+            if (!renderTitle(a, lines, error)) fail(lineNo, error);
+        } else if (name == "chart" || name == "groupstats" || name == "gotm" || name == "goty") {
+            if (!isComputedSlot(slot)) {
+                fail(lineNo, "%" + name + " is computed content, used only in slots 1, 3, 4, 5, 7 and 8");
+                continue;
+            }
+            if (!computed) {
+                fail(lineNo, "%" + name + ": no release database loaded");
+                continue;
+            }
+            std::vector<ArticleLine> made;
+            if (!computed(name, trim(args), made, error)) {
+                fail(lineNo, "%" + name + ": " + error);
+                continue;
+            }
+            for (auto& l : made) lines.push_back(std::move(l));
+        } else {
+            fail(lineNo, "unknown directive %" + name);
+        }
+    }
+
+    noteOrigin(lineNo);
+    if (padLine != 0) fail(padLine, "%pad must come just before %end");
+    if (endLine == 0)
+        fail(lineNo, "missing <END> marker: end the file with %end (slot " + std::to_string(slot) + " needs " +
+                         std::to_string(required) + " lines)");
+
+    // Every line that reaches the tables must fit the model.
+    if (diags.size() == before) {
+        for (std::size_t i = 0; i < out.lines.size(); ++i) {
+            std::string error;
+            if (!validateLine(out.lines[i], error))
+                fail(out.origin[i], "article line " + std::to_string(i) + ": " + error);
+        }
+        for (int i = 0; i < 2 && i + 1 < static_cast<int>(out.lines.size()); ++i)
+            if (!out.lines[i].text.empty())
+                fail(out.origin[i], "article line " + std::to_string(i) + " must be empty (the view clips the first two lines)");
+    }
+    return diags.size() == before;
+}
+
+}  // namespace issuegen

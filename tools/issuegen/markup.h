@@ -1,0 +1,65 @@
+// The slot source markup: turns one human-editable slot file into the
+// encoded article lines (text, 80 colour codes, 80 face digits, band code).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/issuegen/diag.h"
+
+namespace issuegen {
+
+constexpr int kSlotCount = 20;
+constexpr int kColumns = 80;
+
+struct ArticleLine {
+    std::string text;     // code page 437 bytes
+    std::string colours;  // 80 colour codes
+    std::string faces;    // 80 face digits
+    std::string band;     // one band code
+};
+
+// The standard line: the given text, colours "1" x 80, faces "1" x 80, band "0".
+ArticleLine standardLine(std::string text = {}, std::string band = "0");
+
+// True for the colour codes 1-9 and A-V.
+bool isColourCode(char c);
+
+// Checks one encoded line against the table model: text of at most 80
+// characters that the font can draw, exactly 80 colour codes and face digits
+// from their alphabets, and a band code 0..8.
+bool validateLine(const ArticleLine& line, std::string& error);
+
+// The number of lines (the marker's index) each slot must have; 0 for an
+// unknown slot.
+int requiredLineCount(int slot);
+
+// Inline markup of one line of code page 437 text: {C} colour, {} style
+// colour, {f1}/{f2} face, {f} style face, {{ a literal brace. Produces the
+// visible text and the colour and face of each of its characters.
+bool parseInline(std::string_view line, char styleColour, char styleFace, std::string& text,
+                 std::string& colours, std::string& faces, std::string& error);
+
+// Computed content (%chart, %groupstats, %gotm, %goty): appends the lines for
+// directive name with its argument text, or returns false with error set.
+using Expander = std::function<bool(std::string_view name, std::string_view args,
+                                    std::vector<ArticleLine>& out, std::string& error)>;
+
+// Whether a slot may use computed directives.
+bool isComputedSlot(int slot);
+
+struct SlotArticle {
+    int slot = 0;
+    std::string file;
+    std::vector<ArticleLine> lines;  // lines 0..E, the <END> marker last
+    std::vector<int> origin;         // source line each article line came from
+};
+
+// Parses one slot file. Appends every problem found to diags (with the file
+// and source line) and returns true only when there were none.
+bool parseSlotSource(const std::string& file, std::string_view source, int slot,
+                     const Expander& computed, SlotArticle& out, Diagnostics& diags);
+
+}  // namespace issuegen

@@ -1,0 +1,70 @@
+// The release database: the scene's groups and their releases, the single
+// source of every chart figure in the issue.
+//
+// Text format (one item a line, '#' starts a comment line):
+//   issue 42 2010-05-24        this issue's number and release date
+//   previous 41 2010-04-24     the previous issue, whose charts give the movements
+//   start 2004-01-01           first day the charts count
+//   group NAME                 starts a group; its releases follow
+//   members A, B, C            the group's members (optional)
+//   DATE | KIND | TITLE [| PARTY [| PLACING]]
+// KIND is demo, intro, musicdisk, graphics, diskmag or tool.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/issuegen/diag.h"
+
+namespace issuegen {
+
+enum class Kind { Demo, Intro, MusicDisk, Graphics, Diskmag, Tool };
+constexpr int kKindCount = 6;
+
+struct Date {
+    int year = 0, month = 0, day = 0;
+    int key() const { return year * 10000 + month * 100 + day; }
+};
+
+struct Release {
+    Date date;
+    Kind kind = Kind::Demo;
+    std::string title;  // code page 437
+    std::string party;  // empty when not entered in a competition
+    int placing = 0;    // 0 when not placed
+    int sourceLine = 0;
+};
+
+struct Group {
+    std::string name;  // code page 437
+    std::vector<std::string> members;
+    std::vector<Release> releases;
+    int sourceLine = 0;
+};
+
+struct ReleaseDb {
+    int issue = 0;
+    Date issueDate;
+    int previousIssue = 0;
+    Date previousDate;
+    Date start;
+    std::vector<Group> groups;
+};
+
+constexpr std::size_t kMaxGroupName = 24;
+constexpr std::size_t kMaxTitle = 28;
+constexpr std::size_t kMaxParty = 20;
+
+bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& db, Diagnostics& diags);
+
+// Scoring: base points per kind, placing bonus, points of one release.
+int basePoints(Kind kind);
+int placingBonus(int placing);
+int releasePoints(const Release& release);
+const char* kindName(Kind kind);        // "demo", "music disk", ...
+const char* kindPlural(Kind kind);      // "demos", "music disks", ...
+
+const char* monthName(int month);       // "January".."December"
+
+}  // namespace issuegen

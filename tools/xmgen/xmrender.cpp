@@ -5,7 +5,7 @@
 //
 //   xmrender SONG.xm [OUT.wav [OUT.png]]
 //
-// The picture is a spectrogram: time left to right (one column per 50 ms),
+// The picture is a sonogram: time left to right (one column per 50 ms),
 // frequency bottom to top on a log scale from 40 Hz to 16 kHz.
 #include <xmp.h>
 

@@ -40,7 +40,8 @@ void setUpIntro(bool realFont = false) {
     for (int code = 33; code <= 90; ++code)
         for (int r = 0; r < 30; ++r)
             for (int j = 1; j <= 30; ++j) sheet[r * 1888 + (code - 32) * 32 + j] = 255;
-    introFontSource = realFont ? IntroFontSource{bigFontSheet, bigFontPalette} : IntroFontSource{sheet.data(), palette.data()};
+    introFontSource =
+        realFont ? IntroFontSource{bigFontSheet, bigFontPalette} : IntroFontSource{sheet.data(), palette.data()};
     convertIntroFont();
     static const char* const lines[10] = {"",
                                           "***********************",

@@ -10,8 +10,6 @@
 #include "music/music.h"
 #include "reader/reader.h"
 
-namespace {
-
 void startUp() {
     fillArticleTables();
     loadArticle(11);
@@ -33,28 +31,27 @@ void enterReader() {
     buildSkinBackgrounds();
 }
 
-void runReader() {
+bool readerFrame() {
     Platform& p = platform();
-    for (;;) {
-        if (p.keyState(Key::Escape) == kKeyFreshPress || app.exitRequested != 0) break;
-        app.frameStart = clockSeconds();
-        scrollByArrowKeys();
-        scrollByWheel();
-        handleSkinKeysAndButtons();
-        handleMenuClicks();
-        redrawReader();
-        if (viewer.lineCount > 32) {
-            drawScrollGrip();
-            handleScrollDrag();
-        } else {
-            viewer.lineOffset = 5;
-        }
-        drawPointer(reader.mouseX, reader.mouseY);
-        p.presentFrame(screen.pixels);
-        pollMouse();
-        sleepMs(1);
-        app.readerTime += (clockSeconds() - app.frameStart) * 250.0;
+    if (p.keyState(Key::Escape) == kKeyFreshPress || app.exitRequested != 0) return false;
+    app.frameStart = clockSeconds();
+    scrollByArrowKeys();
+    scrollByWheel();
+    handleSkinKeysAndButtons();
+    handleMenuClicks();
+    redrawReader();
+    if (viewer.lineCount > 32) {
+        drawScrollGrip();
+        handleScrollDrag();
+    } else {
+        viewer.lineOffset = 5;
     }
+    drawPointer(reader.mouseX, reader.mouseY);
+    p.presentFrame(screen.pixels);
+    pollMouse();
+    sleepMs(1);
+    app.readerTime += (clockSeconds() - app.frameStart) * 250.0;
+    return true;
 }
 
 void shutDown() {
@@ -62,8 +59,6 @@ void shutDown() {
     freeSong();
     platform().closeWindow();
 }
-
-}  // namespace
 
 int runMagazine() {
     startUp();
@@ -73,7 +68,8 @@ int runMagazine() {
 
     runIntro();
     enterReader();
-    runReader();
+    while (readerFrame()) {
+    }
     shutDown();
     return 0;
 }

@@ -6,3 +6,13 @@ constexpr const char* kWindowTitle = "CODED BY FENWRIGHT :-)";
 // Returns the process exit status: 0 after Escape or QUIT, -1 when the
 // display cannot be opened.
 int runMagazine();
+
+// The steps of a run, for harnesses that drive the reader themselves.
+// Start-up: content, font, skins, pointer, buttons, bars, module sizes.
+void startUp();
+// The hand-over from the intro: song 1, a clear screen, the skin backgrounds.
+void enterReader();
+// One reader frame; false (and nothing done) when the reader ends.
+bool readerFrame();
+// Music stopped and freed, window closed.
+void shutDown();

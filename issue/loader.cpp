@@ -51,6 +51,7 @@ void decodeFaces(std::string_view digits, std::uint8_t* row) {
 }  // namespace
 
 void loadArticle(int slot) {
+    if (slot < 1 || slot > kMaxSlot) return;  // not an article: nothing to load
     viewer.lineCount = kScanLines - 1;
     // Consecutive lines usually share their code strings (they point at the
     // same pooled bytes), so a decoded row is copied instead of decoded again.

@@ -24,6 +24,14 @@ std::uint8_t glyphShades[3][256][kGlyphH][kGlyphW];
 std::uint16_t glyphRowMask[3][256][kGlyphH];
 // [colour 0..31][shade]; colour 0 is never drawn, colour 31 is black.
 std::uint32_t rampTable[32][256];
+// Every glyph already tinted, [face 1..2 as 0..1][colour][code - 32][row * 9 + column]:
+// a glyph row is then a straight copy of nine words.
+std::uint32_t glyphImage[2][32][224][kGlyphH * kGlyphW];
+// All ones where a glyph pixel is not background, [face 1..2 as 0..1][code - 32]:
+// the transparent form keeps the screen word where the mask is 0.
+std::uint32_t glyphMask[2][224][kGlyphH * kGlyphW];
+// A glyph without any non-background pixel draws nothing transparently.
+bool glyphBlank[3][256];
 
 // Mode-8 colours of pixel k for the time they were made for.
 std::uint32_t cycleCentre[kScreenWidth];
@@ -45,14 +53,70 @@ std::uint32_t rgb(int r, int g, int b) {
 
 int nearestEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
+// The argument of channel ch's sine for pixel k at time, as the band
+// formula computes it: 0.01 t, 0.012 t + 0.96, 0.013 t + 2.47 with t = time + k.
+constexpr double kFrequency[3] = {0.01, 0.012, 0.013};
+constexpr double kPhase[3] = {0.0, 0.96, 2.47};
+double cycleArgument(double time, int k, int ch) {
+    const double t = time + k;
+    return ch == 0 ? 0.01 * t : kFrequency[ch] * t + kPhase[ch];
+}
+
+// nearest(amplitude * sine + offset) with sine known to within error of the
+// library's sin(argument); the library is asked only when a rounding
+// boundary lies within reach of that error.
+// Round to the nearest integer, halves to even, for |v| < 2^51 under the
+// default rounding mode: adding and removing 1.5 * 2^52 leaves exactly the
+// rounded value, as nearbyint gives it, without a library call.
+inline double roundEven(double v) {
+    const double shifted = v + 6755399441055744.0;
+    return shifted - 6755399441055744.0;
+}
+
+int cycleLevel(double sine, double error, double amplitude, double offset, double argument) {
+    const double v = amplitude * sine + offset;
+    const double margin = amplitude * error + 1e-12;
+    const double r = roundEven(v);
+    // v lies 0.5 - |v - r| away from the nearest rounding boundary.
+    if (0.5 - std::fabs(v - r) > margin) return static_cast<int>(r);
+    return static_cast<int>(std::nearbyint(amplitude * std::sin(argument) + offset));
+}
+
+// The sines of consecutive pixels differ by one fixed angle step, so each
+// channel is a rotation from its sine and cosine at pixel 0: a handful of
+// library calls per frame instead of three per pixel. Every level is
+// checked against the rounding boundary it could cross (see cycleLevel),
+// which keeps the colours exactly those of the formula.
 void fillCycle(double time) {
+    int level[3][2][kScreenWidth];
+    // Bound on |rotation - sin(argument)|: the formula's own roundings of
+    // the argument (a few units in the last place of the largest argument)
+    // plus the rotation's accumulated rounding over the row.
+    const double largest = 0.013 * (std::fabs(time) + kScreenWidth) + 2.5;
+    const double error = 8.0 * 2.220446049250313e-16 * largest + 4e-12;
+    for (int ch = 0; ch < 3; ++ch) {
+        const double step = kFrequency[ch];
+        const double sinStep = std::sin(step), cosStep = std::cos(step);
+        const double start = cycleArgument(time, 0, ch);
+        double sine = std::sin(start), cosine = std::cos(start);
+        for (int k = 0; k < kScreenWidth; ++k) {
+            if (error > 0.001) {
+                // Times beyond any real run: straight from the formula.
+                const double exact = std::sin(cycleArgument(time, k, ch));
+                level[ch][0][k] = static_cast<int>(std::nearbyint(124 * exact + 125));
+                level[ch][1][k] = static_cast<int>(std::nearbyint(64 * exact + 65));
+            } else {
+                level[ch][0][k] = cycleLevel(sine, error, 124, 125, cycleArgument(time, k, ch));
+                level[ch][1][k] = cycleLevel(sine, error, 64, 65, cycleArgument(time, k, ch));
+            }
+            const double nextSine = sine * cosStep + cosine * sinStep;
+            cosine = cosine * cosStep - sine * sinStep;
+            sine = nextSine;
+        }
+    }
     for (int k = 0; k < kScreenWidth; ++k) {
-        const double t = time + k;
-        const double sr = std::sin(0.01 * t);
-        const double sg = std::sin(0.012 * t + 0.96);
-        const double sb = std::sin(0.013 * t + 2.47);
-        cycleCentre[k] = rgb(nearestEven(124 * sr + 125), nearestEven(124 * sg + 125), nearestEven(124 * sb + 125));
-        cycleEdge[k] = rgb(nearestEven(64 * sr + 65), nearestEven(64 * sg + 65), nearestEven(64 * sb + 65));
+        cycleCentre[k] = rgb(level[0][0][k], level[1][0][k], level[2][0][k]);
+        cycleEdge[k] = rgb(level[0][1][k], level[1][1][k], level[2][1][k]);
     }
     cycleTime = time;
     cycleValid = true;
@@ -86,6 +150,16 @@ void buildFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette) {
             }
         }
     }
+    for (int face = 1; face <= 2; ++face)
+        for (int q = 0; q < 256; ++q) {
+            bool blank = true;
+            for (int i = 0; i < kGlyphH; ++i) blank = blank && glyphRowMask[face][q][i] == 0;
+            glyphBlank[face][q] = blank;
+            if (q >= 32)
+                for (int i = 0; i < kGlyphH; ++i)
+                    for (int j = 0; j < kGlyphW; ++j)
+                        glyphMask[face - 1][q - 32][i * kGlyphW + j] = glyphShades[face][q][i][j] != 0 ? 0xFFFFFFFFu : 0u;
+        }
     for (int s = 0; s < 256; ++s) {
         const int r = palette[3 * s], g = palette[3 * s + 1], b = palette[3 * s + 2];
         rampTable[0][s] = 0;
@@ -109,6 +183,13 @@ void buildFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette) {
         }
         rampTable[31][s] = 0;
     }
+    for (int face = 1; face <= 2; ++face)
+        for (int k = 0; k < 32; ++k)
+            for (int q = 32; q < 256; ++q) {
+                std::uint32_t* image = glyphImage[face - 1][k][q - 32];
+                for (int i = 0; i < kGlyphH; ++i)
+                    for (int j = 0; j < kGlyphW; ++j) image[i * kGlyphW + j] = rampTable[k][glyphShades[face][q][i][j]];
+            }
     cycleValid = false;
 }
 
@@ -122,8 +203,9 @@ std::uint32_t rampColour(int shade, int colour) {
 void drawGlyphClipped(std::uint8_t code, int x, int y, int xmin, int xmax, int ymin, int ymax, int face,
                       int colour) {
     if (code == 0 || (face != 1 && face != 2) || colour < 1 || colour > 31) return;
-    if (code < 32) return;
-    const std::uint32_t* ramp = rampTable[colour];
+    if (code < 32 || glyphBlank[face][code]) return;
+    const std::uint32_t* image = glyphImage[face - 1][colour][code - 32];
+    const std::uint32_t* masks = glyphMask[face - 1][code - 32];
     // Columns j with xmin <= x + j <= xmax.
     int j0 = xmin - x, j1 = xmax - x;
     if (j0 < 0) j0 = 0;
@@ -136,13 +218,14 @@ void drawGlyphClipped(std::uint8_t code, int x, int y, int xmin, int xmax, int y
     for (int i = 0; i < kGlyphH; ++i) {
         const int row = y + i;
         if (row < ymin || row > ymax || row < 0 || row >= kScreenHeight) continue;
-        const std::uint16_t mask = glyphRowMask[face][code][i];
-        if (mask == 0) continue;
-        const std::uint8_t* shades = glyphShades[face][code][i];
-        std::uint32_t* out = screen.pixels + row * kScreenWidth + x;
-        for (int j = j0; j <= j1; ++j) {
-            const std::uint8_t v = shades[j];
-            if (v != 0) out[j] = ramp[v];
+        if (glyphRowMask[face][code][i] == 0) continue;
+        const std::uint32_t* __restrict colours = image + i * kGlyphW;
+        const std::uint32_t* __restrict mask = masks + i * kGlyphW;
+        std::uint32_t* __restrict out = screen.pixels + row * kScreenWidth + x;
+        if (j0 == 0 && j1 == kGlyphW - 1) {
+            for (int j = 0; j < kGlyphW; ++j) out[j] = (out[j] & ~mask[j]) | (colours[j] & mask[j]);
+        } else {
+            for (int j = j0; j <= j1; ++j) out[j] = (out[j] & ~mask[j]) | (colours[j] & mask[j]);
         }
     }
 }
@@ -152,16 +235,14 @@ void drawGlyphOpaque(std::uint8_t code, int x, int y, int face, int colour) {
     if (code <= 32) return;  // space and control codes draw nothing at all
     // Callers keep x in 0..791; a cell that would leave the screen is dropped.
     if (x < 0 || x > kScreenWidth - kGlyphW) return;
-    const std::uint32_t* ramp = rampTable[colour];
     int i0 = 193 - y, i1 = 569 - y;
     if (i0 < 0) i0 = 0;
     if (i1 > kGlyphH - 1) i1 = kGlyphH - 1;
     if (i0 > i1) return;
     std::uint32_t* out = screen.pixels + (y + i0) * kScreenWidth + x;
-    for (int i = i0; i <= i1; ++i, out += kScreenWidth) {
-        const std::uint8_t* shades = glyphShades[face][code][i];
-        for (int j = 0; j < kGlyphW; ++j) out[j] = ramp[shades[j]];
-    }
+    const std::uint32_t* image = glyphImage[face - 1][colour][code - 32] + i0 * kGlyphW;
+    for (int i = i0; i <= i1; ++i, out += kScreenWidth, image += kGlyphW)
+        std::memcpy(out, image, kGlyphW * sizeof(std::uint32_t));
 }
 
 void drawText(std::string_view text, int x, int y, int xmin, int xmax, int ymin, int ymax, int face, int colour) {

@@ -99,7 +99,8 @@ void drawScrollGrip() {
     // The grip stays on the screen even for a view position out of range.
     if (y < 0 || y + g.gripH > kScreenHeight - 1) return;
     blendRect(g.gripX, y, g.gripW, g.gripH, g.baseAlpha, g.baseR, g.baseG, g.baseB);
-    blendRect(g.gripX, y, g.gripW, g.gripH, reader.gripHighlight, g.lightR, g.lightG, g.lightB);
+    if (reader.gripHighlight > 0)  // alpha 0 changes nothing
+        blendRect(g.gripX, y, g.gripW, g.gripH, reader.gripHighlight, g.lightR, g.lightG, g.lightB);
 }
 
 void handleScrollDrag() {

@@ -194,10 +194,14 @@ void drawButtonGlow() {
                 blendRect(r.x, r.y, r.w, r.h, 125, 125, 70, 20);
             continue;
         }
-        if (skin2)
-            blendRect(r.x, r.y, r.w, r.h, reader.buttonGlow[i], 50, 100, 250);
-        else
-            blendRect(r.x, r.y, r.w, r.h, reader.buttonGlow[i], 30, 50, 125);
+        // Alpha 0 leaves every pixel as it is (all words on screen have a
+        // clear top byte), so a button without glow needs no blend.
+        if (reader.buttonGlow[i] > 0) {
+            if (skin2)
+                blendRect(r.x, r.y, r.w, r.h, reader.buttonGlow[i], 50, 100, 250);
+            else
+                blendRect(r.x, r.y, r.w, r.h, reader.buttonGlow[i], 30, 50, 125);
+        }
         if (insideButton(i, reader.mouseX, reader.mouseY)) {
             reader.cursorMode = CursorMode::Hover;
             if (reader.mouseHeld == 0) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "sid/sid_machine.h"
+#include "sid/sid_voice.h"
 
 const float attackSeconds[16] = {
     0.00225286069f, 0.00800995808f, 0.0157696046f, 0.0237795617f, 0.0372963659f, 0.0550684594f,
@@ -18,10 +19,6 @@ const float decayReleaseSeconds[16] = {
 
 namespace {
 
-constexpr std::int32_t kFullLevel = 16777215;
-constexpr std::int32_t kReleaseFloor = 262144;
-constexpr std::uint32_t kPhaseMask = 0x0FFFFFFF;
-constexpr std::uint32_t kNoiseSeed = 16777215;
 constexpr std::int32_t kResonanceBase = 78643;  // 1.2 in 16.16
 constexpr std::int32_t kResonanceStep = 2621;   // 0.04 in 16.16
 
@@ -82,71 +79,6 @@ inline std::int32_t sampleChannelStep(SampleChannel& c, std::int32_t s, const st
     const std::int32_t nibble = (c.nibbleIndex == 1 ? (byte >> 4) : byte) & 0xF;
     c.sampleValue = (nibble - 7) * 1024;
     return result;
-}
-
-// One voice for one sample; returns its contribution to the mix.
-inline std::int32_t voiceSample(SidOscillator& o, const SidOscillator& src) {
-    o.phase = (o.phase + o.frequencyStep) & kPhaseMask;
-    const std::uint8_t wave = o.waveform;
-    if (wave & 0x08) {
-        o.phase = 0;
-        o.noisePosition = 0;
-        o.noiseRegister = kNoiseSeed;
-    }
-    if ((wave & 0x02) && src.frequencyStep != 0 && src.phase < src.frequencyStep)
-        o.phase = (src.phase * o.frequencyStep) / src.frequencyStep;
-
-    std::uint32_t out = 0xFF;
-    if (wave & 0xF0) {
-        const std::uint32_t phase = o.phase;
-        if (wave & 0x10) {
-            std::uint32_t t = (phase >> 19) & 0xFF;
-            if (phase & 0x08000000) t ^= 0xFF;
-            if ((wave & 0x04) && src.phase < 0x08000000) t ^= 0xFF;
-            out = t;
-        }
-        if (wave & 0x20) out &= (phase >> 20) & 0xFF;
-        if ((wave & 0x40) && phase > o.pulseThreshold) out = 0;
-    }
-    // The noise generator runs whatever the waveform, one step at most.
-    const std::uint32_t position = o.phase >> 23;
-    if (position != o.noisePosition) {
-        o.noisePosition = position;
-        const std::uint32_t r = o.noiseRegister;
-        const std::uint32_t n = (r << 1) | (((r >> 22) ^ (r >> 17)) & 1);
-        o.noiseRegister = n;
-        o.noiseOutput = static_cast<std::uint8_t>(((n >> 15) & 0x80) | ((n >> 14) & 0x40) | ((n >> 11) & 0x20) |
-                                                  ((n >> 9) & 0x10) | ((n >> 8) & 0x08) | ((n >> 5) & 0x04) |
-                                                  ((n >> 3) & 0x02) | ((n >> 2) & 0x01));
-    }
-    if (wave & 0x80) out &= o.noiseOutput;
-
-    switch (o.envelopePhase) {
-    case Attack:
-        o.level += o.attackStep;
-        if (o.level >= kFullLevel) {
-            o.level = kFullLevel;
-            o.envelopePhase = Decay;
-        }
-        break;
-    case Decay: {
-        o.level -= o.decayStep;
-        const std::int32_t target = o.sustain << 16;
-        if (o.level <= target) {
-            o.level = target;
-            o.envelopePhase = Sustain;
-        }
-        break;
-    }
-    case Sustain:
-        if (o.level != (o.sustain << 16)) o.envelopePhase = Decay;
-        break;
-    default:
-        o.level -= o.releaseStep;
-        if (o.level < kReleaseFloor) o.level = kReleaseFloor;
-        break;
-    }
-    return (static_cast<std::int32_t>(out) - 128) * o.level >> 22;
 }
 
 }  // namespace
@@ -263,7 +195,7 @@ void renderSamples(std::int16_t* destination, int count) {
         std::int32_t f = 0, d = 0;
         const std::int32_t v1 = voiceSample(osc[0], osc[2]);
         const std::int32_t v2 = voiceSample(osc[1], osc[0]);
-        const std::int32_t v3 = voiceSample(osc[2], osc[1]);
+        const std::int32_t v3 = voiceSample(osc[2], osc[1]);  // computed even when off: it drives sync and ring
         (osc[0].filtered ? f : d) += v1;
         (osc[1].filtered ? f : d) += v2;
         if (voice3On) (osc[2].filtered ? f : d) += v3;

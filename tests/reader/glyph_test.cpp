@@ -133,7 +133,9 @@ TEST_F(RendererTest, DrawTextAdvancesNinePixelsAndClips) {
     drawText("ABCDEFGH", 140, 100, 146, 160, 0, 599, 1, 3);
     for (int x = 0; x < 800; ++x)
         for (int y = 100; y < 112; ++y)
-            if (x < 146 || x > 160) ASSERT_EQ(screen.at(x, y), 0x123456u) << x;
+            if (x < 146 || x > 160) {
+                ASSERT_EQ(screen.at(x, y), 0x123456u) << x;
+            }
 }
 
 TEST_F(RendererTest, StaticBandModes) {
@@ -167,7 +169,13 @@ TEST_F(RendererTest, CyclingBandIsBitIdenticalToTheSineFormula) {
         times.push_back(t);
         t += 4.1666666667 + (i % 7) * 0.37;
     }
-    for (double big : {1e5, 123456.789, 2.5e6 + 0.5, 9.87654321e7}) times.push_back(big);
+    // Times of long runs, spread over ten days of reader time.
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 600; ++i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        times.push_back(static_cast<double>(seed >> 11) / 9007199254740992.0 * 2.16e8);
+    }
+    for (double big : {1e5, 123456.789, 2.5e6 + 0.5, 9.87654321e7, 3e12, 1e14, 1e16}) times.push_back(big);
     for (double time : times) {
         app.readerTime = time;
         fill(0x123456);
@@ -179,6 +187,10 @@ TEST_F(RendererTest, CyclingBandIsBitIdenticalToTheSineFormula) {
             ASSERT_EQ(screen.at(20 + k, 301), rt::mode8Reference(time, k, false)) << "time " << time << " k " << k;
         }
         for (int k = 0; k < 507; ++k) ASSERT_EQ(screen.at(144 + k, 57), rt::mode8Reference(time, k, true));
+        for (int k : {0, 1, 749}) {
+            ASSERT_EQ(cyclingColour(time, k, true), rt::mode8Reference(time, k, true));
+            ASSERT_EQ(cyclingColour(time, k, false), rt::mode8Reference(time, k, false));
+        }
         EXPECT_EQ(screen.at(651, 57), 0x123456u);
     }
 }

@@ -178,6 +178,13 @@ inline std::unique_ptr<HeadlessPlatform> freshReader() {
     return h;
 }
 
+// The issue itself in the content tables, the editorial loaded.
+inline void realIssue() {
+    fillArticleTables();
+    setupIssueStrings();
+    loadArticle(11);
+}
+
 // One reader frame in the program's order; false when the loop would end.
 inline bool readerFrame() {
     Platform& p = platform();

@@ -147,16 +147,18 @@ TEST_F(WipeTest, WipesAdvanceReaderTimeAndReadNoInput) {
     EXPECT_EQ(frames[151][static_cast<std::size_t>(73 * 800 + 200)], 0x111133u);
 }
 
-TEST_F(WipeTest, OpeningWipeShowsTheArticleAtOffsetZero) {
-    // A short article is drawn at offset 0 in the opening wipe and in the
-    // frame it was loaded, then at 5.
-    rt::setPlainArticle(20);
-    viewer.lineOffset = 5;
-    h->click(1, 200, 73);
-    capture();
+TEST_F(WipeTest, ShortArticleIsShownAtOffsetZeroUntilTheFrameAfterItsLoad) {
+    rt::realIssue();
+    // Articles menu, left row 5: slot 16, a short page.
+    h->move(0, 200, 113);
+    h->buttonDown(0);
+    std::vector<int> offsets;
+    h->onFrame = [&](int, const std::uint32_t*) { offsets.push_back(viewer.lineOffset); };
     rt::runFrames(3);
-    ASSERT_EQ(frames.size(), 153u);
-    // The loader puts the offset back to 0 (the stand-in loader too).
+    ASSERT_EQ(offsets.size(), 153u);
+    ASSERT_LE(viewer.lineCount, 32);
+    EXPECT_EQ(content.articleShown[16], 1);
+    for (int i = 76; i <= 150; ++i) EXPECT_EQ(offsets[static_cast<std::size_t>(i)], 0) << "opening frame " << i;
     EXPECT_EQ(viewer.lineOffset, 5);
 }
 

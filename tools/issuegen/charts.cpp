@@ -229,7 +229,8 @@ Expander makeExpander(const ReleaseDb& db) {
                 b.put(r.group->name, 'G');
                 b.put(" with ", '2');
                 b.put(pointsPhrase(r.points, r.count), 'G');
-                b.put(", " + std::to_string(w.points - r.points) + " points behind", '2');
+                const int gap = w.points - r.points;
+                b.put(gap == 0 ? ", level on points" : ", " + pointsPhrase(gap, 0).substr(0, pointsPhrase(gap, 0).find(" from")) + " behind", '2');
                 out.push_back(centred(b));
                 return true;
             }

@@ -1,0 +1,81 @@
+// loadArticle against copyScreen, measured in the same run. The ratios are
+// printed after the benchmarks; the target is at most 10 for both slots.
+// Filling the tables at start-up is shown alongside (it should stay a
+// small fraction of a millisecond).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/screen.h"
+#include "issue/content.h"
+#include "issue/viewer.h"
+
+namespace {
+
+std::unique_ptr<ScreenBuffer> source, target;
+
+void BM_CopyScreen(benchmark::State& state) {
+    for (auto _ : state) {
+        copyScreen(*source, *target);
+        benchmark::DoNotOptimize(target->pixels[12345]);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_LoadArticle(benchmark::State& state) {
+    const int slot = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        loadArticle(slot);
+        benchmark::DoNotOptimize(viewer.lineCount);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_FillArticleTables(benchmark::State& state) {
+    for (auto _ : state) {
+        fillArticleTables();
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_CopyScreen);
+BENCHMARK(BM_FillArticleTables);
+BENCHMARK(BM_LoadArticle)->Arg(4)->Arg(16);
+
+// Collects the real time per iteration of every run to print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> perIteration;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    source = std::make_unique<ScreenBuffer>();
+    target = std::make_unique<ScreenBuffer>();
+    for (int i = 0; i < kScreenWords; ++i) source->pixels[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    fillArticleTables();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double copy = reporter.perIteration["BM_CopyScreen"];
+    if (copy > 0) {
+        for (const char* name : {"BM_LoadArticle/4", "BM_LoadArticle/16", "BM_FillArticleTables"}) {
+            const auto it = reporter.perIteration.find(name);
+            if (it != reporter.perIteration.end())
+                std::printf("%s / BM_CopyScreen = %.2f%s\n", name, it->second / copy,
+                            it->first == "BM_FillArticleTables" ? "" : " (target <= 10)");
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}

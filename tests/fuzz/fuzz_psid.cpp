@@ -1,0 +1,16 @@
+// Any byte image as a tune: load it, run its init routine and 50 frames.
+// The loader must stay inside the 64 KB memory and the image, and every
+// routine call ends within its instruction bound.
+#include <cstddef>
+#include <cstdint>
+
+#include "sid/sid_machine.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static std::int16_t samples[882];
+    resetMachine(44100);
+    loadPsid(data, size);
+    startSong(0);
+    for (int frame = 0; frame < 50; ++frame) playFrame(samples, 882);
+    return 0;
+}

@@ -1,0 +1,192 @@
+// The other sources of the issue: the release database, the fixed strings
+// and the checks that span several slots.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/issuegen/fixedtext.h"
+#include "tools/issuegen/generate.h"
+#include "tools/issuegen/releasedb.h"
+
+namespace {
+
+using issuegen::Diagnostics;
+
+const std::string kHeader = "issue 42 2010-05-24\nprevious 41 2010-04-24\nstart 2004-01-01\n";
+
+struct DbRejection {
+    const char* name;
+    std::string text;
+    int line;
+    const char* message;
+};
+
+TEST(ReleaseDb, RejectsBrokenEntries) {
+    const std::string g = "group Nine Lives\n";
+    const DbRejection cases[] = {
+        {"unknown kind", kHeader + g + "2010-05-01 | cracktro | X\n", 5, "unknown release kind \"cracktro\""},
+        {"bad date", kHeader + g + "2010-02-30 | demo | X\n", 5, "bad date"},
+        {"date format", kHeader + g + "01-05-2010 | demo | X\n", 5, "bad date"},
+        {"after this issue", kHeader + g + "2010-05-25 | demo | X\n", 5, "outside the charts' range"},
+        {"before the charts", kHeader + g + "2003-12-31 | demo | X\n", 5, "outside the charts' range"},
+        {"placing zero", kHeader + g + "2010-05-01 | demo | X | Some Party | 0\n", 5, "placing must be"},
+        {"placing word", kHeader + g + "2010-05-01 | demo | X | Some Party | first\n", 5, "placing must be"},
+        {"title too long", kHeader + g + "2010-05-01 | demo | " + std::string(29, 'x') + "\n", 5, "release title"},
+        {"party too long", kHeader + g + "2010-05-01 | demo | X | " + std::string(21, 'p') + "\n", 5, "party name"},
+        {"too many fields", kHeader + g + "2010-05-01 | demo | X | P | 1 | 2\n", 5, "a release is"},
+        {"release without group", kHeader + "2010-05-01 | demo | X\n", 4, "before the first group"},
+        {"group twice", kHeader + g + "2010-05-01 | demo | X\n" + g + "2010-05-02 | demo | Y\n", 6, "already defined"},
+        {"group without releases", kHeader + g, 4, "has no releases"},
+        {"unknown line", kHeader + "grup Nine\n", 4, "unrecognised line"},
+        {"missing issue line", "previous 41 2010-04-24\nstart 2004-01-01\n", 0, "missing \"issue"},
+        {"name outside code page", kHeader + "group Snow \xE2\x9D\x84\n", 4, "no code page 437 glyph"},
+    };
+    for (const DbRejection& c : cases) {
+        SCOPED_TRACE(c.name);
+        issuegen::ReleaseDb db;
+        Diagnostics diags;
+        ASSERT_FALSE(issuegen::parseReleaseDb("issue/db/releases.txt", c.text, db, diags));
+        ASSERT_FALSE(diags.empty());
+        EXPECT_EQ(diags[0].line, c.line) << diags[0].text();
+        EXPECT_NE(diags[0].message.find(c.message), std::string::npos) << diags[0].text();
+    }
+}
+
+TEST(ReleaseDb, ReadsReleases) {
+    issuegen::ReleaseDb db;
+    Diagnostics diags;
+    ASSERT_TRUE(issuegen::parseReleaseDb("db", kHeader + "# note\ngroup Nine Lives\nmembers Ash, Birch\n"
+                                                          "2010-05-01 | demo | Ember | Some Party | 2\n"
+                                                          "2010-05-02 | tool | Packer 1.0\n",
+                                         db, diags));
+    ASSERT_EQ(db.groups.size(), 1u);
+    const auto& g = db.groups[0];
+    EXPECT_EQ(g.members.size(), 2u);
+    ASSERT_EQ(g.releases.size(), 2u);
+    EXPECT_EQ(issuegen::releasePoints(g.releases[0]), 17);
+    EXPECT_EQ(issuegen::releasePoints(g.releases[1]), 3);
+}
+
+// A fixed-strings source that passes, built from the expected strings.
+std::string goodFixed() {
+    std::string s = "title = \"THE QUORVELINE CHARTS ISSUE 42\"\n";
+    issuegen::FixedStrings want;
+    std::string error;
+    issuegen::Credits credits{{"song1.title", "A"}, {"song1.composer", "B"}, {"song2.title", "C"},
+                              {"song2.composer", "D"}, {"song3.title", "E"}, {"song3.composer", "F"},
+                              {"song4.title", "G"}, {"song4.composer", "H"}, {"sid.composer", "S"},
+                              {"sid.replay", "R"}};
+    issuegen::expectedFixedStrings(credits, want, error);
+    for (int d = 1; d <= 20; ++d)
+        s += "menu " + std::to_string(d) + " = " + std::to_string(want.menuEnabled[d]) + " \"" + want.menuLabel[d] +
+             "\"\n";
+    s += "ticker lead = 65\nticker text = \"F1 To select 'Grunge' skin    F2 To select 'Carbon' skin   Selected song: \"\n";
+    for (int n = 1; n <= 4; ++n)
+        s += "ticker " + std::to_string(n) + " = \"{song" + std::to_string(n) + ".title} composed by {song" +
+             std::to_string(n) + ".composer}" + (n == 4 ? "....." : "....") + "\"\n";
+    s += "ticker 5 = \"\"\n";
+    for (int k = 1; k <= 9; ++k) s += "intro " + std::to_string(k) + " = \"" + want.introLines[k] + "\"\n";
+    s += "scroller lead = 66\nscroller = \"" + want.introScroller.substr(66) + "\"\n";
+    return s;
+}
+
+const issuegen::Credits kCredits{{"song1.title", "A"}, {"song1.composer", "B"}, {"song2.title", "C"},
+                                 {"song2.composer", "D"}, {"song3.title", "E"}, {"song3.composer", "F"},
+                                 {"song4.title", "G"}, {"song4.composer", "H"}, {"sid.composer", "S"},
+                                 {"sid.replay", "R"}};
+
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+    const std::size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
+TEST(FixedStrings, AcceptsTheExactStrings) {
+    issuegen::FixedStrings out;
+    Diagnostics diags;
+    ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", goodFixed(), kCredits, out, diags))
+        << (diags.empty() ? "" : diags[0].text());
+    EXPECT_EQ(out.tickerText[4], std::string(65, ' ') +
+                                     "F1 To select 'Grunge' skin    F2 To select 'Carbon' skin   Selected song: "
+                                     "G composed by H.....");
+    EXPECT_EQ(out.introScroller.substr(0, 67), std::string(66, ' ') + "a");
+}
+
+struct FixedRejection {
+    const char* name;
+    std::string from, to;
+    const char* message;
+};
+
+TEST(FixedStrings, RejectsStringsThatDiffer) {
+    const FixedRejection cases[] = {
+        {"title", "ISSUE 42\"", "ISSUE 43\"", "reader title must be"},
+        {"menu label", "\"> Monthly Chart\"", "\"> Monthly Charts\"", "menu label of slot 1"},
+        {"menu flag", "menu 17 = 0", "menu 17 = 1", "must be disabled"},
+        {"ticker lead", "ticker lead = 65", "ticker lead = 64", "65 spaces"},
+        {"ticker dots", "composer}.....\"", "composer}....\"", "ticker text 4"},
+        {"intro line", "\"issue number 42\"", "\"Issue number 42\"", "intro line 5"},
+        {"scroller", "ALLWAYS THE BEST", "ALWAYS THE BEST", "scroller piece"},
+        {"missing menu", "menu 20 = 0 \"> Article here\"\n", "", "missing menu 20"},
+        {"unknown credit", "{song1.title}", "{song9.title}", "no song9.title"},
+        {"unquoted", "title = \"THE QUORVELINE CHARTS ISSUE 42\"", "title = THE", "double quotes"},
+    };
+    for (const FixedRejection& c : cases) {
+        SCOPED_TRACE(c.name);
+        issuegen::FixedStrings out;
+        Diagnostics diags;
+        EXPECT_FALSE(issuegen::parseFixedStrings("fixed.txt", replaced(goodFixed(), c.from, c.to), kCredits, out, diags));
+        ASSERT_FALSE(diags.empty());
+        EXPECT_NE(diags[0].message.find(c.message), std::string::npos) << diags[0].text();
+    }
+}
+
+issuegen::ArticleLine line(std::string text) { return issuegen::standardLine(std::move(text)); }
+
+TEST(IssueChecks, MusicPageAndRepeatedPages) {
+    issuegen::Issue issue;
+    for (int s = 1; s <= 20; ++s) issue.slots[s].file = "slot" + std::to_string(s);
+    issue.slots[15].lines = {line(""), line("A by B, C by D"), line("E by F and G by H"), line("<END>")};
+    issue.slots[16].lines = {line(""), line("call"), line("<END>")};
+    issue.slots[18].lines = issue.slots[16].lines;
+    issue.slots[19].lines = {line(""), line(""), line(""), line("<END>")};
+    Diagnostics diags;
+    EXPECT_TRUE(issuegen::checkIssue(issue, kCredits, diags));
+
+    auto broken = issue;
+    broken.slots[15].lines[2] = line("E by F and G by someone");
+    diags.clear();
+    EXPECT_FALSE(issuegen::checkIssue(broken, kCredits, diags));
+    ASSERT_EQ(diags.size(), 1u);
+    EXPECT_NE(diags[0].message.find("song4.composer \"H\""), std::string::npos) << diags[0].text();
+
+    broken = issue;
+    broken.slots[18].lines[1] = line("call!");
+    diags.clear();
+    EXPECT_FALSE(issuegen::checkIssue(broken, kCredits, diags));
+    ASSERT_EQ(diags.size(), 1u);
+    EXPECT_NE(diags[0].message.find("slot 18 must repeat slot 16"), std::string::npos);
+
+    broken = issue;
+    broken.slots[19].lines[2] = line("news");
+    diags.clear();
+    EXPECT_FALSE(issuegen::checkIssue(broken, kCredits, diags));
+    ASSERT_EQ(diags.size(), 1u);
+    EXPECT_NE(diags[0].message.find("slot 19 must stay empty"), std::string::npos);
+}
+
+TEST(IssueSources, TheRepositoryIssueIsClean) {
+    const std::string root = QV_SOURCE_DIR;
+    issuegen::ReleaseDb db;
+    static issuegen::Issue issue;
+    Diagnostics diags;
+    const bool ok = issuegen::generateIssue(
+        {root + "/issue/slots", root + "/issue/db/releases.txt", root + "/issue/fixed.txt", root + "/assets/credits.txt"},
+        db, issue, diags);
+    std::string all;
+    for (const auto& d : diags) all += d.text() + "\n";
+    EXPECT_TRUE(ok) << all;
+}
+
+}  // namespace

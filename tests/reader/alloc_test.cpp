@@ -1,0 +1,68 @@
+// Reader frames allocate nothing: a counting allocator watches scripted
+// frames with clicks, wipes, article loads, scrolling, drags and skin keys.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "reader_support.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n != 0 ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+long countedFrames(int n) {
+    allocations = 0;
+    counting = true;
+    rt::runFrames(n);
+    counting = false;
+    return allocations.load();
+}
+
+TEST(ReaderAllocations, NoneInFramesWipesOrLoads) {
+    auto h = rt::freshReader();
+    rt::realIssue();
+    music.channelCount = 4;
+    rt::fakeNotes[0] = 58;
+    rt::fakeNotes[1] = 70;
+    // Warm-up frame: first-use work of the platform is not the reader's.
+    rt::runFrames(2);
+    int f = h->framesPresented();
+    h->click(f + 1, 200, 73);           // an article entry: wipes and a load
+    h->keyDown(f + 160, Key::Down);      // arrow scrolling
+    h->keyUp(f + 170, Key::Down);
+    h->wheel(f + 172, -3);
+    h->press(f + 175, Key::PageDown);
+    h->press(f + 178, Key::End);
+    h->press(f + 181, Key::Home);
+    h->move(f + 184, 783, 300);          // a drag on the track
+    h->buttonDown(f + 184);
+    h->move(f + 186, 783, 500);
+    h->buttonUp(f + 188);
+    h->press(f + 190, Key::F2);
+    h->click(f + 192, 520, 113);         // the tab switch
+    h->click(f + 196, 716, 75);          // RULES: wipes and a load
+    h->click(f + 360, 716, 50);          // MUTE
+    h->move(f + 364, 79, 75);            // hover glow
+    EXPECT_EQ(countedFrames(80), 0);
+    EXPECT_GE(h->framesPresented(), f + 380) << "the scripted actions ran";
+    EXPECT_EQ(reader.buttonSelected[4], 1);
+    EXPECT_EQ(reader.buttonSelected[6], 1);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// frame-compare: compares a screenshot with a captured frame, or checks
+// single pixels of a screenshot.
+//
+//   frame-compare SHOT.png --crop X Y          take the 800 x 600 frame at X, Y of the shot
+//                 [--bits 888|565]              compare at this depth (a 16-bit display drops low bits)
+//                 [--against FRAME.png --min-match F [--region X0 Y0 X1 Y1]...]
+//                 [--pixel X Y RRGGBB]...       the frame pixel must be this colour
+//
+// Exit status 0 when every check holds, 1 otherwise, 2 on a usage error.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tools/png/png_writer.h"
+
+namespace {
+
+struct Region {
+    int x0, y0, x1, y1;
+};
+struct PixelCheck {
+    int x, y;
+    std::uint32_t colour;
+};
+
+std::uint32_t reduce(std::uint32_t p, bool b565) {
+    if (!b565) return p & 0xFFFFFFu;
+    return p & 0xF8FCF8u;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: frame-compare SHOT.png [--crop X Y] [--bits 888|565] [--against F.png --min-match F "
+                         "[--region X0 Y0 X1 Y1]...] [--pixel X Y RRGGBB]...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const std::string shotPath = argv[1];
+    std::string against;
+    double minMatch = 1.0;
+    int cropX = 0, cropY = 0;
+    bool b565 = false;
+    std::vector<Region> regions;
+    std::vector<PixelCheck> pixels;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto need = [&](int n) { return i + n < argc; };
+        if (a == "--crop" && need(2)) {
+            cropX = std::atoi(argv[++i]);
+            cropY = std::atoi(argv[++i]);
+        } else if (a == "--bits" && need(1)) {
+            b565 = std::string(argv[++i]) == "565";
+        } else if (a == "--against" && need(1)) {
+            against = argv[++i];
+        } else if (a == "--min-match" && need(1)) {
+            minMatch = std::atof(argv[++i]);
+        } else if (a == "--region" && need(4)) {
+            Region r{};
+            r.x0 = std::atoi(argv[++i]);
+            r.y0 = std::atoi(argv[++i]);
+            r.x1 = std::atoi(argv[++i]);
+            r.y1 = std::atoi(argv[++i]);
+            regions.push_back(r);
+        } else if (a == "--pixel" && need(3)) {
+            PixelCheck p{};
+            p.x = std::atoi(argv[++i]);
+            p.y = std::atoi(argv[++i]);
+            p.colour = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 16));
+            pixels.push_back(p);
+        } else {
+            return usage();
+        }
+    }
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> shot;
+    if (!readPngXrgb(shotPath, w, h, shot)) {
+        std::fprintf(stderr, "cannot read %s\n", shotPath.c_str());
+        return 2;
+    }
+    if (cropX < 0 || cropY < 0 || cropX + 800 > w || cropY + 600 > h) {
+        std::fprintf(stderr, "%s is %dx%d: no 800x600 frame at %d,%d\n", shotPath.c_str(), w, h, cropX, cropY);
+        return 1;
+    }
+    auto frame = [&](int x, int y) { return shot[static_cast<std::size_t>((y + cropY) * w + x + cropX)]; };
+    bool ok = true;
+    for (const PixelCheck& p : pixels) {
+        const std::uint32_t got = reduce(frame(p.x, p.y), b565), want = reduce(p.colour, b565);
+        if (got != want) {
+            std::printf("pixel %d,%d is %06X, expected %06X\n", p.x, p.y, got, want);
+            ok = false;
+        }
+    }
+    if (!against.empty()) {
+        int fw = 0, fh = 0;
+        std::vector<std::uint32_t> ref;
+        if (!readPngXrgb(against, fw, fh, ref) || fw != 800 || fh != 600) {
+            std::fprintf(stderr, "cannot read an 800x600 frame from %s\n", against.c_str());
+            return 2;
+        }
+        if (regions.empty()) regions.push_back({0, 0, 799, 599});
+        long total = 0, same = 0;
+        for (const Region& r : regions)
+            for (int y = r.y0; y <= r.y1; ++y)
+                for (int x = r.x0; x <= r.x1; ++x) {
+                    ++total;
+                    if (reduce(frame(x, y), b565) == reduce(ref[static_cast<std::size_t>(y * 800 + x)], b565)) ++same;
+                }
+        const double match = total ? static_cast<double>(same) / static_cast<double>(total) : 1.0;
+        std::printf("%s vs %s: %.4f of %ld pixels match (need %.4f)\n", shotPath.c_str(), against.c_str(), match, total,
+                    minMatch);
+        if (match < minMatch) ok = false;
+    }
+    return ok ? 0 : 1;
+}

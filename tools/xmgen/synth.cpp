@@ -1,0 +1,306 @@
+#include "tools/xmgen/synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+#include <sstream>
+
+namespace synth {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Random {
+    std::uint32_t state;
+    explicit Random(std::uint32_t seed) : state(seed ? seed : 0x9E3779B9u) {}
+    double next() {  // -1 .. 1
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<double>(state) / 2147483648.0 - 1.0;
+    }
+};
+
+// Second-order filter section (the usual "cookbook" forms).
+struct Biquad {
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    static Biquad make(const std::string& kind, double hz, double q, double rate) {
+        Biquad f;
+        const double w = 2 * kPi * std::min(hz, rate * 0.45) / rate;
+        const double c = std::cos(w), s = std::sin(w), alpha = s / (2 * q);
+        double b0 = 0, b1 = 0, b2 = 0;
+        if (kind == "lp") {
+            b0 = (1 - c) / 2; b1 = 1 - c; b2 = (1 - c) / 2;
+        } else if (kind == "hp") {
+            b0 = (1 + c) / 2; b1 = -(1 + c); b2 = (1 + c) / 2;
+        } else {  // band pass, peak gain 1
+            b0 = alpha; b1 = 0; b2 = -alpha;
+        }
+        const double a0 = 1 + alpha;
+        f.b0 = b0 / a0; f.b1 = b1 / a0; f.b2 = b2 / a0;
+        f.a1 = -2 * c / a0; f.a2 = (1 - alpha) / a0;
+        return f;
+    }
+    double operator()(double x) {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1; x1 = x; y2 = y1; y1 = y;
+        return y;
+    }
+};
+
+std::vector<std::int16_t> normalise(const std::vector<double>& v, double gain) {
+    double peak = 1e-9;
+    for (double x : v) peak = std::max(peak, std::fabs(x));
+    std::vector<std::int16_t> out(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i)
+        out[i] = static_cast<std::int16_t>(std::lround(v[i] / peak * gain * 32767.0));
+    return out;
+}
+
+// Harmonic k's amplitude for the basic waveforms.
+double harmonic(const std::string& wave, int k, double duty, const std::vector<double>& harm) {
+    if (wave == "sine") return k == 1 ? 1.0 : 0.0;
+    if (wave == "saw") return 1.0 / k;
+    if (wave == "square") return (k % 2) ? 1.0 / k : 0.0;
+    if (wave == "tri") return (k % 2) ? ((k / 2) % 2 ? -1.0 : 1.0) / (static_cast<double>(k) * k) : 0.0;
+    if (wave == "pulse") return std::sin(kPi * k * duty) / k;
+    if (wave == "organ") return k <= static_cast<int>(harm.size()) ? harm[static_cast<std::size_t>(k - 1)] : 0.0;
+    return k == 1 ? 1.0 : 0.0;
+}
+
+double onGrid(double hz, double grid) { return grid > 0 ? std::max(1.0, std::round(hz / grid)) * grid : hz; }
+
+}  // namespace
+
+double Params::num(const std::string& key, double fallback) const {
+    auto it = values.find(key);
+    return it == values.end() ? fallback : std::atof(it->second.c_str());
+}
+
+std::string Params::text(const std::string& key, const std::string& fallback) const {
+    auto it = values.find(key);
+    return it == values.end() ? fallback : it->second;
+}
+
+std::vector<double> Params::list(const std::string& key) const {
+    std::vector<double> out;
+    auto it = values.find(key);
+    if (it == values.end()) return out;
+    std::stringstream ss(it->second);
+    std::string item;
+    while (std::getline(ss, item, ',')) out.push_back(std::atof(item.c_str()));
+    return out;
+}
+
+Rendered tone(const Params& p, double baseHz, std::uint32_t seed) {
+    Rendered r;
+    r.rate = static_cast<int>(p.num("rate", 22050));
+    const double rate = r.rate;
+    const bool loop = p.num("loop", 1) != 0;
+    const bool layered = p.num("voices", 1) > 1 || p.list("chord").size() > 1;
+    // A single voice repeats exactly after a tenth of a second; layered
+    // voices and chords need a longer loop so that their slow beating fits.
+    const double loopSeconds = p.num("looplen", layered ? 1.0 : 0.1);
+    const double hold = loop ? p.num("hold", 0.25) : 0.0;
+    const double seconds = loop ? hold + loopSeconds : p.num("length", 1.5);
+    const std::string wave = p.text("wave", "saw");
+    const double duty = p.num("duty", 0.25);
+    const std::vector<double> harm = p.list("harm");
+    std::vector<double> chord = p.list("chord");
+    if (chord.empty()) chord.push_back(0);
+    const int voices = std::max(1, static_cast<int>(p.num("voices", 1)));
+    const double detune = p.num("detune", 8);
+    const double decay = p.num("decay", 0), hdecay = p.num("hdecay", 0), sustain = p.num("sustain", 0);
+    const double attack = std::max(0.001, p.num("attack", 0.003));
+    const double lp = p.num("lp", 0), res = p.num("res", 0);
+    const double span = p.num("span", 1.9);
+    const double grid = loop ? 1.0 / loopSeconds : 0.0;
+    const double octaveUp = p.num("octave", 0);  // extra partial set an octave up, relative level
+
+    const double root = onGrid(baseHz, grid);
+    r.rootHz = root;
+    const std::size_t n = static_cast<std::size_t>(std::lround(seconds * rate));
+    std::vector<double> out(n, 0.0);
+    Random random(seed);
+
+    auto envelope = [&](double t, double rateScale) {
+        if (decay <= 0) return 1.0;
+        return sustain + (1 - sustain) * std::exp(-t * rateScale / decay);
+    };
+
+    if (wave == "fm") {
+        const double ratio = p.num("ratio", 1), index = p.num("index", 1.5);
+        const double idecay = p.num("idecay", 0.3), isus = p.num("isus", 0.2);
+        const double ratio2 = p.num("ratio2", 0), index2 = p.num("index2", 0), idecay2 = p.num("idecay2", 0.05);
+        for (double semis : chord) {
+            for (int v = 0; v < voices; ++v) {
+                const double cents = voices > 1 ? detune * (2.0 * v / (voices - 1) - 1.0) : 0.0;
+                const double f = onGrid(baseHz * std::pow(2.0, semis / 12.0 + cents / 1200.0), grid);
+                const double fm = onGrid(f * ratio, grid), fm2 = onGrid(f * ratio2, grid);
+                double pc = random.next() * kPi, pm = 0, pm2 = 0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    const double t = std::min(static_cast<double>(i) / rate, loop ? hold : 1e9);
+                    const double ind = index * (isus + (1 - isus) * std::exp(-t / idecay));
+                    const double ind2 = index2 * std::exp(-t / idecay2);
+                    const double y = std::sin(pc + ind * std::sin(pm) + ind2 * std::sin(pm2));
+                    out[i] += y * envelope(t, 1.0);
+                    pc += 2 * kPi * f / rate;
+                    pm += 2 * kPi * fm / rate;
+                    pm2 += 2 * kPi * fm2 / rate;
+                }
+            }
+        }
+    } else {
+        for (double semis : chord) {
+            for (int v = 0; v < voices; ++v) {
+                const double cents = voices > 1 ? detune * (2.0 * v / (voices - 1) - 1.0) : 0.0;
+                const double f0 = baseHz * std::pow(2.0, semis / 12.0 + cents / 1200.0);
+                for (int set = 0; set < (octaveUp > 0 ? 2 : 1); ++set) {
+                    // Partials are exact multiples of a fundamental on the
+                    // loop's frequency grid, so the loop joins seamlessly.
+                    const double fs = onGrid(f0 * (set ? 2.0 : 1.0), grid);
+                    const double level = set ? octaveUp : 1.0;
+                    for (int k = 1;; ++k) {
+                        const double f = fs * k;
+                        if (f * span > 19000.0 || f > 0.45 * rate) break;
+                        double a = harmonic(wave, k, duty, harm) * level;
+                        if (a == 0) continue;
+                        if (lp > 0) {
+                            const double x = f / lp;
+                            a /= std::sqrt(1 + x * x * x * x);
+                            a *= 1 + res * std::exp(-((x - 1) / 0.2) * ((x - 1) / 0.2));
+                        }
+                        const std::complex<double> step = std::polar(1.0, 2 * kPi * f / rate);
+                        std::complex<double> phasor = std::polar(1.0, random.next() * kPi);
+                        const double scale = 1 + hdecay * (k - 1);
+                        // The envelope falls by a constant factor a sample,
+                        // and stands still from the loop start on.
+                        const double fall = decay > 0 ? std::exp(-scale / (decay * rate)) : 1.0;
+                        const double still = decay > 0 ? sustain : 1.0;
+                        const std::size_t holdEnd = loop ? static_cast<std::size_t>(std::lround(hold * rate)) : n;
+                        double g = 1.0;
+                        for (std::size_t i = 0; i < n; ++i) {
+                            out[i] += a * (still + (1 - still) * g) * phasor.imag();
+                            if (i + 1 < holdEnd) g *= fall;
+                            phasor *= step;
+                            if ((i & 1023) == 0) phasor /= std::abs(phasor);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        if (t < attack) out[i] *= t / attack;
+        if (!loop) {  // short fade so the sample ends in silence
+            const double left = seconds - t;
+            if (left < 0.01) out[i] *= left / 0.01;
+        }
+    }
+    r.data = normalise(out, p.num("gain", 0.85));
+    if (loop) {
+        r.loopStart = static_cast<int>(std::lround(hold * rate));
+        r.loopLength = static_cast<int>(n) - r.loopStart;
+    }
+    return r;
+}
+
+Rendered drum(const Params& p, std::uint32_t seed) {
+    Rendered r;
+    r.rate = static_cast<int>(p.num("rate", 44100));
+    const double rate = r.rate;
+    const std::string type = p.text("type", "kick");
+    Random random(seed);
+    const double decay = p.num("decay", type == "kick" ? 0.4 : type == "hat" ? 0.05 : type == "ride" ? 1.2 : 0.16);
+    const double seconds = p.num("length", std::min(3.0, decay * 4 + 0.02));
+    const std::size_t n = static_cast<std::size_t>(std::lround(seconds * rate));
+    std::vector<double> out(n, 0.0);
+
+    // A bank of detuned square waves: the metallic part of hats and rides.
+    const double metalHz[6] = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
+    auto metal = [&](std::size_t i, double scale) {
+        double s = 0;
+        const double t = static_cast<double>(i) / rate;
+        for (double hz : metalHz) s += std::fmod(t * hz * scale, 1.0) < 0.5 ? 1.0 : -1.0;
+        return s / 6.0;
+    };
+
+    if (type == "kick" || type == "tom") {
+        const double f0 = p.num("f0", type == "kick" ? 150 : 220), f1 = p.num("f1", type == "kick" ? 45 : 110);
+        const double pdecay = p.num("pdecay", type == "kick" ? 0.035 : 0.06);
+        const double click = p.num("click", type == "kick" ? 0.35 : 0.0), drive = p.num("drive", 1.5);
+        Biquad clickFilter = Biquad::make("lp", p.num("clicklp", 5000), 0.7, rate);
+        double phase = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double t = static_cast<double>(i) / rate;
+            const double f = f1 + (f0 - f1) * std::exp(-t / pdecay);
+            phase += 2 * kPi * f / rate;
+            double y = std::sin(phase) * std::exp(-t / decay);
+            y += click * clickFilter(random.next()) * std::exp(-t / 0.004);
+            out[i] = std::tanh(drive * y);
+        }
+    } else if (type == "snare") {
+        const double toneHz = p.num("tone", 185), tdecay = p.num("tdecay", 0.06), noise = p.num("noise", 0.7);
+        Biquad hp = Biquad::make("hp", p.num("hp", 900), 0.7, rate), lp = Biquad::make("lp", p.num("lp", 8000), 0.7, rate);
+        double phase = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double t = static_cast<double>(i) / rate;
+            phase += 2 * kPi * toneHz * (1 + 0.5 * std::exp(-t / 0.01)) / rate;
+            const double body = std::sin(phase) * std::exp(-t / tdecay) * (1 - noise);
+            const double hiss = lp(hp(random.next())) * std::exp(-t / decay) * noise * 2.0;
+            out[i] = std::tanh(1.2 * (body + hiss));
+        }
+    } else if (type == "hat" || type == "ride" || type == "shaker") {
+        const double metalMix = p.num("metal", type == "shaker" ? 0.0 : 0.5);
+        const double attack = p.num("attack", type == "shaker" ? 0.012 : 0.0005);
+        Biquad hp = Biquad::make("hp", p.num("hp", type == "ride" ? 5000 : 7000), 0.7, rate);
+        Biquad hp2 = Biquad::make("hp", p.num("hp", type == "ride" ? 5000 : 7000), 0.7, rate);
+        Biquad bp = Biquad::make("bp", p.num("bp", type == "ride" ? 8000 : 10000), 0.8, rate);
+        const double scale = p.num("scale", type == "ride" ? 3.1 : 4.0);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double t = static_cast<double>(i) / rate;
+            double y = (1 - metalMix) * random.next() + metalMix * metal(i, scale);
+            y = hp2(hp(y));
+            if (type == "ride") y = 0.6 * y + 0.8 * bp(y);
+            double env = std::exp(-t / decay);
+            if (t < attack) env *= t / attack;
+            if (type == "ride") env = 0.25 * std::exp(-t / 0.03) + 0.75 * env;
+            out[i] = y * env;
+        }
+    } else if (type == "clap") {
+        Biquad bp = Biquad::make("bp", p.num("bp", 1200), 1.2, rate), hp = Biquad::make("hp", 600, 0.7, rate);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double t = static_cast<double>(i) / rate;
+            double env = 0;
+            for (double start : {0.0, 0.011, 0.022})
+                if (t >= start && t < start + 0.011) env = std::max(env, std::exp(-(t - start) / 0.005));
+            if (t >= 0.033) env = std::exp(-(t - 0.033) / decay);
+            out[i] = bp(hp(random.next())) * env;
+        }
+    } else if (type == "brush") {
+        Biquad hp = Biquad::make("hp", p.num("hp", 900), 0.7, rate), lp = Biquad::make("lp", p.num("lp", 5000), 0.7, rate);
+        const double attack = p.num("attack", 0.02);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double t = static_cast<double>(i) / rate;
+            double env = std::exp(-t / decay);
+            if (t < attack) env *= t / attack;
+            out[i] = lp(hp(random.next())) * env;
+        }
+    } else {  // plain filtered noise burst
+        Biquad lp = Biquad::make("lp", p.num("lp", 3000), 0.7, rate);
+        for (std::size_t i = 0; i < n; ++i) out[i] = lp(random.next()) * std::exp(-static_cast<double>(i) / rate / decay);
+    }
+    // Ease the tail into silence.
+    for (std::size_t i = 0; i < n; ++i) {
+        const double left = seconds - static_cast<double>(i) / rate;
+        if (left < 0.01) out[i] *= left / 0.01;
+    }
+    r.data = normalise(out, p.num("gain", 0.9));
+    return r;
+}
+
+}  // namespace synth

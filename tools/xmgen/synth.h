@@ -1,0 +1,35 @@
+// Sample synthesis for the song generator: tones built from partials
+// (bandlimited per octave), two-operator FM tones, and drum sounds made from
+// noise, filters and swept oscillators.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace synth {
+
+// Named numeric and list parameters of one sound, e.g. "decay=0.4".
+struct Params {
+    std::map<std::string, std::string> values;
+    double num(const std::string& key, double fallback) const;
+    std::string text(const std::string& key, const std::string& fallback) const;
+    std::vector<double> list(const std::string& key) const;  // "1,0.5,0.25"
+    bool has(const std::string& key) const { return values.count(key) != 0; }
+};
+
+struct Rendered {
+    std::vector<std::int16_t> data;
+    int rate = 44100;
+    int loopStart = 0, loopLength = 0;
+    double rootHz = 0;  // frequency that sounds at native rate; 0 for drums
+};
+
+// A pitched sound whose lowest tone is near baseHz, for notes up to about
+// an octave above it (higher partials are left out so nothing aliases).
+Rendered tone(const Params& p, double baseHz, std::uint32_t seed);
+// An unpitched sound (kick, snare, hat, clap, ride, brush, tom, shaker).
+Rendered drum(const Params& p, std::uint32_t seed);
+
+}  // namespace synth

@@ -190,3 +190,29 @@ TEST(IssueSources, TheRepositoryIssueIsClean) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HtmlEdition, ShowsEveryMenuArticleWithItsCodes) {
+    issuegen::Issue issue;
+    std::string error;
+    ASSERT_TRUE(issuegen::expectedFixedStrings(kCredits, issue.strings, error)) << error;
+    for (int s = 1; s <= 20; ++s) issue.slots[s].lines = {line(""), line("<END>")};
+    issuegen::ArticleLine coloured = line("<b>\xDB & \x82");
+    coloured.colours[0] = 'M';
+    coloured.faces.assign(80, '2');
+    coloured.band = "8";
+    issue.slots[1].lines.insert(issue.slots[1].lines.begin() + 1, coloured);
+    const std::string html = issuegen::emitHtml(issue);
+    for (int d = 1; d <= 16; ++d)
+        EXPECT_NE(html.find("href=\"#slot" + std::to_string(d) + "\""), std::string::npos) << d;
+    for (int d : {1, 10, 12, 16}) EXPECT_NE(html.find("<section id=\"slot" + std::to_string(d) + "\">"), std::string::npos);
+    EXPECT_EQ(html.find("<section id=\"slot17\">"), std::string::npos);  // not in any menu
+    // Markup characters are escaped, code page 437 bytes become their Unicode forms.
+    EXPECT_NE(html.find("<span class=\"c22 f2\">&lt;</span><span class=\"c1 f2\">b&gt;\xE2\x96\x88 &amp; \xC3\xA9</span>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<div class=\"l b8\">"), std::string::npos);
+    EXPECT_EQ(html.find("&lt;END&gt;"), std::string::npos);  // the marker line is not part of the page
+}
+
+}  // namespace

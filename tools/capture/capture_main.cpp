@@ -1,16 +1,25 @@
 // quorveline-capture: the whole magazine on the headless platform.
 //
 //   quorveline-capture --script FILE [--frame-ms N] [--audio OUT.wav]
-//                      [--max-frames N] [--no-display] [--no-audio]
+//                      [--max-frames N] [--no-display] [--no-audio] [--report]
+//
+// --report prints, at the end, the wall time from process start to the first
+// presented frame and the peak resident memory of the run.
 //
 // Runs start to exit with the script's input, writes the frames the script
 // asks for as PNG and, with --audio, every sample the program's audio
 // outputs would have played, as 44100 Hz 16-bit mono WAV. The exit status is
 // the program's (255 when the display cannot be opened); 124 when the run
 // passes --max-frames, 2 on a usage or script error.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -21,10 +30,36 @@
 #include "tools/png/png_writer.h"
 
 namespace {
+
+// Seconds since this process started, from the kernel's record of its start.
+double secondsSinceProcessStart() {
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return -1;
+    char buf[4096];
+    const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = '\0';
+    const char* p = std::strrchr(buf, ')');
+    if (!p) return -1;
+    // Field 22 is the start time in clock ticks since boot; fields count from
+    // the state after the command name.
+    unsigned long long start = 0;
+    int field = 2;
+    for (const char* q = p + 1; *q; ++q)
+        if (*q == ' ' && ++field == 22) {
+            start = std::strtoull(q + 1, nullptr, 10);
+            break;
+        }
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - static_cast<double>(start) / ticks;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: quorveline-capture --script FILE [--frame-ms N] [--audio OUT.wav]\n"
-                 "                          [--max-frames N] [--no-display] [--no-audio]\n");
+                 "                          [--max-frames N] [--no-display] [--no-audio] [--report]\n");
     return 2;
 }
 }  // namespace
@@ -33,7 +68,7 @@ int main(int argc, char** argv) {
     std::string scriptPath, audioPath;
     double frameMs = 1000.0 / 60.0;
     int maxFrames = 1000000;
-    bool noDisplay = false, noAudio = false;
+    bool noDisplay = false, noAudio = false, report = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -58,6 +93,8 @@ int main(int argc, char** argv) {
             noDisplay = true;
         } else if (a == "--no-audio") {
             noAudio = true;
+        } else if (a == "--report") {
+            report = true;
         } else {
             return usage();
         }
@@ -86,7 +123,9 @@ int main(int argc, char** argv) {
     std::multimap<int, std::string> captures;
     for (const auto& c : script.captures) captures.emplace(c.frame, c.file);
     bool writeFailed = false;
+    double firstFrameSeconds = -1;
     headless.onFrame = [&](int frame, const std::uint32_t* pixels) {
+        if (frame == 1) firstFrameSeconds = secondsSinceProcessStart();
         auto range = captures.equal_range(frame);
         for (auto it = range.first; it != range.second; ++it)
             if (!writePngXrgb(it->second, 800, 600, pixels)) {
@@ -104,6 +143,12 @@ int main(int argc, char** argv) {
             }
         }
         if (writeFailed && status == 0) status = 2;
+        if (report) {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            std::printf("first frame %.1f ms after process start; peak resident memory %.1f MB\n",
+                        firstFrameSeconds * 1000.0, static_cast<double>(usage.ru_maxrss) / 1024.0);
+        }
         std::fflush(stdout);
         std::_Exit(status);
     };

@@ -112,14 +112,16 @@ BENCHMARK(BM_Operation<drawTitleLines>)->Name("drawTitleLines");
 BENCHMARK(BM_Operation<drawScroller>)->Name("drawScroller");
 BENCHMARK(BM_Operation<drawGradient>)->Name("drawGradient");
 
-// Keeps the mean time per iteration of every benchmark it reports.
+// Keeps the time per iteration of every benchmark it reports (the mean of
+// the repetitions when there are several).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-                seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if ((r.run_type == Run::RT_Iteration && r.repetitions <= 1) ||
+                (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean"))
+                seconds[r.run_name.str()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "tools/png/png_writer.h"
@@ -20,7 +21,7 @@ struct ProgramRun {
 };
 
 ProgramRun runProgram(const std::string& name, const std::string& scriptBody, int captureFrame) {
-    const std::string dir = ::testing::TempDir();
+    const std::string dir = ::testing::TempDir() + std::to_string(::getpid()) + "_";
     const std::string script = dir + "quorveline_intro_" + name + ".txt";
     const std::string png = dir + "quorveline_intro_" + name + ".png";
     std::ofstream(script) << "at " << captureFrame << "\ncapture " << png << "\n" << scriptBody;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -384,9 +385,13 @@ std::vector<std::string> readSections(const std::string& path) {
 
 TEST(IntroFreshProcess, StarsAndOpeningFadesAreTheSameWhateverTheClock) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The children run in processes of their own: the path must not depend
-    // on the process.
-    const std::string base = ::testing::TempDir() + "quorveline_intro_fresh";
+    // The children re-run this test in processes of their own and inherit
+    // the environment: the parent names the files there, once.
+    if (std::getenv("QV_INTRO_FRESH_BASE") == nullptr) {
+        const std::string name = ::testing::TempDir() + "quorveline_intro_fresh_" + std::to_string(::getpid());
+        ::setenv("QV_INTRO_FRESH_BASE", name.c_str(), 1);
+    }
+    const std::string base = std::getenv("QV_INTRO_FRESH_BASE");
     // The second run waits more than a second longer, so it seeds with
     // another whole number of seconds.
     EXPECT_EXIT(freshRun(0, base + "_a"), ::testing::ExitedWithCode(0), "");

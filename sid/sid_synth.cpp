@@ -154,7 +154,7 @@ void sidWrite(std::uint16_t address, std::uint8_t value) {
 
 namespace {
 
-constexpr int kChunk = 128;
+constexpr int kChunk = 294;  // a third of a frame
 
 
 // The voice sums of a run of samples: through the filter, and direct.

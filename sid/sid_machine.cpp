@@ -5,6 +5,10 @@
 
 #include "sid/sid_cpu.h"
 
+#include <type_traits>
+
+static_assert(std::is_trivially_copyable_v<SidMachine>, "the machine is cleared and copied as plain bytes");
+
 SidMachine sidMachine;
 const TuneTable tuneTable{};
 

@@ -2,10 +2,9 @@
 #include "sid/sid_machine.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "sid/sid_cpu.h"
-
-#include <type_traits>
 
 static_assert(std::is_trivially_copyable_v<SidMachine>, "the machine is cleared and copied as plain bytes");
 

@@ -1,13 +1,15 @@
 // The 6502 interpreter. Decoding is two table look-ups; operands are fetched
 // by one dispatch on the addressing mode and executed by one dispatch on the
-// operation.
+// operation. Since the decode tables are constant, both dispatches are
+// resolved per opcode when the interpreter is compiled, and a routine call
+// keeps the registers in a local copy while it runs.
 #include "sid/sid_cpu.h"
 
 #include "sid/sid_machine.h"
 
 // Row = high nibble of the opcode, column = low nibble.
 // NoOperation (56) marks an undefined opcode.
-const std::uint8_t opcodeOperation[256] = {
+constexpr std::uint8_t opcodeOperation[256] = {
     10, 34, 56, 56, 56, 34,  2, 56, 36, 34,  2, 56, 56, 34,  2, 56,  // 0x
      9, 34, 56, 56, 56, 34,  2, 56, 13, 34, 56, 56, 56, 34,  2, 56,  // 1x
     28,  1, 56, 56,  6,  1, 39, 56, 38,  1, 39, 56,  6,  1, 39, 56,  // 2x
@@ -26,7 +28,7 @@ const std::uint8_t opcodeOperation[256] = {
      5, 43, 56, 56, 56, 43, 24, 56, 45, 43, 56, 56, 56, 43, 24, 56,  // Fx
 };
 // Undefined opcodes never consult their mode.
-const std::uint8_t opcodeMode[256] = {
+constexpr std::uint8_t opcodeMode[256] = {
      0,  9,  0,  0,  5,  5,  5,  0,  0,  1, 11,  0,  2,  2,  2,  0,  // 0x
     12, 10,  0,  0,  0,  6,  6,  0,  0,  4,  0,  0,  0,  3,  3,  0,  // 1x
      2,  9,  0,  0,  5,  5,  5,  0,  0,  1, 11,  0,  2,  2,  2,  0,  // 2x
@@ -47,77 +49,109 @@ const std::uint8_t opcodeMode[256] = {
 
 namespace {
 
-SidMachine& m = sidMachine;
+#define QV_INLINE inline __attribute__((always_inline))
 
-inline void setZN(std::uint8_t r) {
-    m.p = static_cast<std::uint8_t>((m.p & ~(kFlagZero | kFlagNegative)) | (r == 0 ? kFlagZero : 0) | (r & 0x80));
+// The registers while an instruction runs.
+struct Registers {
+    std::uint8_t a, x, y, s, p;
+    std::uint16_t pc;
+};
+
+QV_INLINE Registers loadRegisters() {
+    const SidMachine& m = sidMachine;
+    return {m.a, m.x, m.y, m.s, m.p, m.pc};
 }
-inline void setFlag(std::uint8_t flag, bool on) {
-    m.p = static_cast<std::uint8_t>(on ? (m.p | flag) : (m.p & ~flag));
+QV_INLINE void storeRegisters(const Registers& r) {
+    SidMachine& m = sidMachine;
+    m.a = r.a;
+    m.x = r.x;
+    m.y = r.y;
+    m.s = r.s;
+    m.p = r.p;
+    m.pc = r.pc;
 }
-inline std::uint8_t fetchByte() { return readByte(m.pc++); }
-inline std::uint16_t fetchWord() {
-    std::uint16_t lo = fetchByte();
-    std::uint16_t hi = fetchByte();
+
+QV_INLINE void setZN(Registers& r, std::uint8_t v) {
+    r.p = static_cast<std::uint8_t>((r.p & ~(kFlagZero | kFlagNegative)) | (v == 0 ? kFlagZero : 0) | (v & 0x80));
+}
+QV_INLINE void setFlag(Registers& r, std::uint8_t flag, bool on) {
+    r.p = static_cast<std::uint8_t>(on ? (r.p | flag) : (r.p & ~flag));
+}
+QV_INLINE std::uint8_t fetchByte(Registers& r) { return readByte(r.pc++); }
+QV_INLINE std::uint16_t fetchWord(Registers& r) {
+    std::uint16_t lo = fetchByte(r);
+    std::uint16_t hi = fetchByte(r);
     return static_cast<std::uint16_t>(lo | (hi << 8));
 }
 
+QV_INLINE void push(Registers& r, std::uint8_t v) {
+    writeByte(static_cast<std::uint16_t>(0x0100 + r.s), v);
+    if (r.s != 0) --r.s;
+}
+QV_INLINE std::uint8_t pull(Registers& r) {
+    if (r.s != 0xFF) ++r.s;
+    return readByte(static_cast<std::uint16_t>(0x0100 + r.s));
+}
+
 // The effective address of a memory operand; moves PC past the operand bytes.
-inline std::uint16_t operandAddress(std::uint8_t mode) {
+QV_INLINE std::uint16_t operandAddress(Registers& r, std::uint8_t mode) {
     switch (mode) {
-    case Immediate: return m.pc++;
-    case Absolute: return fetchWord();
-    case AbsoluteX: return static_cast<std::uint16_t>(fetchWord() + m.x);
-    case AbsoluteY: return static_cast<std::uint16_t>(fetchWord() + m.y);
-    case ZeroPage: return fetchByte();
-    case ZeroPageX: return static_cast<std::uint8_t>(fetchByte() + m.x);
-    case ZeroPageY: return static_cast<std::uint8_t>(fetchByte() + m.y);
+    case Immediate: return r.pc++;
+    case Absolute: return fetchWord(r);
+    case AbsoluteX: return static_cast<std::uint16_t>(fetchWord(r) + r.x);
+    case AbsoluteY: return static_cast<std::uint16_t>(fetchWord(r) + r.y);
+    case ZeroPage: return fetchByte(r);
+    case ZeroPageX: return static_cast<std::uint8_t>(fetchByte(r) + r.x);
+    case ZeroPageY: return static_cast<std::uint8_t>(fetchByte(r) + r.y);
     case IndirectX: {
-        std::uint8_t t = static_cast<std::uint8_t>(fetchByte() + m.x);
+        std::uint8_t t = static_cast<std::uint8_t>(fetchByte(r) + r.x);
         return static_cast<std::uint16_t>(readByte(t) | (readByte(static_cast<std::uint8_t>(t + 1)) << 8));
     }
     case IndirectY: {
-        std::uint8_t z = fetchByte();
-        std::uint16_t pointer = static_cast<std::uint16_t>(readByte(z) | (readByte(static_cast<std::uint8_t>(z + 1)) << 8));
-        return static_cast<std::uint16_t>(pointer + m.y);
+        std::uint8_t z = fetchByte(r);
+        std::uint16_t pointer =
+            static_cast<std::uint16_t>(readByte(z) | (readByte(static_cast<std::uint8_t>(z + 1)) << 8));
+        return static_cast<std::uint16_t>(pointer + r.y);
     }
     default: return 0;
     }
 }
 
-inline bool isMemoryMode(std::uint8_t mode) {
+QV_INLINE bool isMemoryMode(std::uint8_t mode) {
     return mode != Implied && mode != Accumulator && mode != Indirect && mode != Relative;
 }
 
-inline std::uint8_t fetchOperand(std::uint8_t mode) {
-    if (mode == Accumulator) return m.a;
+QV_INLINE std::uint8_t fetchOperand(Registers& r, std::uint8_t mode) {
+    if (mode == Accumulator) return r.a;
     if (!isMemoryMode(mode)) return 0;
-    return readByte(operandAddress(mode));
+    return readByte(operandAddress(r, mode));
 }
 
-inline void storeOperand(std::uint8_t mode, std::uint8_t value) {
+QV_INLINE void storeOperand(Registers& r, std::uint8_t mode, std::uint8_t value) {
     if (mode == Accumulator) {
-        m.a = value;
+        r.a = value;
         return;
     }
     if (mode == Implied || mode == Immediate || mode == Indirect || mode == Relative) return;
-    writeByte(operandAddress(mode), value);
+    writeByte(operandAddress(r, mode), value);
 }
 
-// Read-modify-write: fetch the operand, remember where it came from.
+// Read-modify-write: fetch the operand and remember where it came from; the
+// result goes back to the same place (memory for the absolute and zero-page
+// modes, A for the accumulator mode).
 struct RmwOperand {
     std::uint8_t value;
     std::uint16_t address;
 };
-inline RmwOperand fetchRmw(std::uint8_t mode) {
-    if (mode == Accumulator) return {m.a, 0};
+QV_INLINE RmwOperand fetchRmw(Registers& r, std::uint8_t mode) {
+    if (mode == Accumulator) return {r.a, 0};
     if (!isMemoryMode(mode)) return {0, 0};
-    std::uint16_t address = operandAddress(mode);
+    std::uint16_t address = operandAddress(r, mode);
     return {readByte(address), address};
 }
-inline void writeBack(std::uint8_t mode, std::uint16_t address, std::uint8_t value) {
+QV_INLINE void writeBack(Registers& r, std::uint8_t mode, std::uint16_t address, std::uint8_t value) {
     switch (mode) {
-    case Accumulator: m.a = value; break;
+    case Accumulator: r.a = value; break;
     case Absolute:
     case AbsoluteX:
     case ZeroPage:
@@ -126,234 +160,257 @@ inline void writeBack(std::uint8_t mode, std::uint16_t address, std::uint8_t val
     }
 }
 
-inline void branch(bool condition) {
-    std::int8_t offset = static_cast<std::int8_t>(fetchByte());
-    if (condition) m.pc = static_cast<std::uint16_t>(m.pc + offset);
+QV_INLINE void branch(Registers& r, bool condition) {
+    std::int8_t offset = static_cast<std::int8_t>(fetchByte(r));
+    if (condition) r.pc = static_cast<std::uint16_t>(r.pc + offset);
 }
 
-inline void compare(std::uint8_t r, std::uint8_t v) {
-    setFlag(kFlagZero, r == v);
-    setFlag(kFlagNegative, (static_cast<std::uint8_t>(r - v) & 0x80) != 0);
-    setFlag(kFlagCarry, r >= v);
+QV_INLINE void compare(Registers& r, std::uint8_t reg, std::uint8_t v) {
+    setFlag(r, kFlagZero, reg == v);
+    setFlag(r, kFlagNegative, (static_cast<std::uint8_t>(reg - v) & 0x80) != 0);
+    setFlag(r, kFlagCarry, reg >= v);
 }
 
 // Binary addition of A, v and carry, with the true signed overflow.
-inline void addBinary(std::uint8_t v) {
-    unsigned a = m.a;
-    unsigned s = a + v + (m.p & kFlagCarry);
-    setFlag(kFlagCarry, s > 0xFF);
-    setFlag(kFlagOverflow, ((~(a ^ v)) & (a ^ s) & 0x80) != 0);
-    m.a = static_cast<std::uint8_t>(s);
-    setZN(m.a);
+QV_INLINE void addBinary(Registers& r, std::uint8_t v) {
+    unsigned a = r.a;
+    unsigned s = a + v + (r.p & kFlagCarry);
+    setFlag(r, kFlagCarry, s > 0xFF);
+    setFlag(r, kFlagOverflow, ((~(a ^ v)) & (a ^ s) & 0x80) != 0);
+    r.a = static_cast<std::uint8_t>(s);
+    setZN(r, r.a);
 }
 
 // NMOS decimal addition: Z from the binary sum, N and V after the low-digit
 // adjustment, C and A from the fully adjusted result.
-inline void addDecimal(std::uint8_t v) {
-    unsigned a = m.a;
-    unsigned carry = m.p & kFlagCarry;
+QV_INLINE void addDecimal(Registers& r, std::uint8_t v) {
+    unsigned a = r.a;
+    unsigned carry = r.p & kFlagCarry;
     unsigned binary = (a + v + carry) & 0xFF;
     unsigned low = (a & 0x0F) + (v & 0x0F) + carry;
     if (low >= 0x0A) low = ((low + 0x06) & 0x0F) + 0x10;
     unsigned sum = (a & 0xF0) + (v & 0xF0) + low;
-    setFlag(kFlagZero, binary == 0);
-    setFlag(kFlagNegative, (sum & 0x80) != 0);
-    setFlag(kFlagOverflow, ((~(a ^ v)) & (a ^ sum) & 0x80) != 0);
+    setFlag(r, kFlagZero, binary == 0);
+    setFlag(r, kFlagNegative, (sum & 0x80) != 0);
+    setFlag(r, kFlagOverflow, ((~(a ^ v)) & (a ^ sum) & 0x80) != 0);
     if (sum >= 0xA0) sum += 0x60;
-    setFlag(kFlagCarry, sum >= 0x100);
-    m.a = static_cast<std::uint8_t>(sum);
+    setFlag(r, kFlagCarry, sum >= 0x100);
+    r.a = static_cast<std::uint8_t>(sum);
 }
 
 // NMOS decimal subtraction: the flags as in binary mode, only A adjusted.
-inline void subtractDecimal(std::uint8_t v) {
-    int a = m.a;
-    int borrow = (m.p & kFlagCarry) ? 0 : 1;
+QV_INLINE void subtractDecimal(Registers& r, std::uint8_t v) {
+    int a = r.a;
+    int borrow = (r.p & kFlagCarry) ? 0 : 1;
     int low = (a & 0x0F) - (v & 0x0F) - borrow;
     if (low < 0) low = ((low - 0x06) & 0x0F) - 0x10;
     int result = (a & 0xF0) - (v & 0xF0) + low;
     if (result < 0) result -= 0x60;
-    addBinary(static_cast<std::uint8_t>(v ^ 0xFF));  // flags
-    m.a = static_cast<std::uint8_t>(result & 0xFF);
+    addBinary(r, static_cast<std::uint8_t>(v ^ 0xFF));  // flags
+    r.a = static_cast<std::uint8_t>(result & 0xFF);
+}
+
+// One operation in one addressing mode.
+QV_INLINE void execute(Registers& r, const std::uint8_t op, const std::uint8_t mode) {
+    switch (op) {
+    case ADC: {
+        std::uint8_t v = fetchOperand(r, mode);
+        if (r.p & kFlagDecimal)
+            addDecimal(r, v);
+        else
+            addBinary(r, v);
+        break;
+    }
+    case SBC: {
+        std::uint8_t v = fetchOperand(r, mode);
+        if (r.p & kFlagDecimal)
+            subtractDecimal(r, v);
+        else
+            addBinary(r, static_cast<std::uint8_t>(v ^ 0xFF));
+        break;
+    }
+    case AND: r.a &= fetchOperand(r, mode); setZN(r, r.a); break;
+    case ORA: r.a |= fetchOperand(r, mode); setZN(r, r.a); break;
+    case EOR: r.a ^= fetchOperand(r, mode); setZN(r, r.a); break;
+    case ASL: {
+        RmwOperand o = fetchRmw(r, mode);
+        setFlag(r, kFlagCarry, (o.value & 0x80) != 0);
+        std::uint8_t v = static_cast<std::uint8_t>(o.value << 1);
+        writeBack(r, mode, o.address, v);
+        setZN(r, v);
+        break;
+    }
+    case LSR: {
+        RmwOperand o = fetchRmw(r, mode);
+        setFlag(r, kFlagCarry, (o.value & 0x01) != 0);
+        std::uint8_t v = static_cast<std::uint8_t>(o.value >> 1);
+        writeBack(r, mode, o.address, v);
+        setZN(r, v);
+        break;
+    }
+    case ROL: {
+        RmwOperand o = fetchRmw(r, mode);
+        std::uint8_t k = r.p & kFlagCarry;
+        setFlag(r, kFlagCarry, (o.value & 0x80) != 0);
+        std::uint8_t v = static_cast<std::uint8_t>((o.value << 1) | k);
+        writeBack(r, mode, o.address, v);
+        setZN(r, v);
+        break;
+    }
+    case ROR: {
+        RmwOperand o = fetchRmw(r, mode);
+        std::uint8_t k = r.p & kFlagCarry;
+        setFlag(r, kFlagCarry, (o.value & 0x01) != 0);
+        std::uint8_t v = static_cast<std::uint8_t>((o.value >> 1) | (k << 7));
+        writeBack(r, mode, o.address, v);
+        setZN(r, v);
+        break;
+    }
+    case INC: {
+        RmwOperand o = fetchRmw(r, mode);
+        std::uint8_t v = static_cast<std::uint8_t>(o.value + 1);
+        writeBack(r, mode, o.address, v);
+        setZN(r, v);
+        break;
+    }
+    case DEC: {
+        RmwOperand o = fetchRmw(r, mode);
+        std::uint8_t v = static_cast<std::uint8_t>(o.value - 1);
+        writeBack(r, mode, o.address, v);
+        setZN(r, v);
+        break;
+    }
+    case INX: ++r.x; setZN(r, r.x); break;
+    case INY: ++r.y; setZN(r, r.y); break;
+    case DEX: --r.x; setZN(r, r.x); break;
+    case DEY: --r.y; setZN(r, r.y); break;
+    case CMP: compare(r, r.a, fetchOperand(r, mode)); break;
+    case CPX: compare(r, r.x, fetchOperand(r, mode)); break;
+    case CPY: compare(r, r.y, fetchOperand(r, mode)); break;
+    case BIT: {
+        std::uint8_t v = fetchOperand(r, mode);
+        setFlag(r, kFlagZero, (r.a & v) == 0);
+        setFlag(r, kFlagNegative, (v & 0x80) != 0);
+        setFlag(r, kFlagOverflow, (v & 0x40) != 0);
+        break;
+    }
+    case LDA: r.a = fetchOperand(r, mode); setZN(r, r.a); break;
+    case LDX: r.x = fetchOperand(r, mode); setZN(r, r.x); break;
+    case LDY: r.y = fetchOperand(r, mode); setZN(r, r.y); break;
+    case STA: storeOperand(r, mode, r.a); break;
+    case STX: storeOperand(r, mode, r.x); break;
+    case STY: storeOperand(r, mode, r.y); break;
+    case TAX: r.x = r.a; setZN(r, r.x); break;
+    case TAY: r.y = r.a; setZN(r, r.y); break;
+    case TXA: r.a = r.x; setZN(r, r.a); break;
+    case TYA: r.a = r.y; setZN(r, r.a); break;
+    case TSX: r.x = r.s; setZN(r, r.x); break;
+    case TXS: r.s = r.x; break;
+    case PHA: push(r, r.a); break;
+    case PHP: push(r, r.p); break;
+    case PLA: r.a = pull(r); setZN(r, r.a); break;
+    case PLP: r.p = pull(r); break;
+    case BCC: branch(r, (r.p & kFlagCarry) == 0); break;
+    case BCS: branch(r, (r.p & kFlagCarry) != 0); break;
+    case BEQ: branch(r, (r.p & kFlagZero) != 0); break;
+    case BNE: branch(r, (r.p & kFlagZero) == 0); break;
+    case BMI: branch(r, (r.p & kFlagNegative) != 0); break;
+    case BPL: branch(r, (r.p & kFlagNegative) == 0); break;
+    case BVC: branch(r, (r.p & kFlagOverflow) == 0); break;
+    case BVS: branch(r, (r.p & kFlagOverflow) != 0); break;
+    case CLC: setFlag(r, kFlagCarry, false); break;
+    case CLD: setFlag(r, kFlagDecimal, false); break;
+    case CLI: setFlag(r, kFlagInterrupt, false); break;
+    case CLV: setFlag(r, kFlagOverflow, false); break;
+    case SEC: setFlag(r, kFlagCarry, true); break;
+    case SED: setFlag(r, kFlagDecimal, true); break;
+    case SEI: setFlag(r, kFlagInterrupt, true); break;
+    case JMP: {
+        std::uint16_t t = fetchWord(r);
+        if (mode == Indirect)
+            r.pc = static_cast<std::uint16_t>(readByte(t) | (readByte(static_cast<std::uint16_t>(t + 1)) << 8));
+        else
+            r.pc = t;
+        break;
+    }
+    case JSR: {
+        std::uint16_t ret = static_cast<std::uint16_t>(r.pc + 1);
+        std::uint16_t target = fetchWord(r);
+        push(r, static_cast<std::uint8_t>(ret >> 8));
+        push(r, static_cast<std::uint8_t>(ret));
+        r.pc = target;
+        break;
+    }
+    case RTS:
+    case RTI: {
+        std::uint16_t lo = pull(r);
+        std::uint16_t hi = pull(r);
+        r.pc = static_cast<std::uint16_t>((lo | (hi << 8)) + 1);
+        break;
+    }
+    case BRK: r.pc = 0; break;
+    case NOP: break;
+    default: break;  // an undefined opcode: a one-byte no-op
+    }
+}
+
+// One instruction at PC. Each case is one opcode, its operation and mode
+// taken from the decode tables when this is compiled.
+QV_INLINE void step(Registers& r) {
+    const std::uint8_t opcode = fetchByte(r);
+    switch (opcode) {
+#define QV_OPCODE(n) \
+    case n: execute(r, opcodeOperation[n], opcodeMode[n]); break;
+#define QV_ROW(h)                                                                                             \
+    QV_OPCODE(h + 0x0) QV_OPCODE(h + 0x1) QV_OPCODE(h + 0x2) QV_OPCODE(h + 0x3) QV_OPCODE(h + 0x4)          \
+    QV_OPCODE(h + 0x5) QV_OPCODE(h + 0x6) QV_OPCODE(h + 0x7) QV_OPCODE(h + 0x8) QV_OPCODE(h + 0x9)          \
+    QV_OPCODE(h + 0xA) QV_OPCODE(h + 0xB) QV_OPCODE(h + 0xC) QV_OPCODE(h + 0xD) QV_OPCODE(h + 0xE)          \
+    QV_OPCODE(h + 0xF)
+        QV_ROW(0x00) QV_ROW(0x10) QV_ROW(0x20) QV_ROW(0x30) QV_ROW(0x40) QV_ROW(0x50) QV_ROW(0x60) QV_ROW(0x70)
+        QV_ROW(0x80) QV_ROW(0x90) QV_ROW(0xA0) QV_ROW(0xB0) QV_ROW(0xC0) QV_ROW(0xD0) QV_ROW(0xE0) QV_ROW(0xF0)
+#undef QV_ROW
+#undef QV_OPCODE
+    }
 }
 
 }  // namespace
 
 void pushByte(std::uint8_t v) {
-    writeByte(static_cast<std::uint16_t>(0x0100 + m.s), v);
-    if (m.s != 0) --m.s;
+    Registers r = loadRegisters();
+    push(r, v);
+    storeRegisters(r);
 }
 
 std::uint8_t pullByte() {
-    if (m.s != 0xFF) ++m.s;
-    return readByte(static_cast<std::uint16_t>(0x0100 + m.s));
+    Registers r = loadRegisters();
+    std::uint8_t v = pull(r);
+    storeRegisters(r);
+    return v;
 }
 
 void resetProcessor() {
+    SidMachine& m = sidMachine;
     m.a = m.x = m.y = m.p = 0;
     m.s = 0xFF;
     m.pc = 0;
 }
 
 void stepInstruction() {
-    const std::uint8_t opcode = fetchByte();
-    const std::uint8_t mode = opcodeMode[opcode];
-    const std::uint8_t op = opcodeOperation[opcode];
-    switch (op) {
-    case ADC: {
-        std::uint8_t v = fetchOperand(mode);
-        if (m.p & kFlagDecimal)
-            addDecimal(v);
-        else
-            addBinary(v);
-        break;
-    }
-    case SBC: {
-        std::uint8_t v = fetchOperand(mode);
-        if (m.p & kFlagDecimal)
-            subtractDecimal(v);
-        else
-            addBinary(static_cast<std::uint8_t>(v ^ 0xFF));
-        break;
-    }
-    case AND: m.a &= fetchOperand(mode); setZN(m.a); break;
-    case ORA: m.a |= fetchOperand(mode); setZN(m.a); break;
-    case EOR: m.a ^= fetchOperand(mode); setZN(m.a); break;
-    case ASL: {
-        RmwOperand o = fetchRmw(mode);
-        setFlag(kFlagCarry, (o.value & 0x80) != 0);
-        std::uint8_t r = static_cast<std::uint8_t>(o.value << 1);
-        writeBack(mode, o.address, r);
-        setZN(r);
-        break;
-    }
-    case LSR: {
-        RmwOperand o = fetchRmw(mode);
-        setFlag(kFlagCarry, (o.value & 0x01) != 0);
-        std::uint8_t r = static_cast<std::uint8_t>(o.value >> 1);
-        writeBack(mode, o.address, r);
-        setZN(r);
-        break;
-    }
-    case ROL: {
-        RmwOperand o = fetchRmw(mode);
-        std::uint8_t k = m.p & kFlagCarry;
-        setFlag(kFlagCarry, (o.value & 0x80) != 0);
-        std::uint8_t r = static_cast<std::uint8_t>((o.value << 1) | k);
-        writeBack(mode, o.address, r);
-        setZN(r);
-        break;
-    }
-    case ROR: {
-        RmwOperand o = fetchRmw(mode);
-        std::uint8_t k = m.p & kFlagCarry;
-        setFlag(kFlagCarry, (o.value & 0x01) != 0);
-        std::uint8_t r = static_cast<std::uint8_t>((o.value >> 1) | (k << 7));
-        writeBack(mode, o.address, r);
-        setZN(r);
-        break;
-    }
-    case INC: {
-        RmwOperand o = fetchRmw(mode);
-        std::uint8_t r = static_cast<std::uint8_t>(o.value + 1);
-        writeBack(mode, o.address, r);
-        setZN(r);
-        break;
-    }
-    case DEC: {
-        RmwOperand o = fetchRmw(mode);
-        std::uint8_t r = static_cast<std::uint8_t>(o.value - 1);
-        writeBack(mode, o.address, r);
-        setZN(r);
-        break;
-    }
-    case INX: ++m.x; setZN(m.x); break;
-    case INY: ++m.y; setZN(m.y); break;
-    case DEX: --m.x; setZN(m.x); break;
-    case DEY: --m.y; setZN(m.y); break;
-    case CMP: compare(m.a, fetchOperand(mode)); break;
-    case CPX: compare(m.x, fetchOperand(mode)); break;
-    case CPY: compare(m.y, fetchOperand(mode)); break;
-    case BIT: {
-        std::uint8_t v = fetchOperand(mode);
-        setFlag(kFlagZero, (m.a & v) == 0);
-        setFlag(kFlagNegative, (v & 0x80) != 0);
-        setFlag(kFlagOverflow, (v & 0x40) != 0);
-        break;
-    }
-    case LDA: m.a = fetchOperand(mode); setZN(m.a); break;
-    case LDX: m.x = fetchOperand(mode); setZN(m.x); break;
-    case LDY: m.y = fetchOperand(mode); setZN(m.y); break;
-    case STA: storeOperand(mode, m.a); break;
-    case STX: storeOperand(mode, m.x); break;
-    case STY: storeOperand(mode, m.y); break;
-    case TAX: m.x = m.a; setZN(m.x); break;
-    case TAY: m.y = m.a; setZN(m.y); break;
-    case TXA: m.a = m.x; setZN(m.a); break;
-    case TYA: m.a = m.y; setZN(m.a); break;
-    case TSX: m.x = m.s; setZN(m.x); break;
-    case TXS: m.s = m.x; break;
-    case PHA: pushByte(m.a); break;
-    case PHP: pushByte(m.p); break;
-    case PLA: m.a = pullByte(); setZN(m.a); break;
-    case PLP: m.p = pullByte(); break;
-    case BCC: branch((m.p & kFlagCarry) == 0); break;
-    case BCS: branch((m.p & kFlagCarry) != 0); break;
-    case BEQ: branch((m.p & kFlagZero) != 0); break;
-    case BNE: branch((m.p & kFlagZero) == 0); break;
-    case BMI: branch((m.p & kFlagNegative) != 0); break;
-    case BPL: branch((m.p & kFlagNegative) == 0); break;
-    case BVC: branch((m.p & kFlagOverflow) == 0); break;
-    case BVS: branch((m.p & kFlagOverflow) != 0); break;
-    case CLC: setFlag(kFlagCarry, false); break;
-    case CLD: setFlag(kFlagDecimal, false); break;
-    case CLI: setFlag(kFlagInterrupt, false); break;
-    case CLV: setFlag(kFlagOverflow, false); break;
-    case SEC: setFlag(kFlagCarry, true); break;
-    case SED: setFlag(kFlagDecimal, true); break;
-    case SEI: setFlag(kFlagInterrupt, true); break;
-    case JMP: {
-        std::uint16_t t = fetchWord();
-        if (mode == Indirect)
-            m.pc = static_cast<std::uint16_t>(readByte(t) | (readByte(static_cast<std::uint16_t>(t + 1)) << 8));
-        else
-            m.pc = t;
-        break;
-    }
-    case JSR: {
-        std::uint16_t r = static_cast<std::uint16_t>(m.pc + 1);
-        std::uint16_t target = fetchWord();
-        pushByte(static_cast<std::uint8_t>(r >> 8));
-        pushByte(static_cast<std::uint8_t>(r));
-        m.pc = target;
-        break;
-    }
-    case RTS:
-    case RTI: {
-        std::uint16_t lo = pullByte();
-        std::uint16_t hi = pullByte();
-        m.pc = static_cast<std::uint16_t>((lo | (hi << 8)) + 1);
-        break;
-    }
-    case BRK: m.pc = 0; break;
-    case NOP: break;
-    default: break;  // an undefined opcode: a one-byte no-op
-    }
+    Registers r = loadRegisters();
+    step(r);
+    storeRegisters(r);
 }
 
 void callRoutine(std::uint16_t address, std::uint8_t a) {
-    m.a = a;
-    m.x = 0;
-    m.y = 0;
-    m.p = 0;
-    m.s = 0xFF;
-    m.pc = address;
-    pushByte(0);
-    pushByte(0);
+    Registers r{a, 0, 0, 0xFF, 0, address};
+    push(r, 0);
+    push(r, 0);
     std::uint32_t steps = 0;
-    while (m.pc > 1 && steps < kMaxRoutineInstructions) {
-        stepInstruction();
+    while (r.pc > 1 && steps < kMaxRoutineInstructions) {
+        step(r);
         ++steps;
     }
-    m.lastCallInstructions = steps;
-    m.lastCallCutOff = m.pc > 1 ? 1 : 0;
+    storeRegisters(r);
+    sidMachine.lastCallInstructions = steps;
+    sidMachine.lastCallCutOff = r.pc > 1 ? 1 : 0;
 }

@@ -65,7 +65,7 @@ void enqueue(StreamBuffer& b) {
 
 void queueBuffer(StreamBuffer& b, RefillRoutine routine, std::uint32_t value) {
     if (st.device == 0) return;
-    b.record.value = value;
+    b.record.value.store(value, std::memory_order_relaxed);
     b.record.routine.store(routine, std::memory_order_release);
     enqueue(b);
 }
@@ -73,7 +73,7 @@ void queueBuffer(StreamBuffer& b, RefillRoutine routine, std::uint32_t value) {
 void detachBuffer(StreamBuffer& b) {
     if (b.record.routine.load(std::memory_order_acquire) != nullptr) {
         b.record.routine.store(nullptr, std::memory_order_release);
-        b.record.value = 0;
+        b.record.value.store(0, std::memory_order_relaxed);
     }
 }
 
@@ -115,7 +115,7 @@ void onDeviceBlock(void* user, std::int16_t* out, int samples) {
             --s.queued;
             b.header.done = 1;
             RefillRoutine routine = b.record.routine.load(std::memory_order_acquire);
-            if (routine != nullptr) routine(b, b.record.value);
+            if (routine != nullptr) routine(b, b.record.value.load(std::memory_order_relaxed));
         }
     }
 }
@@ -123,7 +123,7 @@ void onDeviceBlock(void* user, std::int16_t* out, int samples) {
 void releaseBuffer(StreamBuffer& b) {
     b.header = BufferHeader{};
     b.record.routine.store(nullptr, std::memory_order_relaxed);
-    b.record.value = 0;
+    b.record.value.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ using RefillRoutine = void (*)(StreamBuffer& buffer, std::uint32_t value);
 
 struct RefillRecord {
     std::atomic<RefillRoutine> routine{nullptr};
-    std::uint32_t value = 0;
+    std::atomic<std::uint32_t> value{0};
 };
 
 // What the device knows of a buffer.

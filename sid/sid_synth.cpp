@@ -152,13 +152,270 @@ void sidWrite(std::uint16_t address, std::uint8_t value) {
     }
 }
 
-void renderSamples(std::int16_t* destination, int count) {
+namespace {
+
+// Samples are rendered in runs: per run, first the three phases, then each
+// voice's waveform, envelope and mix over the whole run, then the filter's
+// state chain, then the output. Each step computes exactly the values of the
+// sample-by-sample form (renderSamplesInterleaved), only in another order.
+constexpr int kChunk = 294;  // a third of a frame
+
+// The voice sums of a run of samples: through the filter, and direct.
+struct VoiceSums {
+    std::int32_t filtered[kChunk];
+    std::int32_t direct[kChunk];
+    std::int32_t discarded[kChunk];  // voice 3 while it is off
+};
+
+inline std::int32_t* sumFor(VoiceSums& sums, const SidOscillator& o, bool heard) {
+    if (!heard) return sums.discarded;
+    return o.filtered ? sums.filtered : sums.direct;
+}
+
+// Every voice in every sample, in voice order: the straightforward form.
+void voicesInterleaved(SidOscillator* osc, bool voice3On, VoiceSums& sums, int n) {
+    std::int32_t* acc[3] = {sumFor(sums, osc[0], true), sumFor(sums, osc[1], true), sumFor(sums, osc[2], voice3On)};
+    for (int i = 0; i < n; ++i) {
+        acc[0][i] += voiceSample(osc[0], osc[2]);
+        acc[1][i] += voiceSample(osc[1], osc[0]);
+        acc[2][i] += voiceSample(osc[2], osc[1]);
+    }
+}
+
+// The phases of the three voices over a run: phases[v][0] is voice v's
+// phase before the run, phases[v][i + 1] its phase in sample i. With hard
+// sync the voices are advanced in voice order within each sample; without
+// it each phase is an arithmetic sequence of its own.
+void advancePhases(SidOscillator* osc, std::uint32_t (*phases)[kChunk + 1], int n) {
+    std::uint32_t p0 = osc[0].phase, p1 = osc[1].phase, p2 = osc[2].phase;
+    const std::uint32_t s0 = osc[0].frequencyStep, s1 = osc[1].frequencyStep, s2 = osc[2].frequencyStep;
+    const bool test0 = osc[0].waveform & 0x08, test1 = osc[1].waveform & 0x08, test2 = osc[2].waveform & 0x08;
+    const bool sync0 = (osc[0].waveform & 0x02) && s2 != 0, sync1 = (osc[1].waveform & 0x02) && s0 != 0,
+               sync2 = (osc[2].waveform & 0x02) && s1 != 0;
+    phases[0][0] = p0;
+    phases[1][0] = p1;
+    phases[2][0] = p2;
+    if (sync0 && sync1 && sync2) {
+        // Every voice synced to the one before it: one sample at a time.
+        for (int i = 0; i < n; ++i) {
+            std::uint32_t q0 = test0 ? 0 : (p0 + s0) & kPhaseMask;
+            if (p2 < s2) q0 = (p2 * s0) / s2;  // voice 3 of the previous sample
+            p0 = q0;
+            std::uint32_t q1 = test1 ? 0 : (p1 + s1) & kPhaseMask;
+            if (p0 < s0) q1 = (p0 * s1) / s0;
+            p1 = q1;
+            std::uint32_t q2 = test2 ? 0 : (p2 + s2) & kPhaseMask;
+            if (p1 < s1) q2 = (p1 * s2) / s1;
+            p2 = q2;
+            phases[0][i + 1] = p0;
+            phases[1][i + 1] = p1;
+            phases[2][i + 1] = p2;
+        }
+    } else {
+        // Start at a voice without sync; each following voice's source is then
+        // complete before it is needed.
+        const bool synced[3] = {sync0, sync1, sync2};
+        const int first = !sync0 ? 0 : !sync1 ? 1 : 2;
+        for (int k = 0; k < 3; ++k) {
+            const int v = (first + k) % 3;
+            std::uint32_t* out = phases[v] + 1;
+            const bool test = osc[v].waveform & 0x08;
+            const std::uint32_t step = osc[v].frequencyStep;
+            if (!synced[v]) {
+                const std::uint32_t base = test ? 0 : phases[v][0];
+                const std::uint32_t inc = test ? 0 : step;
+                for (int i = 0; i < n; ++i) out[i] = (base + static_cast<std::uint32_t>(i + 1) * inc) & kPhaseMask;
+                continue;
+            }
+            const int src = (v + 2) % 3;
+            // Voice 1 sees voice 3 of the previous sample, the others their source of this one.
+            const std::uint32_t* source = v == 0 ? phases[2] : phases[src] + 1;
+            const std::uint32_t sourceStep = osc[src].frequencyStep;
+            std::uint32_t phase = phases[v][0];
+            for (int i = 0; i < n; ++i) {
+                std::uint32_t q = test ? 0 : (phase + step) & kPhaseMask;
+                const std::uint32_t sp = source[i];
+                if (sp < sourceStep) q = (sp * step) / sourceStep;
+                phase = q;
+                out[i] = phase;
+            }
+        }
+    }
+    for (int v = 0; v < 3; ++v) {
+        osc[v].phase = phases[v][n];
+        // The test bit holds the noise generator at its seed (sync is not set with it here).
+        if (osc[v].waveform & 0x08) {
+            osc[v].noisePosition = 0;
+            osc[v].noiseRegister = kNoiseSeed;
+        }
+    }
+}
+
+// The envelope levels of one voice over a run, the same steps as
+// envelopeStep taken a stretch at a time: each phase moves by a constant
+// step until it reaches its limit.
+void envelopeRun(SidOscillator& o, std::int32_t* levels, int n) {
+    std::int32_t level = o.level;
+    std::uint8_t phase = o.envelopePhase;
+    const std::int32_t target = o.sustain << 16;
+    int i = 0;
+    while (i < n) {
+        switch (phase) {
+        case Attack: {
+            const std::int32_t step = o.attackStep;
+            const std::int64_t room = static_cast<std::int64_t>(kFullLevel) - level;
+            const std::int64_t below = room <= 0 ? 0 : (room - 1) / step;  // samples still under full level
+            const int k = static_cast<int>(below < n - i ? below : n - i);
+            for (int j = 0; j < k; ++j) levels[i + j] = level + (j + 1) * step;
+            level += k * step;
+            i += k;
+            if (i < n) {
+                level = kFullLevel;
+                phase = Decay;
+                levels[i++] = level;
+            }
+            break;
+        }
+        case Decay: {
+            const std::int32_t step = o.decayStep;
+            const std::int64_t room = static_cast<std::int64_t>(level) - target;
+            const std::int64_t above = room <= 0 ? 0 : (room - 1) / step;  // samples still over sustain
+            const int k = static_cast<int>(above < n - i ? above : n - i);
+            for (int j = 0; j < k; ++j) levels[i + j] = level - (j + 1) * step;
+            level -= k * step;
+            i += k;
+            if (i < n) {
+                level = target;
+                phase = Sustain;
+                levels[i++] = level;
+            }
+            break;
+        }
+        case Sustain:
+            if (level == target) {
+                for (; i < n; ++i) levels[i] = level;
+            } else {
+                phase = Decay;
+                levels[i++] = level;
+            }
+            break;
+        default: {  // Release
+            const std::int32_t step = o.releaseStep;
+            const std::int64_t room = static_cast<std::int64_t>(level) - kReleaseFloor;
+            const std::int64_t atOrAbove = room < 0 ? 0 : room / step;  // samples not yet clamped
+            const int k = static_cast<int>(atOrAbove < n - i ? atOrAbove : n - i);
+            for (int j = 0; j < k; ++j) levels[i + j] = level - (j + 1) * step;
+            level -= k * step;
+            i += k;
+            if (i < n) {
+                level = kReleaseFloor;
+                for (; i < n; ++i) levels[i] = level;
+            }
+            break;
+        }
+        }
+    }
+    o.level = level;
+    o.envelopePhase = phase;
+}
+
+// The noise register after k single steps. Up to 17 steps at once: the
+// feedback bits of those steps all come from bits 5..22 of the register
+// before them, since the new bits enter at bit 0.
+std::uint32_t noiseSteps(std::uint32_t reg, int k) {
+    while (k > 0) {
+        const int j = k < 17 ? k : 17;
+        const std::uint32_t feedback = ((reg >> (23 - j)) ^ (reg >> (18 - j))) & ((1u << j) - 1);
+        reg = (reg << j) | feedback;
+        k -= j;
+    }
+    return reg;
+}
+
+// Waveform, noise, envelope and mix of one voice over a run, from its phases
+// and its ring source's phases: the same values as oscillatorStep and
+// envelopeStep, computed one kind at a time.
+void voiceRun(SidOscillator& o, const std::uint32_t* phases, const std::uint32_t* sourcePhases, std::int32_t* acc,
+              bool firstIntoSum, int n) {
+    const std::uint32_t wave = o.waveform;
+    const bool tri = wave & 0x10, saw = wave & 0x20, pulse = wave & 0x40, noise = wave & 0x80;
+    const bool ring = wave & 0x04;
+    const std::uint32_t threshold = o.pulseThreshold;
+    // Branch-free per sample: a waveform that is not selected contributes 0xFF.
+    const std::uint32_t triOff = tri ? 0 : 0xFF, sawOff = saw ? 0 : 0xFF, pulseOff = pulse ? 0 : 0xFF;
+    const std::uint32_t ringMask = ring ? 0xFF : 0;
+    const std::int32_t limit = static_cast<std::int32_t>(threshold);  // phases and thresholds are below 2^28
+    std::uint32_t values[kChunk];
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t p = phases[i];
+        std::uint32_t t = (p >> 19) ^ (0u - ((p >> 27) & 1));
+        t ^= ringMask & ((sourcePhases[i] >> 27) - 1);
+        const std::uint32_t w = (p >> 20) | sawOff;
+        const std::uint32_t q = (0u - static_cast<std::uint32_t>(static_cast<std::int32_t>(p) <= limit)) | pulseOff;
+        values[i] = (t | triOff) & w & q & 0xFF;
+    }
+
+    // Noise: one step whenever the phase enters a new 1/32 of its range.
+    std::uint32_t position = o.noisePosition, reg = o.noiseRegister;
+    if (noise) {
+        std::uint32_t output = o.noiseOutput;
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t p = phases[i] >> 23;
+            if (p != position) {
+                position = p;
+                reg = (reg << 1) | (((reg >> 22) ^ (reg >> 17)) & 1);
+                output = noiseBits(reg);
+            }
+            values[i] &= output;
+        }
+        o.noiseOutput = static_cast<std::uint8_t>(output);
+    } else if (n > 0) {
+        int steps = (phases[0] >> 23) != position;
+        for (int i = 1; i < n; ++i) steps += (phases[i] >> 23) != (phases[i - 1] >> 23);
+        reg = noiseSteps(reg, steps);
+        if (steps > 0) o.noiseOutput = noiseBits(reg);
+        position = phases[n - 1] >> 23;
+    }
+    o.noisePosition = position;
+    o.noiseRegister = reg;
+
+    std::int32_t levels[kChunk];
+    envelopeRun(o, levels, n);
+    if (firstIntoSum) {
+        for (int i = 0; i < n; ++i) acc[i] = voiceLevel(values[i], levels[i]);
+    } else {
+        for (int i = 0; i < n; ++i) acc[i] += voiceLevel(values[i], levels[i]);
+    }
+}
+
+// The phases first, then each voice over the whole run. Voice 1's ring
+// source is voice 3 of the previous sample, the others' their source of the
+// same sample.
+void voicesBlockwise(SidOscillator* osc, bool voice3On, VoiceSums& sums, int n) {
+    std::uint32_t phases[3][kChunk + 1];
+    advancePhases(osc, phases, n);
+    std::int32_t* acc[3] = {sumFor(sums, osc[0], true), sumFor(sums, osc[1], true), sumFor(sums, osc[2], voice3On)};
+    const bool first[3] = {true, acc[1] != acc[0], acc[2] != acc[0] && acc[2] != acc[1]};
+    voiceRun(osc[0], phases[0] + 1, phases[2], acc[0], first[0], n);
+    voiceRun(osc[1], phases[1] + 1, phases[0] + 1, acc[1], first[1], n);
+    voiceRun(osc[2], phases[2] + 1, phases[1] + 1, acc[2], first[2], n);
+    // A sum that no voice went into is 0.
+    for (std::int32_t* sum : {sums.filtered, sums.direct}) {
+        if (sum != acc[0] && sum != acc[1] && sum != acc[2]) std::memset(sum, 0, sizeof(std::int32_t) * kChunk);
+    }
+}
+
+void render(std::int16_t* destination, int count, bool interleaved) {
     SidMachine& m = sidMachine;
     const SidRegisters& reg = m.registers;
 
     // Register values reach the oscillators and the filter once per call.
     SidOscillator osc[3];
     std::memcpy(osc, m.oscillator, sizeof osc);
+    // The test bit resets the noise generator in every sample; with sync a
+    // voice can leave phase 0 again and step its noise in the same sample,
+    // which only the interleaved form follows.
+    bool testWithSync = false;
     for (int i = 0; i < 3; ++i) {
         const SidVoiceRegisters& v = reg.voice[i];
         SidOscillator& o = osc[i];
@@ -170,6 +427,7 @@ void renderSamples(std::int16_t* destination, int count) {
         o.decayStep = m.decayReleaseRate[v.attackDecay & 0xF];
         o.sustain = v.sustainRelease & 0xF0;
         o.releaseStep = m.decayReleaseRate[v.sustainRelease & 0xF];
+        testWithSync |= (v.control & 0x0A) == 0x0A;
     }
     SidFilter& flt = m.filter;
     std::int32_t cutoff = ((reg.cutoffLow & 7) + reg.cutoffHigh * 16) * m.cutoffScale;
@@ -186,33 +444,57 @@ void renderSamples(std::int16_t* destination, int count) {
     const std::int32_t resonance = flt.resonance;
     const std::int32_t volume = flt.volume;
     const bool voice3On = flt.voice3On != 0;
-    const bool lowPass = flt.lowPass, bandPass = flt.bandPass, highPass = flt.highPass;
+    const std::int32_t lowMask = flt.lowPass ? -1 : 0, bandMask = flt.bandPass ? -1 : 0,
+                       highMask = flt.highPass ? -1 : 0;
     std::int32_t high = flt.high, band = flt.band, low = flt.low;
     SampleChannel& channel = m.sampleChannel;
     const std::int32_t rate = m.sampleRate;
 
-    for (int n = 0; n < count; ++n) {
-        std::int32_t f = 0, d = 0;
-        const std::int32_t v1 = voiceSample(osc[0], osc[2]);
-        const std::int32_t v2 = voiceSample(osc[1], osc[0]);
-        const std::int32_t v3 = voiceSample(osc[2], osc[1]);  // computed even when off: it drives sync and ring
-        (osc[0].filtered ? f : d) += v1;
-        (osc[1].filtered ? f : d) += v2;
-        if (voice3On) (osc[2].filtered ? f : d) += v3;
+    VoiceSums sums;
+    for (int base = 0; base < count; base += kChunk) {
+        const int n = count - base < kChunk ? count - base : kChunk;
+        if (testWithSync || interleaved) {
+            std::memset(&sums, 0, sizeof sums);
+            voicesInterleaved(osc, voice3On, sums, n);
+        } else {
+            voicesBlockwise(osc, voice3On, sums, n);
+        }
 
-        high = wrapSub(wrapSub(wrapMul(f, 65536), wrapMul(band >> 8, resonance)), low);
-        band = wrapAdd(band, wrapMul(cut, high >> 8));
-        low = wrapAdd(low, wrapMul(cut, band >> 8));
-        std::int32_t out = 0;
-        if (lowPass) out = wrapAdd(out, low >> 16);
-        if (bandPass) out = wrapAdd(out, band >> 16);
-        if (highPass) out = wrapAdd(out, high >> 16);
-        std::int32_t sample = wrapMul(wrapAdd(d, out), volume);
-        sample = sampleChannelStep(channel, sample, m.memory, rate);
+        std::int16_t* out16 = destination + base;
+        // high = f x 65536 - (band >> 8) x resonance - low, band += cut x (high >> 8),
+        // low += cut x (band >> 8). Since low's last step and the resonance term
+        // both multiply the same band >> 8, high can be formed from the low
+        // before that step and one product, which shortens the chain from band
+        // to band. All of it is modulo 2^32, so the regrouping is exact. Only
+        // the chain runs sample by sample; the output mix runs over the arrays.
+        std::int32_t highs[kChunk], bands[kChunk], lows[kChunk];
+        const std::int32_t resonancePlusCut = wrapAdd(resonance, cut);
+        std::int32_t scaledBand = band >> 8;
+        std::int32_t lowBefore = wrapSub(low, wrapMul(cut, scaledBand));
+        for (int i = 0; i < n; ++i) {
+            high = wrapSub(wrapSub(wrapMul(sums.filtered[i], 65536), lowBefore), wrapMul(scaledBand, resonancePlusCut));
+            band = wrapAdd(band, wrapMul(cut, high >> 8));
+            scaledBand = band >> 8;
+            lowBefore = low;
+            low = wrapAdd(low, wrapMul(cut, scaledBand));
+            highs[i] = high;
+            bands[i] = band;
+            lows[i] = low;
+        }
+        std::int32_t* mixed = sums.discarded;  // free again once the voices are summed
+        for (int i = 0; i < n; ++i) {
+            const std::int32_t out =
+                wrapAdd(wrapAdd((lows[i] >> 16) & lowMask, (bands[i] >> 16) & bandMask), (highs[i] >> 16) & highMask);
+            mixed[i] = wrapMul(wrapAdd(sums.direct[i], out), volume);
+        }
+        if (channel.active) {
+            for (int i = 0; i < n; ++i) mixed[i] = sampleChannelStep(channel, mixed[i], m.memory, rate);
+        }
         // The output saturates; a wrap would be a loud click.
-        if (sample > 32767) sample = 32767;
-        if (sample < -32768) sample = -32768;
-        destination[n] = static_cast<std::int16_t>(sample);
+        for (int i = 0; i < n; ++i) {
+            const std::int32_t sample = mixed[i];
+            out16[i] = static_cast<std::int16_t>(sample > 32767 ? 32767 : sample < -32768 ? -32768 : sample);
+        }
     }
 
     std::memcpy(m.oscillator, osc, sizeof osc);
@@ -220,3 +502,9 @@ void renderSamples(std::int16_t* destination, int count) {
     flt.band = band;
     flt.low = low;
 }
+
+}  // namespace
+
+void renderSamples(std::int16_t* destination, int count) { render(destination, count, false); }
+
+void renderSamplesInterleaved(std::int16_t* destination, int count) { render(destination, count, true); }

@@ -92,3 +92,6 @@ void resetSynth(std::int32_t rate);
 void sidWrite(std::uint16_t address, std::uint8_t value);
 // Renders count samples from the current register image.
 void renderSamples(std::int16_t* destination, int count);
+// The same samples, computed voice after voice within every sample (the form
+// renderSamples itself uses when hard sync couples the voices).
+void renderSamplesInterleaved(std::int16_t* destination, int count);

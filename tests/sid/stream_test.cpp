@@ -163,13 +163,15 @@ TEST_F(ThreadedStream, RefillsKeepThePlayCallOrder) {
 
 TEST_F(ThreadedStream, StopWhileRefillsAreDueLeavesTheAudioSideIdle) {
     const auto tune = sweepTune(0x10);
-    const auto ref = reference(tune, 16 + 8 * 40);
+    // 256 blocks are 37.2 buffers: the device is still pulling when the stop comes.
+    platformUnderTest.blockLimit = 256;
+    const auto ref = reference(tune, 16 + 8 * 38);
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
         platformUnderTest.closed.clear();
         startTune(tune.data(), tune.size(), 0);
         restartStream();
-        // The device pulls without pause, so a refill is due at every buffer end.
+        // The device pulls as fast as it can, so a refill is due at every buffer end.
         ASSERT_TRUE(platformUnderTest.waitForBlocks(round % 13));
         stopTune();
         EXPECT_FALSE(streamOpen());
@@ -181,7 +183,9 @@ TEST_F(ThreadedStream, StopWhileRefillsAreDueLeavesTheAudioSideIdle) {
         resetMachine(44100);
         ASSERT_EQ(platformUnderTest.closed.size(), 1u);
         EXPECT_TRUE(isPrefixOf(platformUnderTest.closed[0].heard, ref));
-        EXPECT_EQ(frames, 16u + 8u * (platformUnderTest.closed[0].heard.size() / kStreamSamples));
+        // A buffer that finished after the detach was not refilled.
+        EXPECT_LE(frames, 16u + 8u * (platformUnderTest.closed[0].heard.size() / kStreamSamples));
+        EXPECT_EQ(frames % 8, 0u);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "sid/sid_machine.h"
@@ -610,6 +611,70 @@ TEST_F(SampleChannelPlayback, TheCurrentValueSurvivesAReset) {
     EXPECT_EQ(m.sampleChannel.sampleValue, value);
     EXPECT_EQ(m.sampleChannel.active, 0);
     EXPECT_EQ(m.sampleChannel.accumulator, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The run-at-a-time renderer against the sample-at-a-time form, over random
+// register settings and states, consecutive calls of any length.
+bool sameOscillator(const SidOscillator& a, const SidOscillator& b) {
+    return a.frequencyStep == b.frequencyStep && a.pulseThreshold == b.pulseThreshold && a.waveform == b.waveform &&
+           a.filtered == b.filtered && a.attackStep == b.attackStep && a.decayStep == b.decayStep &&
+           a.sustain == b.sustain && a.releaseStep == b.releaseStep && a.phase == b.phase && a.level == b.level &&
+           a.envelopePhase == b.envelopePhase && a.noisePosition == b.noisePosition &&
+           a.noiseRegister == b.noiseRegister && a.noiseOutput == b.noiseOutput;
+}
+
+TEST(RenderForms, RunAtATimeEqualsSampleAtATime) {
+    std::mt19937 random(20261222);
+    auto byte = [&] { return static_cast<std::uint8_t>(random() & 0xFF); };
+    static SidMachine start, afterRuns;
+    std::vector<std::int16_t> a(2000), b(2000);
+    for (int trial = 0; trial < 400; ++trial) {
+        SCOPED_TRACE(trial);
+        resetMachine(44100);
+        for (int r = 0; r < 25; ++r) sidWrite(static_cast<std::uint16_t>(0xD400 + r), byte());
+        for (SidOscillator& o : sidMachine.oscillator) {
+            o.phase = random() & kPhaseMask;
+            o.noisePosition = o.phase >> 23;
+            o.level = static_cast<std::int32_t>(random() % (kFullLevel + 1));
+            if (random() % 4 == 0) o.level = kFullLevel;
+            if (random() % 4 == 0) o.level = (byte() & 0xF0) << 16;
+            o.envelopePhase = static_cast<std::uint8_t>(random() % 4);
+            o.noiseRegister = random() & 0x7FFFFF;
+        }
+        // Favour the cases that couple voices or hold them.
+        if (trial % 3 == 0) sidWrite(0xD404 + 7 * (trial % 7 % 3), static_cast<std::uint8_t>(byte() | 0x02));
+        if (trial % 5 == 0) sidWrite(0xD404 + 7 * (trial % 3), static_cast<std::uint8_t>((byte() & 0xF5) | 0x04));
+        if (trial % 11 == 0) sidWrite(0xD401 + 7 * (trial % 3), 0);
+        if (trial % 13 == 0) sidWrite(0xD404 + 7 * (trial % 3), static_cast<std::uint8_t>(byte() | 0x08));
+        start = sidMachine;
+        for (int form = 0; form < 2; ++form) {
+            sidMachine = start;
+            std::mt19937 lengths(static_cast<unsigned>(trial));
+            std::vector<std::int16_t>& out = form == 0 ? a : b;
+            int at = 0;
+            for (int call = 0; call < 4; ++call) {
+                const int n = 1 + static_cast<int>(lengths() % 500);
+                if (form == 0)
+                    renderSamples(out.data() + at, n);
+                else
+                    renderSamplesInterleaved(out.data() + at, n);
+                at += n;
+                // A gate change between calls, as a play routine makes.
+                sidWrite(0xD404 + 7 * (call % 3), static_cast<std::uint8_t>(sidMachine.registers.voice[call % 3].control ^ 0x01));
+            }
+            if (form == 0) afterRuns = sidMachine;
+            a.resize(2000);
+        }
+        ASSERT_EQ(a, b);
+        for (int v = 0; v < 3; ++v) ASSERT_TRUE(sameOscillator(afterRuns.oscillator[v], sidMachine.oscillator[v])) << v;
+        ASSERT_EQ(afterRuns.filter.high, sidMachine.filter.high);
+        ASSERT_EQ(afterRuns.filter.band, sidMachine.filter.band);
+        ASSERT_EQ(afterRuns.filter.low, sidMachine.filter.low);
+    }
 }
 
 }  // namespace

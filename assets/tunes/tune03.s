@@ -1,0 +1,133 @@
+; Tune 3: "Copper Skyline" by Brakkus. F major, swung 16ths, bouncy pop.
+; Voice 1 octave bass and drums, voice 2 bright arpeggios, voice 3 a pulse
+; lead whose width sweeps, with slides.
+LOAD    = $1000
+VOLUME  = 15
+SPEED1  = 7
+SPEED2  = 5
+
+; instruments ------------------------------------------------------------
+;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
+instruments := []
+instruments ..= [($08, $98, w_bass,  a_none, $18, $30,  $02, $0b, 0,   0,   0,   4,   0,    0)] ; 0 bass
+instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
+instruments ..= [($06, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
+instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 3 hat
+instruments ..= [($02, $a4, w_arp,   a_min,  $28, $20,  $02, $0c, 0,   0,   0,   5,   0,    0)] ; 4 minor arp
+instruments ..= [($02, $a4, w_arp,   a_maj,  $28, $20,  $02, $0c, 0,   0,   0,   5,   0,    0)] ; 5 major arp
+instruments ..= [($08, $a8, w_lead,  a_none, $20, $20,  $02, $0d, 8,   3,   3,   0,   0,    0)] ; 6 lead
+instruments ..= [($00, $c8, w_arp,   a_maj7, $30, $18,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 7 major7 pad
+instruments ..= [($00, $c8, w_arp,   a_m7,   $30, $18,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 8 minor7 pad
+BASS = I(0)
+KICK = I(1)
+SNARE = I(2)
+HAT = I(3)
+ARPMIN = I(4)
+ARPMAJ = I(5)
+LEAD = I(6)
+PADM7 = I(7)
+PADm7 = I(8)
+
+        .include "player.s"
+
+; order lists -----------------------------------------------------------
+; intro 4, then the loop: A (8), A up (8), B (8), A (8), break (4), B (8)
+order1  .word TR(0), p_bass, TR(-3), p_bass, TR(5), p_bass, TR(7), p_bassfill
+loop1   .word TR(0), p_bass, TR(-3), p_bass, TR(5), p_bass, TR(7), p_bass
+        .word TR(0), p_bass, TR(4), p_bass, TR(5), p_bass, TR(7), p_bassfill
+        .word TR(0), p_bass, TR(-3), p_bass, TR(5), p_bass, TR(7), p_bass
+        .word TR(0), p_bass, TR(4), p_bass, TR(5), p_bass, TR(7), p_bassfill
+        .word TR(-3), p_bass, TR(5), p_bass, TR(0), p_bass, TR(7), p_bass
+        .word TR(2), p_bass, TR(5), p_bass, TR(7), p_bass, TR(7), p_bassfill
+        .word TR(0), p_bass, TR(-3), p_bass, TR(5), p_bass, TR(7), p_bass
+        .word TR(0), p_bass, TR(4), p_bass, TR(5), p_bass, TR(7), p_bassfill
+        .word TR(0), p_bbreak, TR(-3), p_bbreak, TR(5), p_bbreak, TR(7), p_bbreak
+        .word TR(-3), p_bass, TR(5), p_bass, TR(0), p_bass, TR(7), p_bass
+        .word TR(2), p_bass, TR(5), p_bass, TR(7), p_bass, TR(7), p_bassfill
+        .word JUMP(loop1-order1)
+
+order2  .word TR(0), p_M, TR(-3), p_m, TR(5), p_M, TR(7), p_M
+loop2   .word TR(0), p_M, TR(-3), p_m, TR(5), p_M, TR(7), p_M
+        .word TR(0), p_M, TR(4), p_m, TR(5), p_M, TR(7), p_M
+        .word TR(0), p_M, TR(-3), p_m, TR(5), p_M, TR(7), p_M
+        .word TR(0), p_M, TR(4), p_m, TR(5), p_M, TR(7), p_M
+        .word TR(-3), p_m, TR(5), p_M, TR(0), p_M, TR(7), p_M
+        .word TR(2), p_m, TR(5), p_M, TR(7), p_M, TR(7), p_M
+        .word TR(0), p_M, TR(-3), p_m, TR(5), p_M, TR(7), p_M
+        .word TR(0), p_M, TR(4), p_m, TR(5), p_M, TR(7), p_M
+        .word TR(0), p_pM, TR(-3), p_pm, TR(5), p_pM, TR(7), p_pM
+        .word TR(-3), p_m, TR(5), p_M, TR(0), p_M, TR(7), p_M
+        .word TR(2), p_m, TR(5), p_M, TR(7), p_M, TR(7), p_M
+        .word JUMP(loop2-order2)
+
+order3  .word REP(1), p_silent
+loop3   .word TR(0), p_A1, p_A2, p_A3, p_A4
+        .word TR(12), p_A1, p_A2, p_A3, TR(0), p_A4
+        .word p_B1, p_B2, p_B3, p_B4
+        .word p_A1, p_A2, p_A3, p_A4
+        .word p_brk, p_brk2
+        .word p_B1, p_B2, p_B3, p_B4
+        .word JUMP(loop3-order3)
+
+; patterns: 16 rows a bar ------------------------------------------------
+p_silent .byte D(8), REST, D(24), OFF, END
+p_bass  .byte KICK, D(2), C4, BASS, D(1), F1, F2, SNARE, D(2), C4, BASS, D(1), F1, F2
+        .byte KICK, D(2), C4, BASS, D(1), F2, C2, SNARE, D(2), C4, HAT, D(1), C4, BASS, F2, END
+p_bassfill .byte KICK, D(2), C4, BASS, D(1), F1, F2, SNARE, D(2), C4, BASS, D(1), F1, F2
+        .byte SNARE, D(1), C4, KICK, C4, SNARE, C4, C4, KICK, C4, SNARE, C4, C4, C4, END
+p_bbreak .byte BASS, D(3), F1, F1, D(2), F2, D(3), F1, F1, D(2), C2, END
+
+; chords on F
+p_M     .byte ARPMAJ, D(2), F3, F3, D(1), F3, D(3), F3, D(2), F3, D(4), F3, D(2), F3, END
+p_m     .byte ARPMIN, D(2), F3, F3, D(1), F3, D(3), F3, D(2), F3, D(4), F3, D(2), F3, END
+p_pM    .byte PADM7, D(16), F3, END
+p_pm    .byte PADm7, D(16), F3, END
+
+; lead, two bars a pattern
+p_A1    .byte LEAD, D(2), C5, F5, D(4), A5, D(2), G5, F5, D(4), D5
+        .byte D(2), D5, F5, A5, D6, D(4), C6, A5, END
+p_A2    .byte D(4), As5, D(2), A5, G5, D(4), F5, D5
+        .byte D(2), E5, F5, D(4), G5, D(8), C5, END
+p_A3    .byte D(2), C5, F5, D(4), A5, D(2), G5, F5, D(4), C6
+        .byte D(2), E5, A5, D(4), C6, D(2), B5, A5, D(4), E5, END
+p_A4    .byte D(2), D5, F5, D(4), As5, D(2), A5, G5, F5, D5
+        .byte D(4), E5, G5, D(6), F5, D(2), SLIDE, 24, A5, END
+p_B1    .byte D(6), A5, D(2), G5, D(4), F5, E5
+        .byte D(6), D5, D(2), F5, D(8), As5, END
+p_B2    .byte D(4), A5, C6, A5, F5
+        .byte D(12), G5, D(4), E5, END
+p_B3    .byte D(4), D5, G5, As5, D6
+        .byte D(6), C6, D(2), As5, D(4), A5, G5, END
+p_B4    .byte D(4), E5, G5, C6, As5
+        .byte D(14), G5, D(2), SLIDE, 16, C5, END
+p_brk   .byte D(2), C5, F5, D(4), A5, D(8), REST
+        .byte D(2), D5, F5, A5, D6, D(8), REST, END
+p_brk2  .byte D(4), As5, D(2), A5, G5, D(8), REST
+        .byte D(4), E5, G5, D(8), C6, END
+
+; wave programs -----------------------------------------------------------
+wavetab .byte $08,0, HOLD,0
+w_bass  .byte $21,12, $41,0, HOLD, 0
+w_arp   .byte $41,0, HOLD, 0
+w_lead  .byte $81,$80|D7, $41,0, $41,0, $41,12, $41,0, HOLD, 0
+        .include "drums.s"
+
+; arpeggios ---------------------------------------------------------------
+arptab  .byte 0, $80
+a_none  = arptab
+a_min   .byte 0, 3, 7, 12, $80|(a_min-arptab)
+a_maj   .byte 0, 4, 7, 12, $80|(a_maj-arptab)
+a_maj7  .byte 0, 0, 4, 4, 7, 7, 11, 11, $80|(a_maj7-arptab)
+a_m7    .byte 0, 0, 3, 3, 7, 7, 10, 10, $80|(a_m7-arptab)
+
+; filter programs ---------------------------------------------------------
+filtab  .byte 0, 0, 0
+
+; notes ------------------------------------------------------------------
+        .enc "ascii"
+tune_notes
+        .text "COPPER SKYLINE - F MAJOR WITH A SWING (ROWS OF 7 AND 5 FRAMES).", 13
+        .text "OCTAVE BASS, BRIGHT FOUR-STEP ARPEGGIOS, MAJOR SEVENTH PADS IN THE", 13
+        .text "BREAK AND A PULSE LEAD WHOSE WIDTH NEVER STOPS MOVING.", 13
+        .text 13
+        .include "notes.s"

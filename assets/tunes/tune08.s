@@ -1,0 +1,117 @@
+; Tune 8: "Midnight Loader" by Brakkus. C minor (written in B minor and
+; transposed by the order lists), fast arpeggios over a
+; half-time beat. Voice 1 bass and drums, voice 2 the arpeggio chords in a
+; resonant low-pass that keeps moving, voice 3 the lead.
+LOAD    = $1000
+VOLUME  = 15
+SPEED1  = 4
+SPEED2  = 4
+
+; instruments ------------------------------------------------------------
+;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
+instruments := []
+instruments ..= [($08, $a9, w_bass,  a_none, $20, $30,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
+instruments ..= [($07, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
+instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 3 hat
+instruments ..= [($00, $f6, w_arp,   a_min,  $20, $14,  $02, $0d, 0,   0,   0,   0,   0,    1)] ; 4 minor arp
+instruments ..= [($00, $f6, w_arp,   a_maj,  $20, $14,  $02, $0d, 0,   0,   0,   0,   0,    1)] ; 5 major arp
+instruments ..= [($09, $a9, w_lead,  a_none, $80, $18,  $03, $0d, 16,  3,   4,   0,   0,    0)] ; 6 lead
+instruments ..= [($0a, $a9, w_saw,   a_none, $00, $00,  $03, $0c, 12,  3,   3,   0,   0,    0)] ; 7 saw lead
+BASS = I(0)
+KICK = I(1)
+SNARE = I(2)
+HAT = I(3)
+ARPm = I(4)
+ARPM = I(5)
+LEAD = I(6)
+SAW = I(7)
+
+        .include "player.s"
+
+; order lists -----------------------------------------------------------
+; intro 8, then the loop: A 16, B 16, A 16, break 8, B 8
+bA      = [TR(1), REP(1), p_b, TR(-3), REP(1), p_b, TR(4), REP(1), p_b, TR(-1), p_b, p_bfill]
+bB      = [TR(-6), REP(1), p_b, TR(-3), REP(1), p_b, TR(-1), REP(1), p_b, TR(-4), p_b, p_bfill]
+bK      = [TR(1), REP(1), p_bk, TR(-3), REP(1), p_bk, TR(4), REP(1), p_bk, TR(-1), REP(1), p_bk]
+order1  .word bK
+loop1   .word bA, bA, bB, bB, bA, bA, bK, bB
+        .word JUMP(loop1-order1)
+
+cA      = [TR(1), p_m, TR(-3), p_M, TR(4), p_M, TR(-1), p_M]
+cB      = [TR(-6), p_m, TR(-3), p_M, TR(-1), p_M, TR(-4), p_M]
+order2  .word p_filt, cA
+loop2   .word p_filt, cA, cA, cB, cB, cA, cA, p_brk, cA, p_filt, cB
+        .word JUMP(loop2-order2)
+
+order3  .word REP(1), p_sil4
+loop3   .word p_lead, TR(1), p_A1, p_A2, p_A3, p_A4
+        .word p_saw, TR(13), p_A1, p_A2, p_A3, TR(1), p_A4x
+        .word p_lead, p_B1, p_B2, p_B3, p_B4
+        .word p_saw, p_B1, p_B2, p_B3, p_B4x
+        .word p_lead, p_A1, p_A2, p_A3, p_A4
+        .word p_saw, TR(13), p_A1, p_A2, p_A3, TR(1), p_A4x
+        .word REP(1), p_sil4
+        .word p_lead, p_B1, p_B2, p_B3, p_B4x
+        .word JUMP(loop3-order3)
+
+; patterns: 16 rows a bar ------------------------------------------------
+p_sil4  .byte D(8), REST, D(56), OFF, END
+p_lead  .byte LEAD, END
+p_saw   .byte SAW, END
+p_filt  .byte FILT, f_arp-filtab, END
+p_brk   .byte FILT, f_brk-filtab, END
+p_b     .byte KICK, D(2), C4, BASS, B1, B1, B2, SNARE, D(4), C4, BASS, D(2), B1, B2, END
+p_bfill .byte KICK, D(2), C4, BASS, B1, SNARE, D(1), C4, C4, KICK, D(2), C4, SNARE, D(1), C4, C4, C4, C4, KICK, D(2), C4, SNARE, C4, END
+p_bk    .byte BASS, D(2), B1, B1, HAT, C4, BASS, B2, B1, HAT, C4, BASS, B1, HAT, C4, END
+
+; chords on B, two bars each
+p_m     .byte ARPm, D(32), B3, END
+p_M     .byte ARPM, D(32), B3, END
+
+; lead: a chord (two bars) a pattern
+p_A1    .byte D(8), Fs5, D(4), D5, B4, Cs5, D5, D(8), Fs5, END
+p_A2    .byte D(8), G5, D(4), Fs5, E5, D5, E5, D(8), B4, END
+p_A3    .byte D(8), A5, D(4), Fs5, D5, E5, Fs5, D(8), A5, END
+p_A4    .byte D(8), Cs6, D(4), B5, A5, D(12), E5, D(4), Cs5, END
+p_A4x   .byte D(8), Cs6, D(4), B5, A5, D(8), E6, D(2), Cs6, A5, Fs5, E5, END
+p_B1    .byte D(4), G5, B5, D(8), E6, D(4), D6, B5, D(8), G5, END
+p_B2    .byte D(4), B5, D6, D(8), G6, D(4), Fs6, D6, D(8), B5, END
+p_B3    .byte D(4), Cs6, E6, D(8), A6, D(4), G6, E6, D(8), Cs6, END
+p_B4    .byte D(8), As5, Cs6, D(16), Fs6, END
+p_B4x   .byte D(8), As5, Cs6, D(12), Fs6, D(4), SLIDE, 40, Fs5, END
+
+; wave programs -----------------------------------------------------------
+wavetab .byte $08,0, HOLD,0
+w_bass  .byte $81,$80|C6, $41,0, HOLD, 0
+w_arp   .byte $41,0, $41,12, HOLD, 0
+w_lead  .byte $81,$80|D7, $41,0, HOLD, 0
+w_saw   .byte $21,0, HOLD, 0
+        .include "drums.s"
+
+; arpeggios ---------------------------------------------------------------
+arptab  .byte 0, $80
+a_none  = arptab
+a_min   .byte 0, 3, 7, 12, 15, 12, 7, 3, $80|(a_min-arptab)
+a_maj   .byte 0, 4, 7, 12, 16, 12, 7, 4, $80|(a_maj-arptab)
+
+; filter programs ---------------------------------------------------------
+filtab  .byte 0, 0, 0
+f_arp   .byte $90, $b2, $20
+f_arpw  .byte 120, $00, $90
+        .byte 120, $ff, $70
+        .byte 0, f_arpw-filtab, 0
+f_brk   .byte $a0, $f2, $10
+        .byte 120, $00, $60
+        .byte 120, $00, $60
+        .byte 120, $ff, $a0
+        .byte 0, 0, 0
+
+; notes ------------------------------------------------------------------
+        .enc "ascii"
+tune_notes
+        .text "MIDNIGHT LOADER - C MINOR, FAST ARPEGGIOS OVER A HALF-TIME BEAT.", 13
+        .text "FIVE-NOTE CHORDS UP AND DOWN AT FIFTY STEPS A SECOND IN A FILTER", 13
+        .text "THAT NEVER RESTS, FOR WAITING ON A LONG LOAD AT MIDNIGHT.", 13
+        .text 13
+        .include "notes.s"

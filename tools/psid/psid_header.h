@@ -1,0 +1,29 @@
+// Building PSID version 2 files for the intro tunes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr std::size_t kPsidDataOffset = 0x7C;
+constexpr std::size_t kPsidTextField = 32;
+
+struct PsidFields {
+    std::string title;
+    std::string author;
+    std::string release;
+    std::uint16_t initAddress = 0;
+    std::uint16_t playAddress = 0;
+    std::uint32_t speedBits = 0;
+};
+
+// The value of "key = value" in a credits text ('#' starts a comment line);
+// empty when the key is missing.
+std::string creditValue(const std::string& text, const std::string& key);
+
+// Header + program: the program starts with its little-endian load address,
+// which the header leaves as 0 (taken from the data). Fails on texts longer
+// than 31 characters, a zero play address or a program that would run past
+// the end of the 64 KB address space.
+bool buildPsid(const std::vector<std::uint8_t>& program, const PsidFields& fields,
+               std::vector<std::uint8_t>& image, std::string& error);

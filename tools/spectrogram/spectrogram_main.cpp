@@ -1,0 +1,57 @@
+// qv-spectrogram N|FILE.sid SECONDS OUT.png
+//
+// Renders an embedded tune (1..12) or a PSID file headless for SECONDS and
+// writes its spectrogram: five columns a second, 192 rows from 40 Hz to 11 kHz.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "sid/sid_machine.h"
+#include "tools/png/png_writer.h"
+#include "tools/spectrogram/spectrogram.h"
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: qv-spectrogram N|FILE.sid SECONDS OUT.png\n");
+        return 2;
+    }
+    std::vector<std::uint8_t> file;
+    const std::uint8_t* image = nullptr;
+    std::size_t count = 0;
+    char* end = nullptr;
+    const long tune = std::strtol(argv[1], &end, 10);
+    if (end != nullptr && *end == '\0') {
+        if (tune < 1 || tune > TuneTable::kTunes) {
+            std::fprintf(stderr, "qv-spectrogram: tunes are 1..12\n");
+            return 2;
+        }
+        image = tuneTable[static_cast<int>(tune)].data;
+        count = tuneTable[static_cast<int>(tune)].size;
+    } else {
+        std::ifstream in(argv[1], std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "qv-spectrogram: cannot read %s\n", argv[1]);
+            return 1;
+        }
+        file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        image = file.data();
+        count = file.size();
+    }
+    const long seconds = std::strtol(argv[2], nullptr, 10);
+    if (seconds <= 0 || seconds > 3600 || count == 0) {
+        std::fprintf(stderr, "qv-spectrogram: nothing to render\n");
+        return 2;
+    }
+    std::vector<std::int16_t> samples;
+    renderTuneHeadless(image, count, static_cast<int>(seconds * 50), &samples, nullptr);
+    std::vector<std::uint32_t> pixels;
+    const SpectrogramSize size = renderSpectrogram(samples, kSampleRate / 5, 192, pixels);
+    if (size.width == 0 || !writePngXrgb(argv[3], size.width, size.height, pixels.data())) {
+        std::fprintf(stderr, "qv-spectrogram: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    return 0;
+}

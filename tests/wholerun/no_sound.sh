@@ -31,24 +31,33 @@ export DISPLAY=":$(head -n1 display.txt)"
 # An audio driver that does not exist: every device open fails.
 SDL_AUDIODRIVER=no-such-driver "$build/quorveline" >program.log 2>&1 &
 program=$!
+main=$(timeout 20 xdotool search --sync --onlyvisible --name 'CODED BY FENWRIGHT' | head -n1)
+# The box is a top-level window named "Error" (xdotool's name search does not
+# see it, the window tree does).
+errorBox() { xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Error".*/\1/p' | head -n1; }
 boxes=0
-deadline=$((SECONDS + 30))
+quiet=0
+deadline=$((SECONDS + 40))
 while [ $SECONDS -lt $deadline ]; do
-    box=$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -n1 || true)
+    box=$(errorBox)
     if [ -n "$box" ]; then
         boxes=$((boxes + 1))
-        xdotool windowfocus --sync "$box" key Return 2>/dev/null || xdotool key Return
+        quiet=0
+        xdotool windowfocus --sync "$box" 2>/dev/null || true
+        xdotool key Return
         sleep 0.5
         continue
     fi
-    # The intro runs once the boxes are gone.
-    [ "$boxes" -ge 1 ] && break
+    # The intro goes on once the boxes of the tune start are gone.
+    if [ "$boxes" -ge 1 ]; then
+        quiet=$((quiet + 1))
+        [ "$quiet" -ge 10 ] && break
+    fi
     sleep 0.2
 done
 [ "$boxes" -ge 1 ] || { echo "no error box appeared"; cat program.log; exit 1; }
 echo "$boxes error boxes dismissed"
-win=$(xdotool search --onlyvisible --name 'CODED BY FENWRIGHT' | head -n1)
-xdotool windowfocus "$win" 2>/dev/null || true
+xdotool windowfocus "$main" 2>/dev/null || true
 sleep 2
 xdotool key --delay 80 Escape
 sleep 4.5

@@ -73,7 +73,9 @@ bool parseIconStyle(const std::string& text, const std::string& name, IconStyle&
     std::string line;
     int lineNo = 0;
     auto fail = [&](const std::string& why) {
-        error = name + ":" + std::to_string(lineNo) + ": " + why;
+        error = name;
+        if (lineNo > 0) error += ':' + std::to_string(lineNo);
+        error += ": " + why;
         return false;
     };
     while (std::getline(in, line)) {

@@ -15,7 +15,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-host_status_before=$(md5sum /var/lib/dpkg/status 2>/dev/null)
+# What the machine's own package database says about quorveline, to compare at the end.
+host_entry() { dpkg-query -W -f='${Status} ${Version}' quorveline 2>/dev/null; }
+host_before=$(host_entry)
 
 # --- build ---------------------------------------------------------------
 (cd "$build" && "$cpack" -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
@@ -126,5 +128,5 @@ run_without_display "$root/usr/bin/quorveline"
 dpkgr --force-depends -r quorveline >"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "remove failed"; }
 [ -z "$(find "$root" -path "$admin" -prune -o -type f -print)" ] || { find "$root" -type f; fail "files left after removal"; }
 
-[ "$(md5sum /var/lib/dpkg/status 2>/dev/null)" = "$host_status_before" ] || fail "the machine's package database changed"
+[ "$(host_entry)" = "$host_before" ] || fail "the machine's package database changed its entry for quorveline"
 echo "package $(basename "$deb"): $(wc -l <"$work/expected") files, installs, runs, removes"

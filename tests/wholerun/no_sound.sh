@@ -59,9 +59,10 @@ done
 echo "$boxes error boxes dismissed"
 xdotool windowfocus "$main" 2>/dev/null || true
 sleep 2
-xdotool key --delay 80 Escape
+press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
+press Escape
 sleep 4.5
-xdotool key --delay 80 Escape
+press Escape
 status=0
 for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.2; done
 wait "$program" || status=$?

@@ -48,7 +48,15 @@ timeout 20 xdotool search --sync --onlyvisible --name "CODED BY FENWRIGHT" >/dev
 shot() {  # shot NAME: screenshot of the root window
     import -window root "shot-$1.png"
 }
-key() { xdotool key --delay 80 "$@"; }
+# A key held for a tenth of a second, as a person presses it: the program
+# takes a key as pressed only when it is down at the moment it looks.
+key() {
+    for k in "$@"; do
+        xdotool keydown "$k"
+        sleep 0.1
+        xdotool keyup "$k"
+    done
+}
 click_at() {  # click_at X Y
     xdotool mousemove "$1" "$2"
     sleep 0.2

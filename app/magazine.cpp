@@ -31,29 +31,6 @@ void enterReader() {
     buildSkinBackgrounds();
 }
 
-bool readerFrame() {
-    Platform& p = platform();
-    if (p.keyState(Key::Escape) == kKeyFreshPress || app.exitRequested != 0) return false;
-    app.frameStart = clockSeconds();
-    scrollByArrowKeys();
-    scrollByWheel();
-    handleSkinKeysAndButtons();
-    handleMenuClicks();
-    redrawReader();
-    if (viewer.lineCount > 32) {
-        drawScrollGrip();
-        handleScrollDrag();
-    } else {
-        viewer.lineOffset = 5;
-    }
-    drawPointer(reader.mouseX, reader.mouseY);
-    p.presentFrame(screen.pixels);
-    pollMouse();
-    sleepMs(1);
-    app.readerTime += (clockSeconds() - app.frameStart) * 250.0;
-    return true;
-}
-
 void shutDown() {
     stopSong();
     freeSong();

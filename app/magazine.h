@@ -12,7 +12,5 @@ int runMagazine();
 void startUp();
 // The hand-over from the intro: song 1, a clear screen, the skin backgrounds.
 void enterReader();
-// One reader frame; false (and nothing done) when the reader ends.
-bool readerFrame();
 // Music stopped and freed, window closed.
 void shutDown();

@@ -58,7 +58,8 @@ void convertXbgr8888(const std::uint32_t* source, std::uint8_t* destination, int
 
 namespace {
 
-inline std::uint32_t swapRedBlue(std::uint32_t p) { return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu); }
+// 0x00RRGGBB into 0x00BBGGRR: the byte swap of the word, shifted back by one byte.
+inline std::uint32_t swapRedBlue(std::uint32_t p) { return __builtin_bswap32(p) >> 8; }
 inline std::uint32_t keep(std::uint32_t p) { return p; }
 
 // 24-bit formats, 4 pixels a pass: 16 source bytes in, 12 display bytes out.

@@ -36,6 +36,12 @@ void HeadlessPlatform::apply(const InputEvent& e) {
 
 void HeadlessPlatform::applyUpTo(int frame) {
     while (nextEvent_ < script_.size() && script_[nextEvent_].first <= frame) apply(script_[nextEvent_++].second);
+    // Input scheduled frame by frame over a long run: drop what has been
+    // applied, now and then, so the script does not grow without end.
+    if (nextEvent_ >= 4096 && nextEvent_ * 2 >= script_.size()) {
+        script_.erase(script_.begin(), script_.begin() + static_cast<std::ptrdiff_t>(nextEvent_));
+        nextEvent_ = 0;
+    }
 }
 
 std::int64_t HeadlessPlatform::timelineSample() const {

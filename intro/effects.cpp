@@ -186,10 +186,8 @@ bool titleCacheCurrent() {
     if (!c.built || c.fontGeneration != fontGeneration) return false;
     for (int i = 1; i <= 9; ++i) {
         const std::string_view line = content.introLines[i];
-        if (line.size() != c.lineLength[i]) return false;
-        if (line.size() <= kTitleLineCapacity && std::memcmp(line.data(), c.lineText[i], line.size()) != 0)
-            return false;
-        if (line.size() > kTitleLineCapacity) return false;
+        if (line.size() != c.lineLength[i] || line.size() > kTitleLineCapacity) return false;
+        if (!line.empty() && std::memcmp(line.data(), c.lineText[i], line.size()) != 0) return false;
     }
     return true;
 }
@@ -208,7 +206,7 @@ void buildTitleCache() {
             fits = false;
             continue;
         }
-        std::memcpy(c.lineText[i], line.data(), line.size());
+        if (!line.empty()) std::memcpy(c.lineText[i], line.data(), line.size());
     }
     if (!fits) return;
 
@@ -303,7 +301,8 @@ void writeColumn(int X, const ColumnSources& c) {
     const long long room = kScreenHeight - base;
     const std::uint64_t inside = room >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << room) - 1;
     const std::uint64_t face = c.face ? (std::uint64_t{c.face} << (c.faceTop - base)) & inside : 0;
-    const std::uint64_t highlight = c.highlight ? (std::uint64_t{c.highlight} << (c.highlightTop - base)) & inside & ~face : 0;
+    const std::uint64_t highlight =
+        c.highlight ? (std::uint64_t{c.highlight} << (c.highlightTop - base)) & inside & ~face : 0;
     const std::uint64_t shadow =
         c.shadow ? (std::uint64_t{c.shadow} << (c.shadowTop - base)) & inside & ~face & ~highlight : 0;
     std::uint32_t* p = screen.pixels + base * kScreenWidth + X;
@@ -516,7 +515,8 @@ void drawTitleLines() {
     if (titleCache.usable) {
         for (int i = 0; i < titleCache.spanCount; ++i) {
             const TitleSpan& span = titleCache.spans[i];
-            std::fill_n(screen.pixels + span.row * kScreenWidth + span.x, span.length, titleColour(span.kind, span.row));
+            std::fill_n(screen.pixels + span.row * kScreenWidth + span.x, span.length,
+                        titleColour(span.kind, span.row));
         }
         return;
     }

@@ -17,18 +17,18 @@ constexpr int kStarCount = 300;
 constexpr int kScrollerWindow = 28;
 
 struct IntroState {
-    int currentTune = 0;          // 1..12, the tune that plays
-    double scrollHoldUntil = 0;   // seconds; the scroller stands still until then
-    int scrollIndex = 1;          // 1-based position of the first drawn character
-    double scrollX = 0.0;         // screen x of that character's cell
+    int currentTune = 0;         // 1..12, the tune that plays
+    double scrollHoldUntil = 0;  // seconds; the scroller stands still until then
+    int scrollIndex = 1;         // 1-based position of the first drawn character
+    double scrollX = 0.0;        // screen x of that character's cell
 
     double starX[kStarCount + 1] = {};  // entries 1..300
     double starY[kStarCount + 1] = {};
 
     // Rebuilt every frame by updateWaveTables.
-    int waveUpright[801] = {};           // top row of the upright glyph column at x
-    int waveMirror[801] = {};            // top row of the mirror image's column at x
-    std::uint32_t titleRamp[631] = {};   // title face colour by screen row
+    int waveUpright[801] = {};          // top row of the upright glyph column at x
+    int waveMirror[801] = {};           // top row of the mirror image's column at x
+    std::uint32_t titleRamp[631] = {};  // title face colour by screen row
     std::uint32_t scrollerRamp[631] = {};
     std::uint32_t mirrorRamp[631] = {};
 

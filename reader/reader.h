@@ -64,6 +64,13 @@ void handleScrollDrag();
 void drawPointer(int x, int y);
 void pollMouse();             // ends with the page keys
 
+// The drawing half of a reader frame after the input handlers: redrawReader,
+// the scrollbar grip and drag (or the offset of a short article), the pointer.
+void drawReaderFrame();
+// One whole reader frame; false, with nothing done, when the reader ends
+// (a fresh Escape press or the QUIT button in the frame before).
+bool readerFrame();
+
 // --- Glyph text renderer ------------------------------------------------
 // Sheet and palette in the layout of fontSheet / fontPalette.
 void buildFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette);

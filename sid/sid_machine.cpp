@@ -2,8 +2,11 @@
 #include "sid/sid_machine.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "sid/sid_cpu.h"
+
+static_assert(std::is_trivially_copyable_v<SidMachine>, "the machine is cleared and copied as plain bytes");
 
 SidMachine sidMachine;
 const TuneTable tuneTable{};

@@ -154,8 +154,11 @@ void sidWrite(std::uint16_t address, std::uint8_t value) {
 
 namespace {
 
-constexpr int kChunk = 128;
-
+// Samples are rendered in runs: per run, first the three phases, then each
+// voice's waveform, envelope and mix over the whole run, then the filter's
+// state chain, then the output. Each step computes exactly the values of the
+// sample-by-sample form (renderSamplesInterleaved), only in another order.
+constexpr int kChunk = 294;  // a third of a frame
 
 // The voice sums of a run of samples: through the filter, and direct.
 struct VoiceSums {

@@ -1,4 +1,4 @@
-; Tune 11: "Sunrise Cracktro" by Brakkus. E flat major, bright and quick.
+; Tune 11: "Sunrise Overture" by Brakkus. E flat major, bright and quick.
 ; Voice 1 bass and drums, voice 2 arpeggios (band-pass sweep in the
 ; break), voice 3 a pulse lead, then a sawtooth an octave up.
 LOAD    = $1000
@@ -113,7 +113,7 @@ f_brk   .byte $a0, $e2, $06
 ; notes ------------------------------------------------------------------
         .enc "ascii"
 tune_notes
-        .text "SUNRISE CRACKTRO - E FLAT MAJOR, FOR THE FIRST SCREEN YOU SEE.", 13
+        .text "SUNRISE OVERTURE - E FLAT MAJOR, FOR THE FIRST SCREEN YOU SEE.", 13
         .text "A PULSE LEAD, THEN A SAWTOOTH AN OCTAVE UP, ARPEGGIOS ON EVERY", 13
         .text "BEAT AND A BAND-PASS SUNRISE IN THE BREAK.", 13
         .text 13

@@ -15,6 +15,7 @@
 
 #include "app/screen.h"
 #include "app/services.h"
+#include "assets/assets.h"
 #include "display/headless.h"
 #include "intro/intro.h"
 #include "issue/content.h"
@@ -31,7 +32,7 @@ const std::string scroller = std::string(66, ' ') +
                              "aTHE QUORVELINE CHARTS 42 ------------------ RELEASED BY THE QUORVELINE CHARTS STAFF ON "
                              "24 MAY IN 2010!! ------------------ THIS TIME I BRING YOU:     12 CLASSIC SID TUNES";
 
-void setUpIntro() {
+void setUpIntro(bool realFont = false) {
     setPlatform(&headless);
     resetIntroState();
     app = AppState{};
@@ -39,7 +40,8 @@ void setUpIntro() {
     for (int code = 33; code <= 90; ++code)
         for (int r = 0; r < 30; ++r)
             for (int j = 1; j <= 30; ++j) sheet[r * 1888 + (code - 32) * 32 + j] = 255;
-    introFontSource = {sheet.data(), palette.data()};
+    introFontSource =
+        realFont ? IntroFontSource{bigFontSheet, bigFontPalette} : IntroFontSource{sheet.data(), palette.data()};
     convertIntroFont();
     static const char* const lines[10] = {"",
                                           "***********************",
@@ -70,7 +72,7 @@ void BM_CopyScreen(benchmark::State& state) {
 BENCHMARK(BM_CopyScreen);
 
 void BM_IntroFrame(benchmark::State& state) {
-    setUpIntro();
+    setUpIntro(state.range(0) != 0);
     for (auto _ : state) {
         // As at about 57 frames a second.
         app.introFrameStep = 4.4;
@@ -86,7 +88,8 @@ void BM_IntroFrame(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_IntroFrame);
+// Argument 0: every glyph a solid block; 1: the compiled-in font.
+BENCHMARK(BM_IntroFrame)->Arg(0)->Arg(1);
 
 // The operations one at a time, to see where a frame's time goes.
 template <void (*Op)()>
@@ -109,14 +112,16 @@ BENCHMARK(BM_Operation<drawTitleLines>)->Name("drawTitleLines");
 BENCHMARK(BM_Operation<drawScroller>)->Name("drawScroller");
 BENCHMARK(BM_Operation<drawGradient>)->Name("drawGradient");
 
-// Keeps the mean time per iteration of every benchmark it reports.
+// Keeps the time per iteration of every benchmark it reports (the mean of
+// the repetitions when there are several).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-                seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if ((r.run_type == Run::RT_Iteration && r.repetitions <= 1) ||
+                (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean"))
+                seconds[r.run_name.str()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -129,10 +134,16 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const auto copy = reporter.seconds.find("BM_CopyScreen");
-    const auto frame = reporter.seconds.find("BM_IntroFrame");
-    if (copy == reporter.seconds.end() || frame == reporter.seconds.end() || copy->second <= 0) return 0;
-    const double ratio = frame->second / copy->second;
-    std::printf("intro frame / copyScreen = %.2f (target <= %.1f): %s\n", ratio, kTarget,
-                ratio <= kTarget ? "met" : "NOT met");
-    return ratio <= kTarget ? 0 : 1;
+    if (copy == reporter.seconds.end() || copy->second <= 0) return 0;
+    bool met = true;
+    for (const char* name : {"BM_IntroFrame/0", "BM_IntroFrame/1"}) {
+        const auto frame = reporter.seconds.find(name);
+        if (frame == reporter.seconds.end()) continue;
+        const double ratio = frame->second / copy->second;
+        std::printf("%s (%s) / copyScreen = %.2f (target <= %.1f): %s\n", name,
+                    name[14] == '0' ? "solid glyphs" : "compiled-in font", ratio, kTarget,
+                    ratio <= kTarget ? "met" : "NOT met");
+        met = met && ratio <= kTarget;
+    }
+    return met ? 0 : 1;
 }

@@ -107,14 +107,7 @@ double copyScreenSeconds() {
 }
 
 void drawOneFrame() {
-    redrawReader();
-    if (viewer.lineCount > 32) {
-        drawScrollGrip();
-        handleScrollDrag();
-    } else {
-        viewer.lineOffset = 5;
-    }
-    drawPointer(reader.mouseX, reader.mouseY);
+    drawReaderFrame();
     app.readerTime += 4.1666;  // a 60 Hz frame
 }
 

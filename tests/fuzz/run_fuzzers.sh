@@ -16,8 +16,8 @@ for target in psid xm reader; do
         grep -v '^#' "$f" | tr -d ' \n' | perl -ne 'print pack("H*", $_)' >"$work/$target/$(basename "$f" .hex)"
     done
 done
-find "$release/assets" -name '*.sid' -exec cp {} "$work/psid/" \; 2>/dev/null || true
-find "$release/assets" -name '*.xm' -exec cp {} "$work/xm/" \; 2>/dev/null || true
+find "$release" -maxdepth 3 -name '*.sid' -exec cp {} "$work/psid/" \; 2>/dev/null || true
+find "$release" -maxdepth 3 -name '*.xm' -exec cp {} "$work/xm/" \; 2>/dev/null || true
 status=0
 run() {  # run TARGET MAX_LEN
     local target=$1 maxlen=$2

@@ -32,8 +32,10 @@ void referenceScrollerGlyph(std::vector<std::uint32_t>& s, int g, int x) {
                     const long long ym = intro.waveMirror[col];
                     if (!sheetSet(g + j, 31 - r) || !(ym + r < 598)) continue;
                     const long long row = ym + r;
-                    if (pass == 1 && row + 20 >= 0 && row + 20 <= 630) put(s, col + 1, row + 1, intro.mirrorRamp[row + 20]);
-                    if (pass == 2 && row - 20 >= 0 && row - 20 <= 630) put(s, col - 1, row - 1, intro.mirrorRamp[row - 20]);
+                    if (pass == 1 && row + 20 >= 0 && row + 20 <= 630)
+                        put(s, col + 1, row + 1, intro.mirrorRamp[row + 20]);
+                    if (pass == 2 && row - 20 >= 0 && row - 20 <= 630)
+                        put(s, col - 1, row - 1, intro.mirrorRamp[row - 20]);
                     if (pass == 3 && row >= 0 && row <= 630) put(s, col, row, intro.mirrorRamp[row]);
                 } else {
                     const long long yu = intro.waveUpright[col];
@@ -133,12 +135,14 @@ TEST_F(IntroReference, ScrollerMatchesThePassByPassDrawing) {
     std::mt19937 rng(20100524);
     struct Case {
         const char* name;
-        int density;      // percent of sheet pixels with an index
-        int waveJitter;   // 0: the real waves; otherwise random rows around them
-        bool wild;        // rows far off the screen as well
+        int density;     // percent of sheet pixels with an index
+        int waveJitter;  // 0: the real waves; otherwise random rows around them
+        bool wild;       // rows far off the screen as well
     };
-    const Case cases[] = {{"realWaves", 45, 0, false},     {"denseFont", 90, 0, false},
-                          {"steepWaves", 45, 40, false},   {"sparseSteep", 10, 200, false},
+    const Case cases[] = {{"realWaves", 45, 0, false},
+                          {"denseFont", 90, 0, false},
+                          {"steepWaves", 45, 40, false},
+                          {"sparseSteep", 10, 200, false},
                           {"offScreenRows", 60, 0, true}};
     for (const Case& c : cases) {
         useFont(randomFont(rng, c.density));
@@ -165,7 +169,7 @@ TEST_F(IntroReference, ScrollerMatchesThePassByPassDrawing) {
             content.introScroller = scroller;
             intro.scrollIndex = 1 + round;
             intro.scrollX = std::uniform_real_distribution<double>(-32, 0)(rng);  // no step to the next character
-            if (round == 5) intro.scrollX = 700.5;  // one glyph over the right edge
+            if (round == 5) intro.scrollX = 700.5;                                // one glyph over the right edge
             intro.scrollHoldUntil = 1e9;
             app.introFrameStep = 0;
 

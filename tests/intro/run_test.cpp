@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -311,6 +312,34 @@ TEST_F(IntroRunTest, FirstFramesShowNoiseThenGradientBarsStarsAndTitles) {
     }
 }
 
+// --- long frames --------------------------------------------------------
+
+TEST_F(IntroRunTest, AVeryLongFrameMovesTheScrollerAtMostFivePixels) {
+    for (double longFrame : {10.0, 1e6}) {
+        resetForIntroTest();
+        IntroRun run;
+        std::vector<double> scrollX, frameStep;
+        run.onLoopStart = [](IntroRun& r) { r.headless.press(r.loopFrame(8), Key::Escape); };
+        run.onFrame = [&](int frame, const std::uint32_t*) {
+            if (run.framesBeforeLoop < 0 || frame > run.loopFrame(8)) return;
+            scrollX.push_back(intro.scrollX);
+            frameStep.push_back(app.introFrameStep);
+            // The first loop frame takes very long; the others 1/60 s.
+            run.headless.setFrameSeconds(frame == run.loopFrame(1) ? longFrame : 1.0 / 60.0);
+        };
+        run.run();
+        ASSERT_EQ(scrollX.size(), 8u);
+        EXPECT_EQ(frameStep[0], 0.0);
+        EXPECT_GT(frameStep[1], 250.0 * longFrame);
+        EXPECT_EQ(scrollX[0], 0.0);  // the first frame stands still
+        for (std::size_t i = 1; i < scrollX.size(); ++i) {
+            double moved = scrollX[i - 1] - scrollX[i];
+            if (moved < 0) moved += 32;  // the next character took over
+            EXPECT_NEAR(moved, std::min(frameStep[i], 5.0), 1e-9) << "frame " << i + 1 << " after " << longFrame;
+        }
+    }
+}
+
 // --- the generator before its seed --------------------------------------
 
 // One whole run in a fresh process: writes the star layout, a hash of every
@@ -356,9 +385,13 @@ std::vector<std::string> readSections(const std::string& path) {
 
 TEST(IntroFreshProcess, StarsAndOpeningFadesAreTheSameWhateverTheClock) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The children run in processes of their own: the path must not depend
-    // on the process.
-    const std::string base = ::testing::TempDir() + "quorveline_intro_fresh";
+    // The children re-run this test in processes of their own and inherit
+    // the environment: the parent names the files there, once.
+    if (std::getenv("QV_INTRO_FRESH_BASE") == nullptr) {
+        const std::string name = ::testing::TempDir() + "quorveline_intro_fresh_" + std::to_string(::getpid());
+        ::setenv("QV_INTRO_FRESH_BASE", name.c_str(), 1);
+    }
+    const std::string base = std::getenv("QV_INTRO_FRESH_BASE");
     // The second run waits more than a second longer, so it seeds with
     // another whole number of seconds.
     EXPECT_EXIT(freshRun(0, base + "_a"), ::testing::ExitedWithCode(0), "");

@@ -102,7 +102,7 @@ struct ChartCase {
 
 TEST_F(Charts, PrintedChartsMatchTheDatabase) {
     const ChartCase cases[] = {
-        {"monthly", 1, 20100501, 20100524, 20100401, 20100430, 20},
+        {"monthly", 1, 20100501, 20100524, 20100401, 20100424, 20},  // April as issue 41 printed it
         {"yearly", 5, 20100101, 20100524, 20100101, 20100424, 30},
         {"alltime", 8, 20040101, 20100524, 20040101, 20100424, 0},
     };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <xmp.h>
 
 #include <climits>
 #include <cstring>
@@ -129,6 +130,47 @@ TEST_F(MusicOnHeadless, ReadsTheCellsOfTheRowBeingHeard) {
     for (const Case& c : cases) {
         advanceTo(c.ms);
         EXPECT_EQ(cells(), c.expected) << c.where << " at " << c.ms << " ms";
+    }
+}
+
+// Order and row heard at sample t, from a separate player stepped tick by tick.
+void referencePosition(const std::vector<std::uint8_t>& image, std::int64_t t, int& order, int& row) {
+    xmp_context ctx = xmp_create_context();
+    ASSERT_EQ(xmp_load_module_from_memory(ctx, image.data(), static_cast<long>(image.size())), 0);
+    xmp_start_player(ctx, 44100, XMP_FORMAT_MONO);
+    std::int64_t at = 0;
+    xmp_frame_info fi;
+    for (;;) {
+        xmp_play_frame(ctx);
+        xmp_get_frame_info(ctx, &fi);
+        if (at + fi.buffer_size / 2 > t) break;
+        at += fi.buffer_size / 2;
+    }
+    order = fi.pos;
+    row = fi.row;
+    xmp_end_player(ctx);
+    xmp_release_module(ctx);
+    xmp_free_context(ctx);
+}
+
+// Long after the tick ring has wrapped around many times, the cells read
+// are still those of the row being heard.
+TEST_F(MusicOnHeadless, FollowsTheHeardRowForLongPlay) {
+    const xm::Module m = testsong::module();
+    loadSongFromMemory(image.data(), image.size());
+    playSong();
+    // Each time is 8 ms before a row ends, when the next row is already mixed.
+    for (int ms : {4912, 12352, 20032, 33352, 47032, 60112}) {
+        advanceTo(ms);
+        int order = 0, row = 0;
+        referencePosition(image, static_cast<std::int64_t>(ms) * 441 / 10, order, row);
+        const xm::Pattern& p = m.patterns[static_cast<std::size_t>(m.orders[static_cast<std::size_t>(order)])];
+        std::vector<int> expected;
+        for (int c = 0; c < 4; ++c) {
+            const xm::Cell& cell = p.cells[static_cast<std::size_t>(row * 4 + c)];
+            expected.push_back(cell.instrument * 256 + (cell.note == xm::kKeyOff ? 255 : cell.note));
+        }
+        EXPECT_EQ(cells(), expected) << ms << " ms: order " << order << " row " << row;
     }
 }
 

@@ -22,7 +22,7 @@ struct SongCase {
     int k;
     int orders;
 };
-const SongCase kSongs[] = {{1, 19}, {2, 19}, {3, 19}, {4, 19}};
+const SongCase kSongs[] = {{1, 19}, {2, 18}, {3, 21}, {4, 14}};
 
 std::map<std::string, std::string> credits() {
     std::ifstream in(QV_CREDITS_FILE);

@@ -46,7 +46,12 @@ struct Driver {
             std::snprintf(what, sizeof what, "%s", text);
         }
     }
+    double lowestBar = 1000;  // the tallest any bar got while the songs played
+    int channelsSeen = 0;
     void onFrame(int frame, const std::uint32_t* pixels) {
+        for (double level : reader.barLevel)
+            if (readerStart != 0 && level < lowestBar) lowestBar = level;
+        if (music.channelCount > channelsSeen) channelsSeen = music.channelCount;
         if (readerStart == 0) {
             // The reader has shown a frame once its time has moved.
             if (app.readerTime > 0) {
@@ -299,6 +304,9 @@ int scriptedRun() {
     });
 
     const int status = runMagazine();
+    // The songs' notes in the row being heard move the bars (once the
+    // songs are embedded).
+    if (d.channelsSeen > 0) d.check(d.lowestBar <= 141, 500, "bars jumped with the music");
     if (d.failure != 0) {
         std::fprintf(stderr, "check %d failed: %s\n", d.failure, d.what);
         return d.failure;

@@ -678,3 +678,58 @@ TEST(RenderForms, RunAtATimeEqualsSampleAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The filter against its three update steps written out directly, for a
+// constant input: voice 1 held at a fixed level into the filter, voice 2
+// too quiet to count yet, voice 3 off.
+std::int32_t wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+
+TEST(Filter, FollowsItsUpdateStepsWithResonanceAndCutoff) {
+    struct Case {
+        std::uint8_t cutoffLow, cutoffHigh, resonance, mode;
+    };
+    const Case cases[] = {
+        {0, 0x10, 0x0, 0x10}, {7, 0x40, 0xF, 0x10}, {3, 0x80, 0x8, 0x20}, {0, 0xFF, 0xF, 0x40},
+        {5, 0x08, 0xC, 0x70}, {0, 0x30, 0x4, 0x50}, {2, 0xC0, 0x0, 0x60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.cutoffHigh) << " " << int(c.resonance) << " " << int(c.mode));
+        resetMachine(44100);
+        sidWrite(0xD406, 0xF0);  // voice 1: sustain 15, held there
+        sidMachine.oscillator[0].level = 0xF0 << 16;
+        sidMachine.oscillator[0].envelopePhase = Sustain;
+        sidWrite(0xD40C, 0xF0);  // voice 2: slowest attack
+        sidWrite(0xD415, c.cutoffLow);
+        sidWrite(0xD416, c.cutoffHigh);
+        sidWrite(0xD417, static_cast<std::uint8_t>(c.resonance << 4 | 0x01));
+        sidWrite(0xD418, static_cast<std::uint8_t>(0x80 | c.mode | 0x0F));
+        std::vector<std::int16_t> out(600);
+        renderSamples(out.data(), 300);
+        renderSamples(out.data() + 300, 300);
+
+        std::int32_t cutoff = ((c.cutoffLow & 7) + c.cutoffHigh * 16) * 32;
+        if (cutoff > 65536) cutoff = 65536;
+        const std::int32_t resonance = (78643 - 2621 * c.resonance) >> 8;
+        const std::int32_t f = voiceLevel(0xFF, 0xF0 << 16);
+        std::int32_t high = 0, band = 0, low = 0;
+        for (int i = 0; i < 600; ++i) {
+            high = wrap(static_cast<std::int64_t>(f) * 65536 - static_cast<std::int64_t>(band >> 8) * resonance - low);
+            band = wrap(band + static_cast<std::int64_t>(cutoff >> 8) * (high >> 8));
+            low = wrap(low + static_cast<std::int64_t>(cutoff >> 8) * (band >> 8));
+            std::int64_t mix = 0;
+            if (c.mode & 0x10) mix += low >> 16;
+            if (c.mode & 0x20) mix += band >> 16;
+            if (c.mode & 0x40) mix += high >> 16;
+            std::int64_t sample = wrap(mix) * 15ll;
+            sample = sample > 32767 ? 32767 : sample < -32768 ? -32768 : sample;
+            ASSERT_EQ(out[i], sample) << i;
+        }
+        EXPECT_EQ(sidMachine.filter.high, high);
+        EXPECT_EQ(sidMachine.filter.band, band);
+        EXPECT_EQ(sidMachine.filter.low, low);
+    }
+}
+
+}  // namespace

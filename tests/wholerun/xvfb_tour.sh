@@ -48,7 +48,15 @@ timeout 20 xdotool search --sync --onlyvisible --name "CODED BY FENWRIGHT" >/dev
 shot() {  # shot NAME: screenshot of the root window
     import -window root "shot-$1.png"
 }
-key() { xdotool key --delay 80 "$@"; }
+# A key held for a tenth of a second, as a person presses it: the program
+# takes a key as pressed only when it is down at the moment it looks.
+key() {
+    for k in "$@"; do
+        xdotool keydown "$k"
+        sleep 0.1
+        xdotool keyup "$k"
+    done
+}
 click_at() {  # click_at X Y
     xdotool mousemove "$1" "$2"
     sleep 0.2
@@ -119,13 +127,15 @@ rm -f audio.fifo.gone
 cat >same.script <<'EOF'
 at 600
 press Escape
-at 1100
+at 1090
 mouse 20 590
+at 1100
 capture headless-reader.png
 at 1110
 click 200 73
-at 1300
+at 1290
 mouse 20 590
+at 1300
 capture headless-article.png
 at 1320
 wheel -3

@@ -66,7 +66,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot read %s\n", contains.c_str());
             return 2;
         }
-        if (static_cast<long>(render.size()) < samples) samples = static_cast<long>(render.size());
+        if (static_cast<long>(render.size()) < samples || samples <= 0) {
+            std::printf("%s holds %zu samples, fewer than the %ld to look for\n", contains.c_str(), render.size(), samples);
+            return 1;
+        }
         const auto it = std::search(rec.begin(), rec.end(), render.begin(), render.begin() + samples);
         if (it == rec.end()) {
             std::printf("the first %ld samples of %s are not in the recording\n", samples, contains.c_str());

@@ -139,7 +139,8 @@ std::vector<ChartRow> issueChart(const ReleaseDb& db, ChartKind kind) {
     switch (kind) {
         case ChartKind::Monthly:
             rows = rankWindow(db, monthStart(now.year, now.month), now, 20);
-            before = rankWindow(db, monthStart(then.year, then.month), monthEnd(then.year, then.month), 20);
+            // The monthly chart as issue 41 printed it: April up to its release day.
+            before = rankWindow(db, monthStart(then.year, then.month), then, 20);
             break;
         case ChartKind::Yearly:
             rows = rankWindow(db, monthStart(now.year, 1), now, 30);

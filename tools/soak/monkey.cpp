@@ -17,6 +17,8 @@ const int kTargets[][2] = {
     {500, 112}, {783, 201}, {783, 380}, {783, 560}, {788, 300},
 };
 constexpr int kTargetCount = static_cast<int>(sizeof kTargets / sizeof kTargets[0]);
+constexpr int kFirstMenuTarget = 18;  // the menu rows and the switch
+constexpr int kMenuTargets = 10;
 
 bool isQuit(int x, int y) {
     // QUIT in either skin.
@@ -57,7 +59,11 @@ void scheduleRandomInput(HeadlessPlatform& p, ByteSource& b) {
     case 7: p.buttonDown(frame); break;
     case 8: p.buttonUp(frame); break;
     case 9: {  // a click on something, now and then a song or an article
-        const int* t = kTargets[b.next() % kTargetCount];
+        const int pick = b.next() % kTargetCount;
+        const int* t = kTargets[pick];
+        // An article opens behind 150 wipe frames: keep those rarer than the
+        // other clicks, so that most frames are reader frames.
+        if (pick >= kFirstMenuTarget && pick < kFirstMenuTarget + kMenuTargets && b.next() % 8 != 0) break;
         if (!isQuit(t[0], t[1])) p.click(frame, t[0], t[1]);
         break;
     }

@@ -13,6 +13,7 @@
 #include "app/magazine.h"
 #include "app/services.h"
 #include "display/headless.h"
+#include "reader/reader.h"
 #include "tools/soak/monkey.h"
 
 namespace {

@@ -210,6 +210,27 @@ Rendered tone(const Params& p, double baseHz, std::uint32_t seed) {
 }
 
 Rendered drum(const Params& p, std::uint32_t seed) {
+    if (p.text("type", "") == "kickclap") {
+        // Kick and clap struck together, for grooves where both fall on
+        // the same row of one channel.
+        Params kick = p, clap = p;
+        kick.values["type"] = std::string("kick");
+        kick.values["gain"] = std::string("1");
+        clap.values["type"] = std::string("clap");
+        clap.values["decay"] = p.text("cdecay", "0.12");
+        clap.values["gain"] = std::string("1");
+        kick.values.erase("length");
+        clap.values.erase("length");
+        const Rendered a = drum(kick, seed), b = drum(clap, seed + 1);
+        const double mix = p.num("clapmix", 0.5);
+        std::vector<double> sum(std::max(a.data.size(), b.data.size()), 0.0);
+        for (std::size_t i = 0; i < a.data.size(); ++i) sum[i] += a.data[i] / 32767.0;
+        for (std::size_t i = 0; i < b.data.size(); ++i) sum[i] += mix * b.data[i] / 32767.0;
+        Rendered r;
+        r.rate = a.rate;
+        r.data = normalise(sum, p.num("gain", 0.9));
+        return r;
+    }
     Rendered r;
     r.rate = static_cast<int>(p.num("rate", 44100));
     const double rate = r.rate;

@@ -307,7 +307,7 @@ xm::Envelope parseEnvelope(const std::vector<std::string>& words, const std::str
 
 bool isDrum(const std::string& type) {
     return type == "kick" || type == "snare" || type == "hat" || type == "ride" || type == "clap" ||
-           type == "brush" || type == "tom" || type == "shaker" || type == "noise";
+           type == "brush" || type == "tom" || type == "shaker" || type == "noise" || type == "kickclap";
 }
 
 std::uint32_t hashName(const std::string& s) {
@@ -482,6 +482,23 @@ Song parseSong(const std::string& path) {
                 } else fail(sub, "unknown instrument line " + s[0]);
             }
             buildInstrument(song, number, name, p, parts, instrument);
+        } else if (cmd == "track" && keyValues(w, 2).count("from")) {
+            // A copy of another track, its notes moved by shift semitones.
+            const auto kv = keyValues(w, 2);
+            auto it = song.tracks.find(kv.at("from"));
+            if (it == song.tracks.end()) fail(where, "unknown track " + kv.at("from"));
+            std::vector<xm::Cell> cells = it->second;
+            const int shift = kv.count("shift") ? std::atoi(kv.at("shift").c_str()) : 0;
+            for (xm::Cell& c : cells) {
+                if (c.note == 0 || c.note == xm::kKeyOff) continue;
+                const int n = c.note + shift;
+                if (n < 1 || n > 96) fail(where, "shifted note out of range");
+                c.note = static_cast<std::uint8_t>(n);
+            }
+            if (kv.count("inst"))
+                for (xm::Cell& c : cells)
+                    if (c.instrument != 0) c.instrument = static_cast<std::uint8_t>(std::atoi(kv.at("inst").c_str()));
+            song.tracks[w.at(1)] = cells;
         } else if (cmd == "track") {
             const auto kv = keyValues(w, 2);
             TokenReader reader(song, where);
@@ -523,6 +540,11 @@ Song parseSong(const std::string& path) {
                 if (t == "-") continue;
                 auto it = song.tracks.find(t);
                 if (it == song.tracks.end()) fail(where, "unknown track " + t);
+                // A shorter track repeats, but only a whole number of times:
+                // anything else is a miscounted row.
+                if (rows % static_cast<int>(it->second.size()) != 0)
+                    fail(where, "track " + t + " has " + std::to_string(it->second.size()) + " rows, pattern " +
+                                    std::to_string(rows));
                 for (int r = 0; r < rows; ++r)
                     pat.at(r, c, 4) = it->second[static_cast<std::size_t>(r) % it->second.size()];
             }

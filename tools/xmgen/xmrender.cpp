@@ -3,9 +3,15 @@
 // length, peak and RMS level, samples at full scale and the longest quiet
 // stretch.
 //
-//   xmrender SONG.xm [OUT.wav]
+//   xmrender SONG.xm [OUT.wav [OUT.png]]
+//
+// The picture is a sonogram: time left to right (one column per 50 ms),
+// frequency bottom to top on a log scale from 40 Hz to 16 kHz.
 #include <xmp.h>
 
+#include <complex>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -72,5 +78,50 @@ int main(int argc, char** argv) {
                 argv[1], static_cast<double>(pcm.size()) / 44100.0, peak, 20 * std::log10(peak / 32768.0 + 1e-9), rms,
                 20 * std::log10(rms / 32768.0 + 1e-9), rails, static_cast<double>(longestQuiet) / 44100.0);
     if (argc > 2 && !writeWavMono16(argv[2], 44100, pcm.data(), pcm.size())) return 1;
+    if (argc > 3) {
+        const int n = 4096, hop = 2205, height = 300;
+        const int width = static_cast<int>(pcm.size() / hop);
+        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3, 0);
+        std::vector<std::complex<double>> buf(n);
+        for (int x = 0; x < width; ++x) {
+            for (int i = 0; i < n; ++i) {
+                const std::size_t at = static_cast<std::size_t>(x) * hop + static_cast<std::size_t>(i);
+                const double w = 0.5 - 0.5 * std::cos(2 * 3.14159265358979 * i / n);
+                buf[static_cast<std::size_t>(i)] = at < pcm.size() ? pcm[at] / 32768.0 * w : 0.0;
+            }
+            // In-place radix-2 transform.
+            for (int i = 1, j = 0; i < n; ++i) {
+                int bit = n >> 1;
+                for (; j & bit; bit >>= 1) j ^= bit;
+                j ^= bit;
+                if (i < j) std::swap(buf[static_cast<std::size_t>(i)], buf[static_cast<std::size_t>(j)]);
+            }
+            for (int len = 2; len <= n; len <<= 1) {
+                const std::complex<double> wl = std::polar(1.0, -2 * 3.14159265358979 / len);
+                for (int i = 0; i < n; i += len) {
+                    std::complex<double> w(1);
+                    for (int j = 0; j < len / 2; ++j) {
+                        auto& a = buf[static_cast<std::size_t>(i + j)];
+                        auto& b = buf[static_cast<std::size_t>(i + j + len / 2)];
+                        const auto t = b * w;
+                        b = a - t;
+                        a += t;
+                        w *= wl;
+                    }
+                }
+            }
+            for (int y = 0; y < height; ++y) {
+                const double hz = 40.0 * std::pow(400.0, static_cast<double>(y) / height);
+                const int bin = std::min(n / 2 - 1, static_cast<int>(hz * n / 44100.0));
+                const double db = 20 * std::log10(std::abs(buf[static_cast<std::size_t>(bin)]) + 1e-9);
+                const double v = std::clamp((db - 5) / 50.0, 0.0, 1.0);  // 5 dB .. 55 dB
+                std::uint8_t* px = &rgb[(static_cast<std::size_t>(height - 1 - y) * width + x) * 3];
+                px[0] = static_cast<std::uint8_t>(255 * std::min(1.0, v * 2));
+                px[1] = static_cast<std::uint8_t>(255 * std::clamp(v * 2 - 0.6, 0.0, 1.0));
+                px[2] = static_cast<std::uint8_t>(255 * std::clamp(1.0 - v * 3, 0.0, 1.0) * (v > 0.05));
+            }
+        }
+        if (!writePngRgb(argv[3], width, height, rgb.data())) return 1;
+    }
     return 0;
 }

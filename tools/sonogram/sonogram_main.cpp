@@ -1,7 +1,7 @@
-// qv-spectrogram N|FILE.sid SECONDS OUT.png
+// qv-sonogram N|FILE.sid SECONDS OUT.png
 //
 // Renders an embedded tune (1..12) or a PSID file headless for SECONDS and
-// writes its spectrogram: five columns a second, 192 rows from 40 Hz to 11 kHz.
+// writes its sonogram: five columns a second, 192 rows from 40 Hz to 11 kHz.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,11 +11,11 @@
 
 #include "sid/sid_machine.h"
 #include "tools/png/png_writer.h"
-#include "tools/spectrogram/spectrogram.h"
+#include "tools/sonogram/sonogram.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: qv-spectrogram N|FILE.sid SECONDS OUT.png\n");
+        std::fprintf(stderr, "usage: qv-sonogram N|FILE.sid SECONDS OUT.png\n");
         return 2;
     }
     std::vector<std::uint8_t> file;
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     const long tune = std::strtol(argv[1], &end, 10);
     if (end != nullptr && *end == '\0') {
         if (tune < 1 || tune > TuneTable::kTunes) {
-            std::fprintf(stderr, "qv-spectrogram: tunes are 1..12\n");
+            std::fprintf(stderr, "qv-sonogram: tunes are 1..12\n");
             return 2;
         }
         image = tuneTable[static_cast<int>(tune)].data;
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     } else {
         std::ifstream in(argv[1], std::ios::binary);
         if (!in) {
-            std::fprintf(stderr, "qv-spectrogram: cannot read %s\n", argv[1]);
+            std::fprintf(stderr, "qv-sonogram: cannot read %s\n", argv[1]);
             return 1;
         }
         file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -42,15 +42,15 @@ int main(int argc, char** argv) {
     }
     const long seconds = std::strtol(argv[2], nullptr, 10);
     if (seconds <= 0 || seconds > 3600 || count == 0) {
-        std::fprintf(stderr, "qv-spectrogram: nothing to render\n");
+        std::fprintf(stderr, "qv-sonogram: nothing to render\n");
         return 2;
     }
     std::vector<std::int16_t> samples;
     renderTuneHeadless(image, count, static_cast<int>(seconds * 50), &samples, nullptr);
     std::vector<std::uint32_t> pixels;
-    const SpectrogramSize size = renderSpectrogram(samples, kSampleRate / 5, 192, pixels);
+    const SonogramSize size = renderSonogram(samples, kSampleRate / 5, 192, pixels);
     if (size.width == 0 || !writePngXrgb(argv[3], size.width, size.height, pixels.data())) {
-        std::fprintf(stderr, "qv-spectrogram: cannot write %s\n", argv[3]);
+        std::fprintf(stderr, "qv-sonogram: cannot write %s\n", argv[3]);
         return 1;
     }
     return 0;

@@ -1,11 +1,11 @@
-// Spectrogram pictures of rendered tunes: time runs left to right, pitch
+// Sonogram pictures of rendered tunes: time runs left to right, pitch
 // bottom to top on a logarithmic (musical) scale.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-struct SpectrogramSize {
+struct SonogramSize {
     int width = 0;   // one column per hop
     int height = 0;  // rows between the lowest and highest frequency
 };
@@ -14,5 +14,5 @@ struct SpectrogramSize {
 // samples apart, each a 4096-point Hann-windowed spectrum; rows span
 // 40 Hz .. 11 kHz logarithmically. Levels are shown in decibels (sixteen shades) against the
 // loudest bin of the whole picture, over a 60 dB range.
-SpectrogramSize renderSpectrogram(const std::vector<std::int16_t>& samples, int hop, int height,
+SonogramSize renderSonogram(const std::vector<std::int16_t>& samples, int hop, int height,
                                   std::vector<std::uint32_t>& pixels);

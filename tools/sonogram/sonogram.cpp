@@ -1,4 +1,4 @@
-#include "tools/spectrogram/spectrogram.h"
+#include "tools/sonogram/sonogram.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,9 +49,9 @@ std::uint32_t heat(double t) {
 
 }  // namespace
 
-SpectrogramSize renderSpectrogram(const std::vector<std::int16_t>& samples, int hop, int height,
+SonogramSize renderSonogram(const std::vector<std::int16_t>& samples, int hop, int height,
                                   std::vector<std::uint32_t>& pixels) {
-    SpectrogramSize size;
+    SonogramSize size;
     if (hop <= 0 || height <= 1 || samples.size() < static_cast<std::size_t>(kFftSize)) return size;
     size.width = static_cast<int>((samples.size() - kFftSize) / static_cast<std::size_t>(hop)) + 1;
     size.height = height;

@@ -1,4 +1,4 @@
-// The spectrogram pictures: where a tone lands, and that every tune's
+// The sonogram pictures: where a tone lands, and that every tune's
 // picture shows music that moves and differs from the other tunes'.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "assets/assets.h"
 #include "sid/sid_machine.h"
-#include "tools/spectrogram/spectrogram.h"
+#include "tools/sonogram/sonogram.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::vector<std::int16_t> tone(double hz, int samples) {
 int brightness(std::uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF); }
 
 // The row (from the top) holding the brightest pixel of column 0.
-int brightestRow(const std::vector<std::uint32_t>& pixels, const SpectrogramSize& size) {
+int brightestRow(const std::vector<std::uint32_t>& pixels, const SonogramSize& size) {
     int best = 0;
     for (int y = 1; y < size.height; ++y)
         if (brightness(pixels[static_cast<std::size_t>(y) * size.width]) >
@@ -31,7 +31,7 @@ int brightestRow(const std::vector<std::uint32_t>& pixels, const SpectrogramSize
     return best;
 }
 
-TEST(Spectrogram, TonesLandOnALogarithmicScale) {
+TEST(Sonogram, TonesLandOnALogarithmicScale) {
     // 40 Hz .. 11 kHz over 192 rows: each octave takes the same height.
     struct Case {
         double hz;
@@ -40,7 +40,7 @@ TEST(Spectrogram, TonesLandOnALogarithmicScale) {
     std::vector<int> rows;
     for (const Case& c : cases) {
         std::vector<std::uint32_t> pixels;
-        const SpectrogramSize size = renderSpectrogram(tone(c.hz, 8820), 4410, 192, pixels);
+        const SonogramSize size = renderSonogram(tone(c.hz, 8820), 4410, 192, pixels);
         ASSERT_EQ(size.height, 192);
         ASSERT_GT(size.width, 0);
         const double expected = 191.0 - 192.0 * std::log(c.hz / 40.0) / std::log(11000.0 / 40.0);
@@ -51,22 +51,22 @@ TEST(Spectrogram, TonesLandOnALogarithmicScale) {
         EXPECT_NEAR(rows[i - 1] - rows[i], rows[i] - rows[i + 1], 2) << "octave steps differ";
 }
 
-TEST(Spectrogram, TooLittleInputGivesNoPicture) {
+TEST(Sonogram, TooLittleInputGivesNoPicture) {
     std::vector<std::uint32_t> pixels;
-    EXPECT_EQ(renderSpectrogram(tone(440.0, 4095), 441, 64, pixels).width, 0);
-    EXPECT_EQ(renderSpectrogram(tone(440.0, 44100), 0, 64, pixels).width, 0);
-    EXPECT_EQ(renderSpectrogram(tone(440.0, 44100), 441, 1, pixels).width, 0);
-    const SpectrogramSize one = renderSpectrogram(tone(440.0, 4096), 441, 64, pixels);
+    EXPECT_EQ(renderSonogram(tone(440.0, 4095), 441, 64, pixels).width, 0);
+    EXPECT_EQ(renderSonogram(tone(440.0, 44100), 0, 64, pixels).width, 0);
+    EXPECT_EQ(renderSonogram(tone(440.0, 44100), 441, 1, pixels).width, 0);
+    const SonogramSize one = renderSonogram(tone(440.0, 4096), 441, 64, pixels);
     EXPECT_EQ(one.width, 1);
     EXPECT_EQ(pixels.size(), 64u);
 }
 
 // One minute of a tune as a picture of 300 columns.
-std::vector<std::uint32_t> tunePicture(int n, SpectrogramSize& size) {
+std::vector<std::uint32_t> tunePicture(int n, SonogramSize& size) {
     std::vector<std::int16_t> samples;
     renderTuneHeadless(tuneImages[n].data, tuneImages[n].size, 60 * 50, &samples, nullptr);
     std::vector<std::uint32_t> pixels;
-    size = renderSpectrogram(samples, 8820, 96, pixels);
+    size = renderSonogram(samples, 8820, 96, pixels);
     return pixels;
 }
 
@@ -76,11 +76,11 @@ double difference(const std::vector<std::uint32_t>& a, const std::vector<std::ui
     return sum / static_cast<double>(std::min(a.size(), b.size()));
 }
 
-TEST(TuneSpectrograms, MoveAndDifferFromEachOther) {
+TEST(TuneSonograms, MoveAndDifferFromEachOther) {
     std::vector<std::vector<std::uint32_t>> pictures;
     for (int n = 1; n <= 12; ++n) {
         ASSERT_NE(tuneImages[n].data, nullptr);
-        SpectrogramSize size;
+        SonogramSize size;
         pictures.push_back(tunePicture(n, size));
         ASSERT_GT(size.width, 200);
         // Neighbouring columns a second apart differ: the music moves.

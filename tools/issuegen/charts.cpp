@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "tools/issuegen/blockfont.h"
+#include "tools/issuegen/text.h"
 
 namespace issuegen {
 
@@ -99,15 +100,8 @@ const ChartRow* findGroup(const std::vector<ChartRow>& rows, const Group* g) {
     return nullptr;
 }
 
-bool parseCountArg(std::string_view s, int& n) {
-    if (s.empty() || s.size() > 4) return false;
-    n = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        n = n * 10 + (c - '0');
-    }
-    return n > 0;
-}
+// A count of 1 to 9999, written without spaces.
+bool parseCountArg(std::string_view s, int& n) { return s == trim(s) && parseDecimal(s, 4, n) && n > 0; }
 
 }  // namespace
 

@@ -3,16 +3,11 @@
 #include <vector>
 
 #include "tools/issuegen/cp437.h"
+#include "tools/issuegen/text.h"
 
 namespace issuegen {
 
 namespace {
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 
 const char* const kLabels[21] = {"",
                                  "> Monthly Chart",
@@ -89,16 +84,7 @@ bool quoted(std::string_view v, std::string& out) {
     return true;
 }
 
-bool number(std::string_view s, int& v) {
-    s = trim(s);
-    if (s.empty() || s.size() > 4) return false;
-    v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    return true;
-}
+bool number(std::string_view s, int& v) { return parseDecimal(s, 4, v); }
 
 }  // namespace
 

@@ -1,16 +1,11 @@
 #include "tools/issuegen/releasedb.h"
 
 #include "tools/issuegen/cp437.h"
+#include "tools/issuegen/text.h"
 
 namespace issuegen {
 
 namespace {
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 
 bool parseDate(std::string_view s, Date& d) {
     s = trim(s);
@@ -31,16 +26,7 @@ bool parseDate(std::string_view s, Date& d) {
     return d.day <= days;
 }
 
-bool parseInt(std::string_view s, int& v) {
-    s = trim(s);
-    if (s.empty() || s.size() > 6) return false;
-    v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    return true;
-}
+bool parseInt(std::string_view s, int& v) { return parseDecimal(s, 6, v); }
 
 bool parseKind(std::string_view s, Kind& k) {
     s = trim(s);

@@ -1,0 +1,28 @@
+// Small text helpers shared by the readers of the sources.
+#pragma once
+
+#include <string_view>
+
+namespace issuegen {
+
+// s without leading and trailing spaces.
+inline std::string_view trim(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// A decimal number of 1 to maxDigits digits and nothing else (spaces around
+// it allowed); false for anything else.
+inline bool parseDecimal(std::string_view s, int maxDigits, int& v) {
+    s = trim(s);
+    if (s.empty() || static_cast<int>(s.size()) > maxDigits) return false;
+    v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    return true;
+}
+
+}  // namespace issuegen

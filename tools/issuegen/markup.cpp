@@ -4,6 +4,7 @@
 
 #include "tools/issuegen/blockfont.h"
 #include "tools/issuegen/cp437.h"
+#include "tools/issuegen/text.h"
 
 namespace issuegen {
 
@@ -12,21 +13,9 @@ namespace {
 constexpr int kRequired[kSlotCount + 1] = {0,  33, 31, 62, 1310, 47, 35, 23, 181, 56, 117,
                                            64, 411, 87, 58, 135, 7, 5, 7, 3, 5};
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ')) s.remove_suffix(1);
-    return s;
-}
-
 bool parseCount(std::string_view s, int lo, int hi, int& value) {
-    s = trim(s);
-    if (s.empty() || s.size() > 6) return false;
     int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    if (v < lo || v > hi) return false;
+    if (!parseDecimal(s, 6, v) || v < lo || v > hi) return false;
     value = v;
     return true;
 }

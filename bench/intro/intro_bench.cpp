@@ -43,17 +43,7 @@ void setUpIntro(bool realFont = false) {
     introFontSource =
         realFont ? IntroFontSource{bigFontSheet, bigFontPalette} : IntroFontSource{sheet.data(), palette.data()};
     convertIntroFont();
-    static const char* const lines[10] = {"",
-                                          "***********************",
-                                          "*THE QUORVELINE CHARTS*",
-                                          "***********************",
-                                          "",
-                                          "issue number 42",
-                                          "Released on",
-                                          "24-05-2010",
-                                          "",
-                                          "= TRY F1 TO F12 ="};
-    for (int i = 0; i <= 9; ++i) content.introLines[i] = lines[i];
+    setupIssueStrings();  // the issue's own intro lines and scroller
     content.introScroller = scroller;
     seedRandom(1);
     initStars();

@@ -92,13 +92,9 @@ bool parseCredits(const std::string& file, std::string_view text, Credits& credi
     const std::size_t before = diags.size();
     int lineNo = 0;
     std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t nl = text.find('\n', pos);
-        if (nl == std::string_view::npos) nl = text.size();
-        std::string_view l = text.substr(pos, nl - pos);
-        pos = nl + 1;
+    std::string_view l;
+    while (nextLine(text, pos, l)) {
         ++lineNo;
-        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
         l = trim(l);
         if (l.empty() || l[0] == '#') continue;
         const std::size_t eq = l.find('=');
@@ -179,13 +175,9 @@ bool parseFixedStrings(const std::string& file, std::string_view text, const Cre
 
     int lineNo = 0;
     std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t nl = text.find('\n', pos);
-        if (nl == std::string_view::npos) nl = text.size();
-        std::string_view raw = text.substr(pos, nl - pos);
-        pos = nl + 1;
+    std::string_view raw;
+    while (nextLine(text, pos, raw)) {
         ++lineNo;
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         std::string cp;
         if (!utf8ToCp437(raw, cp, error)) {
             fail(lineNo, error);

@@ -173,14 +173,11 @@ bool parseSlotSource(const std::string& file, std::string_view source, int slot,
     auto noteOrigin = [&](int from) {
         while (out.origin.size() < out.lines.size()) out.origin.push_back(from);
     };
-    while (pos < source.size()) {
+    std::string_view raw;
+    for (;;) {
         noteOrigin(lineNo);
-        std::size_t nl = source.find('\n', pos);
-        if (nl == std::string_view::npos) nl = source.size();
-        std::string_view raw = source.substr(pos, nl - pos);
-        pos = nl + 1;
+        if (!nextLine(source, pos, raw)) break;
         ++lineNo;
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
 
         std::string line, error;
         if (!utf8ToCp437(raw, line, error)) {

@@ -93,13 +93,9 @@ bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& d
     auto fail = [&](int line, std::string message) { diags.push_back({file, line, std::move(message)}); };
     int lineNo = 0;
     std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t nl = text.find('\n', pos);
-        if (nl == std::string_view::npos) nl = text.size();
-        std::string_view raw = text.substr(pos, nl - pos);
-        pos = nl + 1;
+    std::string_view raw;
+    while (nextLine(text, pos, raw)) {
         ++lineNo;
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         std::string line, error;
         if (!utf8ToCp437(raw, line, error)) {
             fail(lineNo, error);

@@ -25,4 +25,16 @@ inline bool parseDecimal(std::string_view s, int maxDigits, int& v) {
     return true;
 }
 
+// The next line of text from pos, without its line end (a '\r' before the
+// '\n' is dropped too); pos moves past it. False when the text is used up.
+inline bool nextLine(std::string_view text, std::size_t& pos, std::string_view& line) {
+    if (pos >= text.size()) return false;
+    std::size_t nl = text.find('\n', pos);
+    if (nl == std::string_view::npos) nl = text.size();
+    line = text.substr(pos, nl - pos);
+    pos = nl + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return true;
+}
+
 }  // namespace issuegen

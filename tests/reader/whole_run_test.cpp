@@ -79,17 +79,23 @@ void positionCentre(int pos, int& x, int& y) {
     if (pos == 10) y = 113;  // inside the switch band only
 }
 
-int scriptedRun() {
-    HeadlessPlatform h;
-    h.frameLimit = 60000;
+// Installs the platform and lets the driver see every frame; a run that
+// passes the frame limit reports how far it got.
+void attach(HeadlessPlatform& h, Driver& d, int frameLimit) {
+    h.frameLimit = frameLimit;
     setPlatform(&h);
-    Driver d{h};
-    h.onFrameLimit = [&] {
+    h.onFrameLimit = [&d] {
         std::fprintf(stderr, "frame limit: reader from frame %d, step %zu of %zu, failure %d %s\n", d.readerStart, d.next,
                      d.steps.size(), d.failure, d.what);
         std::exit(3);
     };
-    h.onFrame = [&](int frame, const std::uint32_t* pixels) { d.onFrame(frame, pixels); };
+    h.onFrame = [&d](int frame, const std::uint32_t* pixels) { d.onFrame(frame, pixels); };
+}
+
+int scriptedRun() {
+    HeadlessPlatform h;
+    Driver d{h};
+    attach(h, d, 60000);
     auto click = [&](int frame, int x, int y) { h.click(frame + 1, x, y); };
 
     // Leave the intro with the left button, and let go once the reader shows:
@@ -326,15 +332,8 @@ TEST(WholeRun, EveryEntryScrolledSkinsSongsMuteThenQuit) {
 // press does.
 int escapeRun() {
     HeadlessPlatform h;
-    h.frameLimit = 20000;
-    setPlatform(&h);
     Driver d{h};
-    h.onFrameLimit = [&] {
-        std::fprintf(stderr, "frame limit: reader from frame %d, step %zu of %zu, failure %d %s\n", d.readerStart, d.next,
-                     d.steps.size(), d.failure, d.what);
-        std::exit(3);
-    };
-    h.onFrame = [&](int frame, const std::uint32_t* pixels) { d.onFrame(frame, pixels); };
+    attach(h, d, 20000);
     h.keyDown(10, Key::Escape);
     d.steps.push_back([&](int f, const std::uint32_t*) {
         h.keyUp(f + 30, Key::Escape);

@@ -77,17 +77,19 @@ if(_native_missing)
                  --unset=CC --unset=CXX --unset=CFLAGS --unset=CXXFLAGS --unset=LDFLAGS --unset=EM_CONFIG)
   execute_process(COMMAND ${_clean_env} ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${QUORVELINE_NATIVE_BUILD}
                           -DCMAKE_BUILD_TYPE=Release
-                  RESULT_VARIABLE _rc OUTPUT_QUIET)
+                  RESULT_VARIABLE _rc OUTPUT_FILE ${CMAKE_BINARY_DIR}/native-configure.log
+                  ERROR_FILE ${CMAKE_BINARY_DIR}/native-configure.log)
   if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "configuring the native build in ${QUORVELINE_NATIVE_BUILD} failed")
+    message(FATAL_ERROR "configuring the native build in ${QUORVELINE_NATIVE_BUILD} failed (see ${CMAKE_BINARY_DIR}/native-configure.log)")
   endif()
   include(ProcessorCount)
   ProcessorCount(_cpus)
   execute_process(COMMAND ${_clean_env} ${CMAKE_COMMAND} --build ${QUORVELINE_NATIVE_BUILD} -j ${_cpus}
                           --target ${_native_tools}
-                  RESULT_VARIABLE _rc OUTPUT_QUIET)
+                  RESULT_VARIABLE _rc OUTPUT_FILE ${CMAKE_BINARY_DIR}/native-build.log
+                  ERROR_FILE ${CMAKE_BINARY_DIR}/native-build.log)
   if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "building the native generators in ${QUORVELINE_NATIVE_BUILD} failed")
+    message(FATAL_ERROR "building the native generators in ${QUORVELINE_NATIVE_BUILD} failed (see ${CMAKE_BINARY_DIR}/native-build.log)")
   endif()
 endif()
 foreach(_t artgen qv-psid xmgen issuegen)
@@ -97,3 +99,8 @@ endforeach()
 # The desktop's capture tool, which the comparison test runs beside ours.
 add_executable(native-capture IMPORTED GLOBAL)
 set_target_properties(native-capture PROPERTIES IMPORTED_LOCATION ${QUORVELINE_NATIVE_BUILD}/quorveline-capture)
+
+# Emscripten's JavaScript optimiser finds its Node modules (acorn, terser) in
+# Debian's module folder only when told.
+set(QUORVELINE_NODE_PATH /usr/share/nodejs CACHE PATH "Node module path for Emscripten's optimiser")
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=${QUORVELINE_NODE_PATH}")

@@ -126,6 +126,7 @@ try {
   await page.waitForTimeout(100);
   await page.mouse.move(...await at(640, 580));
   await expectState('chart', 'CHARTS, then a menu entry');
+  await page.screenshot({ path: path.join(refDir, 'page-chart.png') });  // the whole page, for the README
 
   for (let i = 0; i < 3; i += 1) {
     await page.mouse.wheel(0, 100);

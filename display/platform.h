@@ -2,10 +2,11 @@
 //
 // Everything that touches the machine - the clock, the pause, the window,
 // the keyboard and mouse, the audio devices and the message box - goes
-// through the Platform interface. Two implementations stand behind it:
-// SdlPlatform (display/sdl_platform.h), the real desktop, and
-// HeadlessPlatform (display/headless.h), a virtual clock with scripted input
-// that captures frames and samples, so that whole runs are tests.
+// through the Platform interface. Three implementations stand behind it:
+// SdlPlatform (display/sdl_platform.h), the real desktop; WebPlatform
+// (display/web_platform.h), a web page; and HeadlessPlatform
+// (display/headless.h), a virtual clock with scripted input that captures
+// frames and samples, so that whole runs are tests.
 #pragma once
 
 #include <cstddef>

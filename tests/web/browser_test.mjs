@@ -1,6 +1,7 @@
 // The magazine's page in a real browser (Debian's chromium through
 // playwright-core): the start overlay, part of the intro, Escape, CHARTS and
-// a menu entry, the wheel, Escape to the closing screen and "read again".
+// a menu entry, the wheel, Escape to the closing screen and "read again";
+// the scaling, and the in-page message box of a browser without Web Audio.
 // Every reader state is compared with the headless capture of the same
 // state (tests/web/browser_tour.script): the pixels that are equal in all
 // five captures of a state (menu box, text, buttons: everything but the
@@ -156,6 +157,48 @@ try {
   await page.waitForTimeout(500);
   const framesAfter = await page.evaluate(() => window.quorveline.frames);
   check(framesAfter > framesBefore, '"read again" starts the magazine anew');
+
+  // Without Web Audio: the tune's device fails to open, the program shows
+  // its two "Error" boxes in the page, and the intro goes on after OK.
+  const quiet = await browser.newPage({ viewport: { width: 1000, height: 700 } });
+  quiet.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+  quiet.on('pageerror', e => errors.push(String(e)));
+  await quiet.addInitScript(() => {
+    Object.defineProperty(window, 'AudioContext', { value: undefined });
+    Object.defineProperty(window, 'webkitAudioContext', { value: undefined });
+  });
+  await quiet.goto(base);
+  await quiet.waitForFunction(() => window.quorveline.phase === 'ready', null, { timeout: 20000 });
+  // The largest 4:3 area of 1000 x 668, filtered: not a whole-number scale.
+  const scaled = await quiet.evaluate(() => { const c = document.getElementById('screen');
+    return { w: c.style.width, h: c.style.height, sharp: c.classList.contains('sharp') }; });
+  check(scaled.w === '888px' && scaled.h === '666px' && !scaled.sharp,
+        `1000 x 668 shows the picture at 888 x 666, filtered (${scaled.w} x ${scaled.h}, sharp ${scaled.sharp})`);
+  await quiet.setViewportSize({ width: 1600, height: 1232 });
+  await quiet.waitForTimeout(100);
+  const doubled = await quiet.evaluate(() => { const c = document.getElementById('screen');
+    return { w: c.style.width, sharp: c.classList.contains('sharp') }; });
+  check(doubled.w === '1600px' && doubled.sharp, `1600 x 1200 shows it at scale 2, pixel-sharp (${doubled.w}, ${doubled.sharp})`);
+  await quiet.click('#overlay');
+  let boxes = 0;
+  for (let i = 0; i < 2; i += 1) {
+    try {
+      await quiet.waitForSelector('#message:not([hidden])', { timeout: 15000 });
+    } catch (e) {
+      break;
+    }
+    const box = await quiet.evaluate(() => ({ caption: document.getElementById('message-caption').textContent,
+                                             text: document.getElementById('message-text').textContent }));
+    if (box.caption === 'Error' && box.text.includes('Web Audio')) boxes += 1;
+    await quiet.click('#message-ok');
+    await quiet.waitForTimeout(100);
+  }
+  check(boxes === 2, `without Web Audio, two in-page "Error" boxes with the reason (${boxes})`);
+  const f0 = await quiet.evaluate(() => window.quorveline.frames);
+  await quiet.waitForTimeout(500);
+  const f1 = await quiet.evaluate(() => window.quorveline.frames);
+  check(f1 > f0 && await quiet.evaluate(() => document.getElementById('message').hidden),
+        `after OK the intro goes on (${f1 - f0} frames in 0.5 s)`);
 } finally {
   await browser.close();
   server.close();

@@ -1,24 +1,24 @@
 ; Tune 12: "Ode to the Demoscene" by Brakkus, on the "Ode to Joy" theme of
 ; Ludwig van Beethoven's ninth symphony. D major, three rounds: a music
 ; box, a full band with arpeggios, and a last round a semitone up (E flat)
-; with a sawtooth an octave higher. Voice 1 bass and drums, voice 2 chords
+; on a sawtooth. Voice 1 bass and drums, voice 2 chords
 ; through a low-pass that sweeps, voice 3 the theme.
 LOAD    = $1000
-VOLUME  = 15
+VOLUME  = 11
 SPEED1  = 6
 SPEED2  = 6
 
 ; instruments ------------------------------------------------------------
 ;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($09, $a9, w_bass,  a_none, $30, $20,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($09, $a9, w_bass,  a_none, $80, $08,  $05, $0b, 0,   0,   0,   0,   0,    0)] ; 0 bass
 instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
 instruments ..= [($06, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
 instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 3 hat
-instruments ..= [($00, $a6, w_arp,   a_maj,  $30, $20,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 4 major arp
-instruments ..= [($00, $a6, w_arp,   a_m,    $30, $20,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 5 minor arp
+instruments ..= [($00, $a6, w_arp,   a_maj,  $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 4 major arp
+instruments ..= [($00, $a6, w_arp,   a_m,    $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 5 minor arp
 instruments ..= [($05, $00, w_box,   a_none, $00, $00,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 6 music box
-instruments ..= [($09, $a9, w_lead,  a_none, $40, $18,  $03, $0c, 12,  3,   3,   0,   0,    0)] ; 7 pulse lead
+instruments ..= [($09, $a9, w_lead,  a_none, $78, $08,  $04, $0c, 12,  3,   3,   0,   0,    0)] ; 7 pulse lead
 instruments ..= [($0a, $a9, w_saw,   a_none, $00, $00,  $03, $0c, 10,  3,   3,   0,   0,    0)] ; 8 saw lead
 BASS = I(0)
 KICK = I(1)
@@ -69,7 +69,7 @@ loop2   .word REP(15), p_sil
 order3  .word REP(3), p_sil
 loop3   .word p_box, TR(0), p_ode1, p_ode2, p_ode3, p_ode2
         .word p_lead, p_ode1, p_ode2, p_ode3, p_ode2
-        .word p_saw, TR(13), p_ode1, p_ode2, p_ode3, p_ode2
+        .word p_saw, TR(1), p_ode1, p_ode2, p_ode3, p_ode2
         .word TR(0), REP(3), p_sil
         .word JUMP(loop3-order3)
 
@@ -125,6 +125,6 @@ f_sweepw .byte 100, $00, $c0
 tune_notes
         .text "ODE TO THE DEMOSCENE - BEETHOVEN'S ODE TO JOY, D MAJOR.", 13
         .text "A RING-MODULATED MUSIC BOX, THEN THE FULL BAND, THEN A LAST ROUND A", 13
-        .text "SEMITONE UP WITH THE SAWTOOTH AN OCTAVE HIGHER. JOY, THREE VOICES.", 13
+        .text "SEMITONE UP ON A SAWTOOTH. JOY, THREE VOICES.", 13
         .text 13
         .include "notes.s"

@@ -97,7 +97,7 @@ struct Playback {
     std::vector<std::array<std::uint32_t, 3>> notes;
 };
 
-Playback play(int n) {
+Playback render(int n) {
     Playback out;
     const EmbeddedBlob& blob = tuneImages[n];
     resetMachine(kSampleRate);
@@ -122,6 +122,17 @@ Playback play(int n) {
     return out;
 }
 
+// Each tune is rendered once per run; the tests below share the renders.
+const Playback& play(int n) {
+    static std::array<Playback, kTunes + 1> cache;
+    static std::array<bool, kTunes + 1> done{};
+    if (!done[n]) {
+        cache[n] = render(n);
+        done[n] = true;
+    }
+    return cache[n];
+}
+
 double rms(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count) {
     double sum = 0;
     for (std::size_t i = from; i < from + count; ++i) sum += static_cast<double>(s[i]) * s[i];
@@ -133,7 +144,7 @@ class TunePlaybackTest : public ::testing::TestWithParam<int> {};
 TEST_P(TunePlaybackTest, SoundsLikeMusicForTwoMinutes) {
     const int n = GetParam();
     ASSERT_NE(tuneImages[n].data, nullptr);
-    const Playback p = play(n);
+    const Playback& p = play(n);
 
     // Every play call returns, within the frame budget.
     const std::uint32_t worst = *std::max_element(p.instructions.begin(), p.instructions.end());
@@ -193,6 +204,43 @@ TEST_P(TunePlaybackTest, SoundsLikeMusicForTwoMinutes) {
 
 INSTANTIATE_TEST_SUITE_P(AllTunes, TunePlaybackTest, ::testing::Range(1, kTunes + 1),
                          [](const auto& info) { return "Tune" + std::to_string(info.param); });
+
+// The set plays at one level: over its first two minutes every tune sits at
+// -16 dBFS within 1 dB, without a DC offset above 4 % of full scale and
+// without reaching full scale.
+TEST(TuneLevels, AreSteadyAndCentred) {
+    for (int n = 1; n <= kTunes; ++n) {
+        const Playback& p = play(n);
+        double sum = 0;
+        int peak = 0;
+        for (const std::int16_t v : p.samples) {
+            sum += v;
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+        }
+        const double mean = sum / static_cast<double>(p.samples.size()) / 32768.0;
+        const double db = 20.0 * std::log10(rms(p.samples, 0, p.samples.size()) / 32768.0);
+        EXPECT_LE(std::abs(mean), 0.04) << "tune " << n;
+        EXPECT_NEAR(db, -16.0, 1.0) << "tune " << n;
+        EXPECT_LT(peak, 32767) << "tune " << n;
+        std::printf("tune %d: mean %+.4f, rms %.2f dBFS, peak %.2f dBFS\n", n, mean, db,
+                    20.0 * std::log10(peak / 32768.0));
+    }
+}
+
+// No two tunes reach their loop point within a second of each other, so no
+// two share a length.
+TEST(TuneLoops, LengthsAreAtLeastASecondApart) {
+    std::vector<int> frames;
+    for (int n = 1; n <= kTunes; ++n) {
+        ASSERT_GE(play(n).loopFrame, 0) << "tune " << n;
+        frames.push_back(play(n).loopFrame);
+    }
+    for (int a = 0; a < kTunes; ++a)
+        for (int b = a + 1; b < kTunes; ++b)
+            EXPECT_GE(std::abs(frames[a] - frames[b]), kFramesPerSecond)
+                << "tunes " << a + 1 << " and " << b + 1 << " loop at " << frames[a] / 50.0 << " and "
+                << frames[b] / 50.0 << " s";
+}
 
 // The wrapper's own rules.
 TEST(PsidWrapper, BuildsHeaderAroundTheProgram) {

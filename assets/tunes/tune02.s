@@ -1,7 +1,7 @@
 ; Tune 2: "Glass Harbour" by Brakkus. E minor, 94 bpm, melancholic.
-; Voice 1 bass and soft drums through a resonant low-pass that breathes,
-; voice 2 slow chord arpeggios (an echo of the flute when it climbs),
-; voice 3 a flute-like triangle lead.
+; Voice 1 a flute-like triangle lead, voice 2 slow chord arpeggios (an
+; echo of the flute when it climbs), voice 3 bass and soft drums through a
+; resonant low-pass that breathes.
 LOAD    = $1000
 VOLUME  = 11
 SPEED1  = 8
@@ -39,8 +39,8 @@ ARP7 = I(11)
 
 ; order lists -----------------------------------------------------------
 ; 4 bars intro, then the loop: A (8), B (8), A (8), bridge (8)
-order1  .word TR(0), p_bintro, p_bintro, TR(-4), p_bintro, TR(-2), p_bintro
-loop1   .word TR(0), p_bassf, TR(-4), p_bass, TR(3), p_bass, TR(7), p_bass
+order3  .word TR(0), p_bintro, p_bintro, TR(-4), p_bintro, TR(-2), p_bintro
+loop3   .word TR(0), p_bassf, TR(-4), p_bass, TR(3), p_bass, TR(7), p_bass
         .word TR(0), p_bass, TR(-4), p_bass, TR(5), p_bass, TR(7), p_bassfill
         .word TR(-4), p_bass, TR(-2), p_bass, TR(7), p_bass, TR(0), p_bass
         .word TR(-4), p_bass, TR(-2), p_bass, TR(7), p_bass, TR(7), p_bassfill
@@ -48,7 +48,7 @@ loop1   .word TR(0), p_bassf, TR(-4), p_bass, TR(3), p_bass, TR(7), p_bass
         .word TR(0), p_bass, TR(-4), p_bass, TR(5), p_bass, TR(7), p_bassfill
         .word TR(0), p_bbridge, TR(-4), p_bbridge, TR(3), p_bbridge, TR(-2), p_bbridge
         .word TR(0), p_bbridge, TR(-4), p_bbridge, TR(5), p_bbridge, TR(7), p_bassfill
-        .word JUMP(loop1-order1)
+        .word JUMP(loop3-order3)
 
 order2  .word TR(0), p_padEm, TR(-4), p_padmaj, TR(3), p_padmaj, TR(-2), p_padmaj
 loop2   .word TR(0), p_arpm, TR(-4), p_arpM7, TR(3), p_arpM, TR(7), p_arpm7
@@ -60,12 +60,12 @@ loop2   .word TR(0), p_arpm, TR(-4), p_arpM7, TR(3), p_arpM, TR(7), p_arpm7
         .word TR(0), p_padEm, TR(-4), p_padmaj, TR(5), p_padEm, TR(7), p_padmaj
         .word JUMP(loop2-order2)
 
-order3  .word REP(1), p_silent
-loop3   .word p_A1, p_A2, p_A3, p_A4
+order1  .word REP(1), p_silent
+loop1   .word p_A1, p_A2, p_A3, p_A4
         .word p_B1, p_B2, p_B3, p_B4
         .word p_flute, p_A1x, p_A2x, p_A3x, p_A4x
         .word p_br1, p_br2, p_br3, p_br4
-        .word JUMP(loop3-order3)
+        .word JUMP(loop1-order1)
 
 ; patterns: 16 rows a bar ------------------------------------------------
 p_silent .byte D(8), REST, D(24), OFF, END
@@ -147,12 +147,12 @@ a_dom7  .byte 0, 0, 4, 4, 7, 7, 10, 10, 7, 7, 4, 4, $80|(a_dom7-arptab)
 ; filter programs ---------------------------------------------------------
 filtab  .byte 0, 0, 0
 ; low-pass on the bass that opens and closes, four bars a breath
-f_open  .byte $90, $d1, $0c
+f_open  .byte $90, $d4, $0c
 f_openw .byte 120, $00, $80
         .byte 120, $ff, $80
         .byte 0, f_openw-filtab, 0
 ; bridge: a band-pass that rises with each bar
-f_bridge .byte $a0, $f1, $10
+f_bridge .byte $a0, $f4, $10
         .byte 100, $00, $90
         .byte 0, 0, 0
 

@@ -20,6 +20,7 @@ instruments ..= [($02, $a4, w_arp,   a_maj,  $70, $10,  $04, $0c, 0,   0,   0,  
 instruments ..= [($08, $a8, w_lead,  a_none, $70, $10,  $04, $0c, 8,   3,   3,   0,   0,    0)] ; 6 lead
 instruments ..= [($00, $c8, w_arp,   a_maj7, $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 7 major7 pad
 instruments ..= [($00, $c8, w_arp,   a_m7,   $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 8 minor7 pad
+instruments ..= [($02, $a4, w_arp,   a_sus4, $70, $10,  $04, $0c, 0,   0,   0,   5,   0,    0)] ; 9 suspended arp
 BASS = I(0)
 KICK = I(1)
 SNARE = I(2)
@@ -29,6 +30,7 @@ ARPMAJ = I(5)
 LEAD = I(6)
 PADM7 = I(7)
 PADm7 = I(8)
+ARPS4 = I(9)
 
         .include "player.s"
 
@@ -43,7 +45,7 @@ bassB2  = [TR(2), p_bass, TR(5), p_bass, TR(7), p_bass, TR(7), p_bassfill]
 chordA  = [TR(0), p_M, TR(-3), p_m, TR(5), p_M, TR(7), p_M]
 chordA2 = [TR(0), p_M, TR(4), p_m, TR(5), p_M, TR(7), p_M]
 chordB  = [TR(-3), p_m, TR(5), p_M, TR(0), p_M, TR(7), p_M]
-chordB2 = [TR(2), p_m, TR(5), p_M, TR(7), p_M, TR(7), p_M]
+chordB2 = [TR(2), p_m, TR(5), p_M, TR(7), p_M, TR(7), p_susM]
 order1  .word TR(0), p_bass, TR(7), p_bassfill
 loop1   .word bassA, bassA2, bassA, bassA2, bassB, bassB2
         .word TR(0), p_bbreak, TR(-3), p_bbreak, TR(5), p_bbreak, TR(7), p_bbreak
@@ -80,6 +82,8 @@ p_bbreak .byte BASS, D(3), F1, F1, D(2), F2, D(3), F1, F1, D(2), C2, END
 ; chords on F
 p_M     .byte ARPMAJ, D(2), F3, F3, D(1), F3, D(3), F3, D(2), F3, D(4), F3, D(2), F3, END
 p_m     .byte ARPMIN, D(2), F3, F3, D(1), F3, D(3), F3, D(2), F3, D(4), F3, D(2), F3, END
+; the last bar of B: suspended, then resolved
+p_susM  .byte ARPS4, D(2), F3, F3, D(1), F3, D(3), F3, ARPMAJ, D(2), F3, D(4), F3, D(2), F3, END
 p_pM    .byte PADM7, D(16), F3, END
 p_pm    .byte PADm7, D(16), F3, END
 
@@ -119,6 +123,7 @@ a_min   .byte 0, 3, 7, 12, $80|(a_min-arptab)
 a_maj   .byte 0, 4, 7, 12, $80|(a_maj-arptab)
 a_maj7  .byte 0, 0, 4, 4, 7, 7, 11, 11, $80|(a_maj7-arptab)
 a_m7    .byte 0, 0, 3, 3, 7, 7, 10, 10, $80|(a_m7-arptab)
+a_sus4  .byte 0, 5, 7, 12, $80|(a_sus4-arptab)
 
 ; filter programs ---------------------------------------------------------
 filtab  .byte 0, 0, 0

@@ -19,6 +19,7 @@ instruments ..= [($04, $60, w_arp,   a_maj,  $78, $00,  $02, $0c, 0,   0,   0,  
 instruments ..= [($04, $60, w_arp,   a_dom7, $78, $00,  $02, $0c, 0,   0,   0,   6,   0,    0)] ; 6 seventh stab
 instruments ..= [($06, $00, w_marim, a_none, $00, $00,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 7 marimba
 instruments ..= [($09, $a9, w_lead,  a_none, $60, $18,  $04, $0c, 10,  3,   3,   0,   0,    0)] ; 8 pulse lead
+instruments ..= [($04, $60, w_arp,   a_7sus4, $78, $00, $02, $0c, 0,   0,   0,   6,   0,    0)] ; 9 suspended seventh stab
 BASS = I(0)
 KICK = I(1)
 SNARE = I(2)
@@ -28,6 +29,7 @@ STABM = I(5)
 STAB7 = I(6)
 MARIMBA = I(7)
 LEAD = I(8)
+STAB7s = I(9)
 
         .include "player.s"
 
@@ -77,11 +79,11 @@ p_bB    .byte BASS, D(3), G1, D2, RIM, D(2), C4, BASS, G1, SNARE, C4, BASS, D2, 
         .byte BASS, D(3), F1, C2, RIM, D(2), C4, BASS, F1, SNARE, C4, BASS, A1, KICK, C4
         .byte BASS, D(3), A1, E2, RIM, D(2), C4, BASS, A1, SNARE, C4, KICK, D(1), C4, SNARE, C4, C4, C4, END
 
-; chord stabs in 3-3-2
+; chord stabs in 3-3-2 (the A7 suspended for its first two stabs)
 p_cAf   .byte FILT, f_stab-filtab
 p_cA    .byte STABm, D(3), D4, D4, D(2), D4, D(3), D4, D4, D(2), D4
         .byte STABm, D(3), G3, G3, D(2), G3, D(3), G3, G3, D(2), G3
-        .byte STAB7, D(3), A3, A3, D(2), A3, D(3), A3, A3, D(2), A3
+        .byte STAB7s, D(3), A3, A3, STAB7, D(2), A3, D(3), A3, A3, D(2), A3
         .byte STABm, D(3), D4, D4, D(2), D4, D(3), D4, D4, D(2), D4, END
 ; the answer: the same chords, the last bar pushed
 p_cAv   .byte STABm, D(3), D4, D4, D(2), D4, D(3), D4, D4, D(2), D4
@@ -138,6 +140,7 @@ a_none  = arptab
 a_min   .byte 0, 3, 7, $80|(a_min-arptab)
 a_maj   .byte 0, 4, 7, $80|(a_maj-arptab)
 a_dom7  .byte 0, 4, 7, 10, $80|(a_dom7-arptab)
+a_7sus4 .byte 0, 5, 7, 10, $80|(a_7sus4-arptab)
 
 ; filter programs ---------------------------------------------------------
 filtab  .byte 0, 0, 0

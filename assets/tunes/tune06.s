@@ -73,7 +73,7 @@ loop3   .word p_sil4, p_sil4
 
 ; patterns: 16 rows a bar ------------------------------------------------
 p_sil4  .byte D(8), REST, D(56), OFF, END
-p_lead0 .byte FILT, f_off-filtab
+p_lead0 .byte FILT, f_lead-filtab
 p_lead  .byte LEAD, END
 p_sync  .byte SYNC, END
 p_filt  .byte FILT, f_brk-filtab, END
@@ -124,10 +124,13 @@ a_maj   .byte 0, 4, 7, $80|(a_maj-arptab)
 
 ; filter programs ---------------------------------------------------------
 filtab  .byte 0, 0, 0
-f_off   .byte $80, $00, $00
+; the lead and the synced voice through a low-pass high up, which takes
+; the edge off the sync's top
+f_lead   .byte $90, $06, $50
         .byte 0, 0, 0
-; the break: chords through a resonant low-pass that closes, then opens
-f_brk   .byte $90, $f2, $60
+; the break: chords and synced chords through a resonant low-pass that
+; closes, then opens
+f_brk   .byte $90, $f6, $60
         .byte 80, $ff, $a0
         .byte 80, $ff, $a0
         .byte 80, $00, $60

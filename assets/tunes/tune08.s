@@ -1,7 +1,7 @@
 ; Tune 8: "Midnight Loader" by Brakkus. C minor (written in B minor and
 ; transposed by the order lists), fast arpeggios over a
-; half-time beat. Voice 1 bass and drums, voice 2 the arpeggio chords in a
-; resonant low-pass that keeps moving, voice 3 the lead.
+; half-time beat. Voice 1 the arpeggio chords in a resonant low-pass that
+; keeps moving, voice 2 the lead, voice 3 bass and drums.
 LOAD    = $1000
 VOLUME  = 8
 SPEED1  = 4
@@ -40,18 +40,18 @@ bA      = [TR(1), REP(1), p_b, TR(-6), REP(1), p_b, TR(-4), REP(1), p_b, TR(-1),
 bB      = [TR(-6), REP(1), p_b, TR(-3), REP(1), p_b, TR(-1), REP(1), p_b, TR(-4), p_b, p_bfill]
 bK      = [TR(1), REP(1), p_bk, TR(-6), REP(1), p_bk, TR(-4), REP(1), p_bk, TR(-1), REP(1), p_bk]
 bI      = [TR(1), REP(1), p_bk, TR(-6), REP(1), p_bk, TR(-4), REP(1), p_bk, TR(-1), p_bk]
-order1  .word bI
-loop1   .word bA, bA, bB, bB, bA, bA, bK, bB
-        .word JUMP(loop1-order1)
+order3  .word bI
+loop3   .word bA, bA, bB, bB, bA, bA, bK, bB
+        .word JUMP(loop3-order3)
 
 cA      = [TR(1), p_m, TR(-6), p_m7, TR(-4), p_m7, TR(-1), p_M]
 cB      = [TR(-6), p_m7, TR(-3), p_M, TR(-1), p_7, TR(-4), p_7]
-order2  .word p_filt, TR(1), p_m, TR(-6), p_m7, TR(-4), p_m7, TR(-1), p_M1
-loop2   .word p_filt, cA, cA, cB, cB, cA, cA, p_brk, cA, p_filt, cB
-        .word JUMP(loop2-order2)
+order1  .word p_filt, TR(1), p_m, TR(-6), p_m7, TR(-4), p_m7, TR(-1), p_M1
+loop1   .word p_filt, cA, cA, cB, cB, cA, cA, p_brk, cA, p_filt, cB
+        .word JUMP(loop1-order1)
 
-order3  .word p_sil4, p_sil3
-loop3   .word p_lead, TR(1), p_A1, p_A2, p_A3, p_A4
+order2  .word p_sil4, p_sil3
+loop2   .word p_lead, TR(1), p_A1, p_A2, p_A3, p_A4
         .word p_saw, TR(-11), p_A1, p_A2, p_A3, p_A4x
         .word p_lead, p_B1, p_B2, p_B3, p_B4
         .word p_saw, p_B1, p_B2, p_B3, p_B4x
@@ -59,7 +59,7 @@ loop3   .word p_lead, TR(1), p_A1, p_A2, p_A3, p_A4
         .word p_saw, TR(-11), p_A1, p_A2, p_A3, p_A4x
         .word REP(1), p_sil4
         .word p_lead, p_B1, p_B2, p_B3, p_B4x
-        .word JUMP(loop3-order3)
+        .word JUMP(loop2-order2)
 
 ; patterns: 16 rows a bar ------------------------------------------------
 p_sil4  .byte D(8), REST, D(56), OFF, END
@@ -109,11 +109,11 @@ a_dom7  .byte 0, 4, 7, 10, 12, 10, 7, 4, $80|(a_dom7-arptab)
 
 ; filter programs ---------------------------------------------------------
 filtab  .byte 0, 0, 0
-f_arp   .byte $90, $b2, $20
+f_arp   .byte $90, $b1, $20
 f_arpw  .byte 120, $00, $90
         .byte 120, $ff, $70
         .byte 0, f_arpw-filtab, 0
-f_brk   .byte $a0, $f2, $10
+f_brk   .byte $a0, $f1, $10
         .byte 120, $00, $60
         .byte 120, $00, $60
         .byte 120, $ff, $a0

@@ -1,7 +1,7 @@
 ; Tune 11: "Sunrise Overture" by Brakkus. E flat major, 136 bpm (rows of 6 and
 ; 5 frames), bright and quick.
-; Voice 1 bass and drums, voice 2 arpeggios (band-pass sweep in the
-; break), voice 3 a pulse lead, then a sawtooth.
+; Voice 1 a pulse lead, then a sawtooth; voice 2 bass and drums; voice 3
+; arpeggios (band-pass sweep in the break).
 LOAD    = $1000
 VOLUME  = 10
 SPEED1  = 6
@@ -37,22 +37,22 @@ ARP7 = I(8)
 bA      = [TR(0), p_b, TR(7), p_b, TR(9), p_b, TR(5), p_b, TR(0), p_b, TR(7), p_b, TR(0), p_bcad, TR(0), p_bfill]
 bB      = [TR(9), p_b, TR(5), p_b, TR(0), p_b, TR(7), p_b, TR(2), p_b, TR(5), p_b, TR(7), p_b, TR(0), p_bfill]
 bT      = [TR(0), p_b, TR(5), p_b, TR(7), p_b, TR(0), p_bfill]
-order1  .word TR(0), p_bi, TR(7), p_bi, TR(9), p_bi, TR(5), p_bi
-loop1   .word bA, bA, bB
+order2  .word TR(0), p_bi, TR(7), p_bi, TR(9), p_bi, TR(5), p_bi
+loop2   .word bA, bA, bB
         .word TR(0), p_bi, TR(7), p_bi, TR(9), p_bi, TR(5), p_bi
         .word bA, bB, bB, bT
-        .word JUMP(loop1-order1)
+        .word JUMP(loop2-order2)
 
 cA      = [TR(0), p_M, TR(7), p_M, TR(9), p_m, TR(5), p_Mv, TR(0), p_M, TR(7), p_M, TR(0), p_cad, TR(0), p_Mv]
 cB      = [TR(9), p_m, TR(5), p_M, TR(0), p_M, TR(7), p_Mv, TR(2), p_m, TR(5), p_M, TR(7), p_7, TR(0), p_Mv]
 cT      = [TR(0), p_M, TR(5), p_M, TR(7), p_7, TR(0), p_Mv]
 cI      = [TR(0), p_M, TR(7), p_M, TR(9), p_m, TR(5), p_M]
-order2  .word p_fon, cI
-loop2   .word p_fon, cA, cA, cB, p_fbrk, cI, p_fon, cA, cB, cB, cT
-        .word JUMP(loop2-order2)
+order3  .word p_fon, cI
+loop3   .word p_fon, cA, cA, cB, p_fbrk, cI, p_fon, cA, cB, cB, cT
+        .word JUMP(loop3-order3)
 
-order3  .word p_sil4
-loop3   .word p_lead, TR(-12), p_A1, p_A2, p_A3, p_A4
+order1  .word p_sil4
+loop1   .word p_lead, TR(-12), p_A1, p_A2, p_A3, p_A4
         .word p_saw, p_A1, p_A2, p_A3, p_A4
         .word p_lead, p_B1, p_B2, p_B3, p_B4
         .word p_sil4
@@ -60,7 +60,7 @@ loop3   .word p_lead, TR(-12), p_A1, p_A2, p_A3, p_A4
         .word p_B1, p_B2, p_B3, p_B4
         .word p_saw, p_B1, p_B2, p_B3, p_B4
         .word p_sil4
-        .word JUMP(loop3-order3)
+        .word JUMP(loop1-order1)
 
 ; patterns: 16 rows a bar ------------------------------------------------
 p_sil4  .byte D(8), REST, D(56), OFF, END
@@ -120,9 +120,9 @@ a_dom7  .byte 0, 4, 7, 10, 7, 4, $80|(a_dom7-arptab)
 
 ; filter programs ---------------------------------------------------------
 filtab  .byte 0, 0, 0
-f_arp   .byte $90, $82, $48
+f_arp   .byte $90, $84, $48
         .byte 0, 0, 0
-f_brk   .byte $a0, $e2, $06
+f_brk   .byte $a0, $e4, $06
         .byte 96, $00, $a0
         .byte 96, $00, $60
         .byte 0, 0, 0

@@ -35,9 +35,9 @@ ARPS4 = I(9)
         .include "player.s"
 
 ; order lists -----------------------------------------------------------
-; intro 2, then the loop: A (8), A with the voices changed (8: the chords
+; intro 2, A (8), A with the voices changed (8: the chords
 ; on voice 3, the lead on voice 2), B (8), break (4), A (8), B (8), the
-; second half of A again (4)
+; second half of A again (4); then the whole tune again
 bassA   = [TR(0), p_bass, TR(-3), p_bass, TR(5), p_bass, TR(7), p_bass]
 bassA2  = [TR(0), p_bass, TR(4), p_bass, TR(5), p_bass, TR(7), p_bassfill]
 bassB   = [TR(-3), p_bass, TR(5), p_bass, TR(0), p_bass, TR(7), p_bass]
@@ -47,28 +47,28 @@ chordA2 = [TR(0), p_M, TR(4), p_m, TR(5), p_M, TR(7), p_M]
 chordB  = [TR(-3), p_m, TR(5), p_M, TR(0), p_M, TR(7), p_M]
 chordB2 = [TR(2), p_m, TR(5), p_M, TR(7), p_M, TR(7), p_susM]
 order1  .word TR(0), p_bass, TR(7), p_bassfill
-loop1   .word bassA, bassA2, bassA, bassA2, bassB, bassB2
+main1   .word bassA, bassA2, bassA, bassA2, bassB, bassB2
         .word TR(0), p_bbreak, TR(-3), p_bbreak, TR(5), p_bbreak, TR(7), p_bbreak
         .word bassA, bassA2, bassB, bassB2, bassA2
-        .word JUMP(loop1-order1)
+        .word JUMP(0)
 
 order2  .word TR(0), p_M, TR(7), p_M
-loop2   .word chordA, chordA2
+main2   .word chordA, chordA2
         .word TR(0), p_A1, p_A2, p_A3, p_A4
         .word chordB, chordB2
         .word TR(0), p_pM, TR(-3), p_pm, TR(5), p_pM, TR(7), p_pM
         .word chordA, chordA2, chordB, chordB2, chordA2
-        .word JUMP(loop2-order2)
+        .word JUMP(0)
 
 order3  .word p_silent
-loop3   .word TR(0), p_A1, p_A2, p_A3, p_A4
+main3   .word TR(0), p_A1, p_A2, p_A3, p_A4
         .word chordA, chordA2
         .word TR(0), p_lead, p_B1, p_B2, p_B3, p_B4
         .word p_brk, p_brk2
         .word p_A1, p_A2, p_A3, p_A4
         .word p_B1, p_B2, p_B3, p_B4
         .word p_A3, p_A4
-        .word JUMP(loop3-order3)
+        .word JUMP(0)
 
 ; patterns: 16 rows a bar ------------------------------------------------
 p_lead  .byte LEAD, END

@@ -31,22 +31,22 @@ KICK = I(7)
         .include "player.s"
 
 ; order lists: 6 rows a bar ------------------------------------------------
-; intro 4, then the loop: verse 16, chorus 16, verse 16, chorus 16,
-; interlude 8, chorus 16
+; intro 4, verse 16, chorus 16, verse 16, chorus 16,
+; interlude 8, chorus 16; then the whole tune again
 order1  .word TR(-3), p_bintro
-loop1   .word p_bV, p_bC, p_bV, p_bC, p_bintro, p_bintro2, p_bC
-        .word JUMP(loop1-order1)
+main1   .word p_bV, p_bC, p_bV, p_bC, p_bintro, p_bintro2, p_bC
+        .word JUMP(0)
 
 order2  .word TR(-3), p_cintro
-loop2   .word p_cV, p_cC, p_cV, p_cC, p_cbreakA, p_cbreak, p_cC
-        .word JUMP(loop2-order2)
+main2   .word p_cV, p_cC, p_cV, p_cC, p_cbreakA, p_cbreak, p_cC
+        .word JUMP(0)
 
 order3  .word TR(-3), p_sil4p
-loop3   .word p_rec, p_V1, p_V2, p_C1, p_C2
+main3   .word p_rec, p_V1, p_V2, p_C1, p_C2
         .word p_saw, TR(9), p_V1, p_V2, TR(-3), p_C1, p_C2
         .word p_sil4, p_sil4
         .word p_rec, TR(9), p_C1, p_C2, TR(-3)
-        .word JUMP(loop3-order3)
+        .word JUMP(0)
 
 ; patterns -----------------------------------------------------------------
 p_sil4  .byte D(6), REST, D(18), OFF, END

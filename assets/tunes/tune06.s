@@ -35,21 +35,21 @@ HAT = I(9)
         .include "player.s"
 
 ; order lists -----------------------------------------------------------
-; intro 4, then the loop: A 8, B 8 (chords), A 8, B 8 (the B tune), break 8,
-; A 8, A 8, turn 4
+; intro 4, A 8, B 8 (chords), A 8, B 8 (the B tune), break 8,
+; A 8, A 8, turn 4; then the whole tune again
 bassA   = [TR(0), p_b, TR(0), p_b, TR(-4), p_b, TR(-2), p_b]
 bassB   = [TR(5), p_b, TR(5), p_b, TR(7), p_b, TR(7), p_bfill]
 bassK   = [TR(0), p_bk, TR(0), p_bk, TR(-4), p_bk, TR(-2), p_bk]
 order1  .word TR(0), p_intro, p_intro, TR(-4), p_intro, TR(-2), p_intro
-loop1   .word bassA, bassA, bassB, bassB, bassA, bassA, bassB, bassB
+main1   .word bassA, bassA, bassB, bassB, bassA, bassA, bassB, bassB
         .word bassK, bassK
         .word bassA, bassA, bassA, bassA, bassB
-        .word JUMP(loop1-order1)
+        .word JUMP(0)
 
 chordA  = [TR(0), p_ch, TR(0), p_ch, TR(-4), p_chM, TR(-2), p_chM]
 chordB  = [TR(5), p_ch, TR(5), p_ch, TR(7), p_chM, TR(7), p_chM]
 order2  .word p_sil4
-loop2   .word p_lead0, TR(0), p_R1, p_R2, p_R1, p_R2
+main2   .word p_lead0, TR(0), p_R1, p_R2, p_R1, p_R2
         .word chordB, chordB
         .word p_lead, TR(0), p_R1, p_R2, p_R1, p_R2x
         .word p_lead, TR(-12), p_B1, p_B2, p_B1, p_B2
@@ -57,12 +57,12 @@ loop2   .word p_lead0, TR(0), p_R1, p_R2, p_R1, p_R2
         .word p_lead, TR(0), p_R1, p_R2, p_R1, p_R2x
         .word p_R1, p_R2, p_R1, p_R2x
         .word chordB
-        .word JUMP(loop2-order2)
+        .word JUMP(0)
 
 sychA   = [TR(0), p_sy, TR(0), p_sy, TR(-4), p_syM, TR(-2), p_syM]
 sychB   = [TR(5), p_sy, TR(5), p_sy, TR(7), p_syM, TR(7), p_syM]
 order3  .word p_sil4
-loop3   .word p_sil4, p_sil4
+main3   .word p_sil4, p_sil4
         .word sychB, sychB
         .word p_sync, TR(0), p_R1, p_R2, p_R1, p_R2x
         .word p_sync, TR(-12), p_B1, p_B2, p_B1, p_B2
@@ -70,7 +70,7 @@ loop3   .word p_sil4, p_sil4
         .word p_sync, TR(0), p_R1, p_R2, p_R1, p_R2x
         .word p_R1, p_R2, p_R1, p_R2x
         .word sychB
-        .word JUMP(loop3-order3)
+        .word JUMP(0)
 
 ; patterns: 16 rows a bar ------------------------------------------------
 p_sil4  .byte D(8), REST, D(56), OFF, END

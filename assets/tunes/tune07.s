@@ -29,32 +29,33 @@ KICK = I(6)
         .include "player.s"
 
 ; order lists -----------------------------------------------------------
-; intro 4, then the loop: A 8, B 8, A 8, B 8, A 8, a bar's breath
+; intro 4, A 8, B 8, A 8, B 8, A 8, a bar's breath; then the whole tune
+; again
 bA      = [TR(0), p_b, TR(-4), p_b, TR(-7), p_b, TR(-5), p_bfill]
 bB      = [TR(3), p_b, TR(-2), p_b, TR(0), p_b, TR(-4), p_b]
 bB2     = [TR(3), p_b, TR(-2), p_b, TR(0), p_b, TR(-4), p_bfill]
 order1  .word TR(0), p_bint, TR(-4), p_bint, TR(-7), p_bint, TR(-5), p_bint
-loop1   .word bA, bA, bB, bB2, bA, bA, bB, bB2, bA, bA
+main1   .word bA, bA, bB, bB2, bA, bA, bB, bB2, bA, bA
         .word TR(0), p_bint
-        .word JUMP(loop1-order1)
+        .word JUMP(0)
 
 pA      = [TR(0), p_pad, TR(-4), p_pad, TR(-7), p_pad, TR(-5), p_pad]
 pB      = [TR(3), p_pad, TR(-2), p_pad, TR(0), p_pad, TR(-4), p_padv]
 pA2     = [TR(0), p_pad, TR(-4), p_pad, TR(-7), p_pad, TR(-5), p_padv]
 order2  .word p_padf, TR(-4), p_pad, TR(-7), p_pad, TR(-5), p_pad
-loop2   .word TR(0), p_padf, TR(-4), p_pad, TR(-7), p_pad, TR(-5), p_pad
+main2   .word TR(0), p_padf, TR(-4), p_pad, TR(-7), p_pad, TR(-5), p_pad
         .word pA2, pB, pB, pA, pA2, pB, pB, pA, pA2
         .word TR(0), p_pad
-        .word JUMP(loop2-order2)
+        .word JUMP(0)
 
 order3  .word p_bintro
-loop3   .word p_bell, p_A1, p_A2, p_A3, p_A4
+main3   .word p_bell, p_A1, p_A2, p_A3, p_A4
         .word p_lbell, p_B1, p_B2, p_B3, p_B4
         .word p_bell, TR(-12), p_A1, p_A2, TR(0), p_A3, p_A4
         .word p_bell, p_B1, p_B2, p_B3, p_B4
         .word p_lbell, p_A1, p_A2, p_A3, p_A4
         .word p_rest
-        .word JUMP(loop3-order3)
+        .word JUMP(0)
 
 ; patterns: 16 rows a bar ------------------------------------------------
 p_bell  .byte BELL, END

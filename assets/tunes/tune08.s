@@ -34,24 +34,24 @@ ARP7 = I(9)
         .include "player.s"
 
 ; order lists -----------------------------------------------------------
-; intro 7, then the loop: A 16 (Cm Fm7 Gm7 Bb), B 16 (Fm7 Ab Bb7 G7),
-; A 16, break 8, B 8
+; intro 7, A 16 (Cm Fm7 Gm7 Bb), B 16 (Fm7 Ab Bb7 G7),
+; A 16, break 8, B 8; then the whole tune again
 bA      = [TR(1), REP(1), p_b, TR(-6), REP(1), p_b, TR(-4), REP(1), p_b, TR(-1), p_b, p_bfill]
 bB      = [TR(-6), REP(1), p_b, TR(-3), REP(1), p_b, TR(-1), REP(1), p_b, TR(-4), p_b, p_bfill]
 bK      = [TR(1), REP(1), p_bk, TR(-6), REP(1), p_bk, TR(-4), REP(1), p_bk, TR(-1), REP(1), p_bk]
 bI      = [TR(1), REP(1), p_bk, TR(-6), REP(1), p_bk, TR(-4), REP(1), p_bk, TR(-1), p_bk]
 order3  .word bI
-loop3   .word bA, bA, bB, bB, bA, bA, bK, bB
-        .word JUMP(loop3-order3)
+main3   .word bA, bA, bB, bB, bA, bA, bK, bB
+        .word JUMP(0)
 
 cA      = [TR(1), p_m, TR(-6), p_m7, TR(-4), p_m7, TR(-1), p_M]
 cB      = [TR(-6), p_m7, TR(-3), p_M, TR(-1), p_7, TR(-4), p_7]
 order1  .word p_filt, TR(1), p_m, TR(-6), p_m7, TR(-4), p_m7, TR(-1), p_M1
-loop1   .word p_filt, cA, cA, cB, cB, cA, cA, p_brk, cA, p_filt, cB
-        .word JUMP(loop1-order1)
+main1   .word p_filt, cA, cA, cB, cB, cA, cA, p_brk, cA, p_filt, cB
+        .word JUMP(0)
 
 order2  .word p_sil4, p_sil3
-loop2   .word p_lead, TR(1), p_A1, p_A2, p_A3, p_A4
+main2   .word p_lead, TR(1), p_A1, p_A2, p_A3, p_A4
         .word p_saw, TR(-11), p_A1, p_A2, p_A3, p_A4x
         .word p_lead, p_B1, p_B2, p_B3, p_B4
         .word p_saw, p_B1, p_B2, p_B3, p_B4x
@@ -59,7 +59,7 @@ loop2   .word p_lead, TR(1), p_A1, p_A2, p_A3, p_A4
         .word p_saw, TR(-11), p_A1, p_A2, p_A3, p_A4x
         .word REP(1), p_sil4
         .word p_lead, p_B1, p_B2, p_B3, p_B4x
-        .word JUMP(loop2-order2)
+        .word JUMP(0)
 
 ; patterns: 16 rows a bar ------------------------------------------------
 p_sil4  .byte D(8), REST, D(56), OFF, END

@@ -31,22 +31,22 @@ ECHO = I(7)
         .include "player.s"
 
 ; order lists: 6 rows a bar ----------------------------------------------
-; intro 4, then the loop: verse 16, verse 16, interlude 8, verse 16,
-; verse 16, interlude 6, verse 16
+; intro 4, verse 16, verse 16, interlude 8, verse 16,
+; verse 16, interlude 6, verse 16; then the whole tune again
 order1  .word p_bint
-loop1   .word REP(1), p_bV, p_bint, p_bint, REP(1), p_bV, p_bint, p_btag, p_bV
-        .word JUMP(loop1-order1)
+main1   .word REP(1), p_bV, p_bint, p_bint, REP(1), p_bV, p_bint, p_btag, p_bV
+        .word JUMP(0)
 order2  .word p_cint
-loop2   .word REP(1), p_cV, p_cbrk, p_cint, REP(1), p_cV, p_cint, p_ctag
+main2   .word REP(1), p_cV, p_cbrk, p_cint, REP(1), p_cV, p_cint, p_ctag
         .word TR(12), p_echoin, p_V1, p_V2echo, TR(0)
-        .word JUMP(loop2-order2)
+        .word JUMP(0)
 order3  .word p_sil4
-loop3   .word p_flute, p_V1, p_V2, p_lead, p_V1, p_V2
+main3   .word p_flute, p_V1, p_V2, p_lead, p_V1, p_V2
         .word p_sil4, p_sil4
         .word p_flute, TR(12), p_V1, p_V2, TR(0), p_lead, p_V1, p_V2
         .word p_sil4, p_sil2
         .word p_flute, TR(12), p_V1, p_V2, TR(0)
-        .word JUMP(loop3-order3)
+        .word JUMP(0)
 
 ; patterns -----------------------------------------------------------------
 p_sil4  .byte D(6), REST, D(18), OFF, END

@@ -32,27 +32,28 @@ ARP7 = I(8)
         .include "player.s"
 
 ; order lists -----------------------------------------------------------
-; intro 4, then the loop: A 8, A 8 (sawtooth), B 8, break 4, A 8, B 8,
-; B 8 (sawtooth), a four-bar tag; every eight bars close on the tonic
+; intro 4, A 8, A 8 (sawtooth), B 8, break 4, A 8, B 8,
+; B 8 (sawtooth), a four-bar tag, then the whole tune again; every eight
+; bars close on the tonic
 bA      = [TR(0), p_b, TR(7), p_b, TR(9), p_b, TR(5), p_b, TR(0), p_b, TR(7), p_b, TR(0), p_bcad, TR(0), p_bfill]
 bB      = [TR(9), p_b, TR(5), p_b, TR(0), p_b, TR(7), p_b, TR(2), p_b, TR(5), p_b, TR(7), p_b, TR(0), p_bfill]
 bT      = [TR(0), p_b, TR(5), p_b, TR(7), p_b, TR(0), p_bfill]
 order2  .word TR(0), p_bi, TR(7), p_bi, TR(9), p_bi, TR(5), p_bi
-loop2   .word bA, bA, bB
+main2   .word bA, bA, bB
         .word TR(0), p_bi, TR(7), p_bi, TR(9), p_bi, TR(5), p_bi
         .word bA, bB, bB, bT
-        .word JUMP(loop2-order2)
+        .word JUMP(0)
 
 cA      = [TR(0), p_M, TR(7), p_M, TR(9), p_m, TR(5), p_Mv, TR(0), p_M, TR(7), p_M, TR(0), p_cad, TR(0), p_Mv]
 cB      = [TR(9), p_m, TR(5), p_M, TR(0), p_M, TR(7), p_Mv, TR(2), p_m, TR(5), p_M, TR(7), p_7, TR(0), p_Mv]
 cT      = [TR(0), p_M, TR(5), p_M, TR(7), p_7, TR(0), p_Mv]
 cI      = [TR(0), p_M, TR(7), p_M, TR(9), p_m, TR(5), p_M]
 order3  .word p_fon, cI
-loop3   .word p_fon, cA, cA, cB, p_fbrk, cI, p_fon, cA, cB, cB, cT
-        .word JUMP(loop3-order3)
+main3   .word p_fon, cA, cA, cB, p_fbrk, cI, p_fon, cA, cB, cB, cT
+        .word JUMP(0)
 
 order1  .word p_sil4
-loop1   .word p_lead, TR(-12), p_A1, p_A2, p_A3, p_A4
+main1   .word p_lead, TR(-12), p_A1, p_A2, p_A3, p_A4
         .word p_saw, p_A1, p_A2, p_A3, p_A4
         .word p_lead, p_B1, p_B2, p_B3, p_B4
         .word p_sil4
@@ -60,7 +61,7 @@ loop1   .word p_lead, TR(-12), p_A1, p_A2, p_A3, p_A4
         .word p_B1, p_B2, p_B3, p_B4
         .word p_saw, p_B1, p_B2, p_B3, p_B4
         .word p_sil4
-        .word JUMP(loop1-order1)
+        .word JUMP(0)
 
 ; patterns: 16 rows a bar ------------------------------------------------
 p_sil4  .byte D(8), REST, D(56), OFF, END

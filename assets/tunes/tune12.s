@@ -33,14 +33,14 @@ SAW = I(8)
         .include "player.s"
 
 ; order lists -----------------------------------------------------------
-; intro 4, then the loop: three rounds of the 16-bar theme, and 4 bars
-; to turn back
+; intro 4, three rounds of the 16-bar theme, and 4 bars
+; to turn back; then the whole tune again
 prog    = [TR(0), p_b, TR(-5), p_b, TR(0), p_b, TR(-5), p_b]
 prog2   = [TR(0), p_b, TR(-5), p_b, TR(0), p_b, TR(0), p_bfill]
 prog3   = [TR(-5), p_b, TR(0), p_b, TR(-5), p_b, TR(0), p_b]
 bround  = prog .. prog2 .. prog3 .. prog2
 order1  .word TR(0), p_bi, TR(-5), p_bi, TR(0), p_bi, TR(-5), p_bi
-loop1   .word TR(0), p_bbox, TR(-5), p_bbox, TR(0), p_bbox, TR(-5), p_bbox
+main1   .word TR(0), p_bbox, TR(-5), p_bbox, TR(0), p_bbox, TR(-5), p_bbox
         .word TR(0), p_bbox, TR(-5), p_bbox, TR(0), p_bbox, TR(0), p_bbox
         .word TR(-5), p_bbox, TR(0), p_bbox, TR(-5), p_bbox, TR(0), p_bbox
         .word TR(0), p_bbox, TR(-5), p_bbox, TR(0), p_bbox, TR(0), p_bbox
@@ -50,13 +50,13 @@ loop1   .word TR(0), p_bbox, TR(-5), p_bbox, TR(0), p_bbox, TR(-5), p_bbox
         .word TR(-4), p_b, TR(1), p_b, TR(-4), p_b, TR(1), p_b
         .word TR(1), p_b, TR(-4), p_b, TR(1), p_b, TR(1), p_bfill
         .word TR(1), p_b, TR(-4), p_b, TR(0), p_b, TR(-5), p_bfill
-        .word JUMP(loop1-order1)
+        .word JUMP(0)
 
 cprog   = [TR(0), p_M, TR(-5), p_M, TR(0), p_M, TR(-5), p_M]
 cprog2  = [TR(0), p_M, TR(-5), p_M, TR(0), p_M, TR(0), p_M]
 cprog3  = [TR(-5), p_M, TR(0), p_M, TR(-5), p_M, TR(0), p_M]
 order2  .word REP(3), p_sil
-loop2   .word REP(15), p_sil
+main2   .word REP(15), p_sil
         .word p_fon, cprog, cprog2, cprog3, cprog2
         .word p_fsw
         .word TR(1), p_M, TR(-4), p_M, TR(1), p_M, TR(-4), p_M
@@ -64,14 +64,14 @@ loop2   .word REP(15), p_sil
         .word TR(-4), p_M, TR(1), p_M, TR(-4), p_M, TR(1), p_M
         .word TR(1), p_M, TR(-4), p_M, TR(1), p_M, TR(1), p_M
         .word TR(1), p_M, TR(-4), p_M, TR(0), p_M, TR(-5), p_M
-        .word JUMP(loop2-order2)
+        .word JUMP(0)
 
 order3  .word REP(3), p_sil
-loop3   .word p_box, TR(0), p_ode1, p_ode2, p_ode3, p_ode2
+main3   .word p_box, TR(0), p_ode1, p_ode2, p_ode3, p_ode2
         .word p_lead, p_ode1, p_ode2, p_ode3, p_ode2
         .word p_saw, TR(1), p_ode1, p_ode2, p_ode3, p_ode2
         .word TR(0), REP(3), p_sil
-        .word JUMP(loop3-order3)
+        .word JUMP(0)
 
 ; patterns: 16 rows a bar ------------------------------------------------
 p_sil   .byte D(4), REST, D(12), OFF, END

@@ -133,6 +133,18 @@ const Playback& play(int n) {
     return cache[n];
 }
 
+// Frames from the earliest passage that the music after the loop point
+// repeats to that point: the length of the part that loops; -1 if nothing
+// repeats.
+constexpr int kCompare = 250;
+int loopBodyFrames(const Playback& p) {
+    const int from = p.allLoopedFrame + 5;
+    if (p.allLoopedFrame < 0 || from + kCompare > kCheckFrames) return -1;
+    for (int t = 0; t + kCompare <= from; ++t)
+        if (std::equal(p.notes.begin() + from, p.notes.begin() + from + kCompare, p.notes.begin() + t)) return from - t;
+    return -1;
+}
+
 double rms(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count) {
     double sum = 0;
     for (std::size_t i = from; i < from + count; ++i) sum += static_cast<double>(s[i]) * s[i];
@@ -182,22 +194,19 @@ TEST_P(TunePlaybackTest, SoundsLikeMusicForTwoMinutes) {
     EXPECT_LE(p.allLoopedFrame - p.loopFrame, 10);
     // After the loop point the three voices play, frame for frame, a passage
     // heard before: the loop lands where it should, with the voices aligned.
-    constexpr int kCompare = 250;
     const int from = p.allLoopedFrame + 5;
     ASSERT_LE(from + kCompare, kCheckFrames) << "loop point too late to compare";
-    bool repeats = false;
-    for (int t = 0; t + kCompare <= from && !repeats; ++t) {
-        repeats = std::equal(p.notes.begin() + from, p.notes.begin() + from + kCompare, p.notes.begin() + t);
-    }
-    EXPECT_TRUE(repeats) << "the music after the loop point was not heard before";
+    EXPECT_GT(loopBodyFrames(p), 0) << "the music after the loop point was not heard before";
 
     const std::size_t after = static_cast<std::size_t>(p.loopFrame + 1) * kFrameSamples;
     if (after + 2 * kSampleRate <= p.samples.size()) {
         EXPECT_GT(rms(p.samples, after, 2 * kSampleRate), 500.0);
     }
 
-    std::printf("tune %d: %zu bytes, loop at %.2f s, worst play call %u instructions, rms %.0f, peak %d\n", n,
-                tuneImages[n].size, p.loopFrame / 50.0, worst, rms(p.samples, 0, p.samples.size()),
+    std::printf("tune %d: %zu bytes, loop at %.2f s (a part of %.2f s), worst play call %u instructions, rms %.0f, "
+                "peak %d\n",
+                n, tuneImages[n].size, p.loopFrame / 50.0, loopBodyFrames(p) / 50.0, worst,
+                rms(p.samples, 0, p.samples.size()),
                 static_cast<int>(*std::max_element(p.samples.begin(), p.samples.end(),
                                                    [](int a, int b) { return std::abs(a) < std::abs(b); })));
 }
@@ -227,19 +236,25 @@ TEST(TuneLevels, AreSteadyAndCentred) {
     }
 }
 
-// No two tunes reach their loop point within a second of each other, so no
-// two share a length.
+// No two tunes reach their loop point within a second of each other, and no
+// two loop a part of the same length (within a second).
 TEST(TuneLoops, LengthsAreAtLeastASecondApart) {
-    std::vector<int> frames;
+    std::vector<int> seams, bodies;
     for (int n = 1; n <= kTunes; ++n) {
         ASSERT_GE(play(n).loopFrame, 0) << "tune " << n;
-        frames.push_back(play(n).loopFrame);
+        seams.push_back(play(n).loopFrame);
+        bodies.push_back(loopBodyFrames(play(n)));
+        ASSERT_GT(bodies.back(), 0) << "tune " << n;
     }
     for (int a = 0; a < kTunes; ++a)
-        for (int b = a + 1; b < kTunes; ++b)
-            EXPECT_GE(std::abs(frames[a] - frames[b]), kFramesPerSecond)
-                << "tunes " << a + 1 << " and " << b + 1 << " loop at " << frames[a] / 50.0 << " and "
-                << frames[b] / 50.0 << " s";
+        for (int b = a + 1; b < kTunes; ++b) {
+            EXPECT_GE(std::abs(seams[a] - seams[b]), kFramesPerSecond)
+                << "tunes " << a + 1 << " and " << b + 1 << " loop at " << seams[a] / 50.0 << " and "
+                << seams[b] / 50.0 << " s";
+            EXPECT_GE(std::abs(bodies[a] - bodies[b]), kFramesPerSecond)
+                << "tunes " << a + 1 << " and " << b + 1 << " loop parts of " << bodies[a] / 50.0 << " and "
+                << bodies[b] / 50.0 << " s";
+        }
 }
 
 // The wrapper's own rules.

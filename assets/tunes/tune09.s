@@ -137,7 +137,7 @@ f_brk   .byte $90, $d2, $08
         .enc "ascii"
 tune_notes
         .text "SCARBOROUGH DRIFT - AFTER THE TRADITIONAL BALLAD, D DORIAN, 3/4.", 13
-        .text "PICKED CHORDS (ONE STRING EVERY THREE FRAMES), A TOM ON THE DOWNBEAT,", 13
+        .text "PICKED CHORDS (ONE STRING EVERY THREE FRAMES), TOMS AT PHRASE ENDS,", 13
         .text "FLUTE AND PULSE TAKING TURNS WITH THE TUNE.", 13
         .text 13
         .include "notes.s"

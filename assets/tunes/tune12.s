@@ -1,8 +1,9 @@
 ; Tune 12: "Ode to the Demoscene" by Brakkus, on the "Ode to Joy" theme of
 ; Ludwig van Beethoven's ninth symphony. D major, three rounds: a music
 ; box, a full band with arpeggios, and a last round a semitone up (E flat)
-; on a sawtooth. Voice 1 bass and drums, voice 2 chords
-; through a low-pass that sweeps, voice 3 the theme.
+; on a sawtooth. Voice 1 bass and drums; voice 3 the theme, voice 2 the
+; chords through a low-pass that sweeps, except in the band round, where
+; the two change places.
 LOAD    = $1000
 VOLUME  = 11
 SPEED1  = 6
@@ -61,7 +62,7 @@ cprog2  = [TR(0), p_M, TR(-5), p_M, TR(0), p_M, TR(0), p_M]
 cprog3  = [TR(-5), p_M, TR(0), p_M, TR(-5), p_M, TR(0), p_27]
 order2  .word REP(3), p_sil
 main2   .word REP(15), p_sil
-        .word p_fon, cprog, cprog2, cprog3, cprog2
+        .word p_lead, TR(0), p_ode1, p_ode2, p_ode3, p_ode2
         .word p_fsw
         .word TR(1), p_M, TR(-4), p_M, TR(1), p_M, TR(-4), p_M
         .word TR(1), p_M, TR(-4), p_M, TR(1), p_M, TR(1), p_M
@@ -72,7 +73,7 @@ main2   .word REP(15), p_sil
 
 order3  .word REP(3), p_sil
 main3   .word p_box, TR(0), p_ode1, p_ode2, p_ode3, p_ode2
-        .word p_lead, p_ode1, p_ode2, p_ode3, p_ode2
+        .word p_fon, cprog, cprog2, cprog3, cprog2
         .word p_saw, TR(1), p_ode1, p_ode2, p_ode3, p_ode2
         .word TR(0), REP(3), p_sil
         .word JUMP(0)
@@ -122,7 +123,7 @@ a_dom7  .byte 0, 4, 7, 10, 12, 10, 7, 4, $80|(a_dom7-arptab)
 
 ; filter programs ---------------------------------------------------------
 filtab  .byte 0, 0, 0
-f_on    .byte $90, $92, $40
+f_on    .byte $90, $94, $40
         .byte 0, 0, 0
 f_sweep .byte $90, $c2, $10
 f_sweepw .byte 100, $00, $c0

@@ -75,35 +75,39 @@ try {
     const s = r.w / 800;
     return [r.x + (x + 0.5) * s, r.y + (y + 0.5) * s];
   };
-  // Compares the canvas with the reference captures NAME-1.png ... NAME-5.png.
-  const compare = name => page.evaluate(async name => {
-    const load = src => new Promise((resolve, reject) => {
-      const img = new Image();
-      img.onload = () => {
-        const c = document.createElement('canvas');
-        c.width = 800; c.height = 600;
-        const g = c.getContext('2d');
-        g.drawImage(img, 0, 0);
-        resolve(g.getImageData(0, 0, 800, 600).data);
-      };
-      img.onerror = () => reject(new Error('no reference ' + src));
-      img.src = src;
-    });
-    const refs = [];
-    for (let k = 1; k <= 5; k += 1) refs.push(await load('ref/' + name + '-' + k + '.png'));
-    const a = refs[0];
-    const screen = document.getElementById('screen').getContext('2d').getImageData(0, 0, 800, 600).data;
-    // The ticker line and the bars below it move with every frame and note.
-    const moving = i => { const x = (i >> 2) % 800, y = (i >> 2) / 800 | 0; return x >= 144 && x <= 650 && y >= 118 && y <= 150; };
-    let still = 0, differ = 0;
-    for (let i = 0; i < a.length; i += 4) {
-      if (moving(i)) continue;
-      if (refs.some(b => a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2])) continue;
-      still += 1;
-      if (screen[i] !== a[i] || screen[i + 1] !== a[i + 1] || screen[i + 2] !== a[i + 2]) differ += 1;
-    }
-    return { still, differ };
-  }, name);
+  // Compares a screenshot of the canvas, as the browser shows it, with the
+  // reference captures NAME-1.png ... NAME-5.png.
+  const compare = async name => {
+    const shot = (await page.locator('#screen').screenshot()).toString('base64');
+    return page.evaluate(async ([name, shot]) => {
+      const load = src => new Promise((resolve, reject) => {
+        const img = new Image();
+        img.onload = () => {
+          const c = document.createElement('canvas');
+          c.width = 800; c.height = 600;
+          const g = c.getContext('2d');
+          g.drawImage(img, 0, 0);
+          resolve(g.getImageData(0, 0, 800, 600).data);
+        };
+        img.onerror = () => reject(new Error('cannot load ' + src.slice(0, 40)));
+        img.src = src;
+      });
+      const refs = [];
+      for (let k = 1; k <= 5; k += 1) refs.push(await load('ref/' + name + '-' + k + '.png'));
+      const a = refs[0];
+      const screen = await load('data:image/png;base64,' + shot);
+      // The ticker line and the bars below it move with every frame and note.
+      const moving = i => { const x = (i >> 2) % 800, y = (i >> 2) / 800 | 0; return x >= 144 && x <= 650 && y >= 118 && y <= 150; };
+      let still = 0, differ = 0;
+      for (let i = 0; i < a.length; i += 4) {
+        if (moving(i)) continue;
+        if (refs.some(b => a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2])) continue;
+        still += 1;
+        if (screen[i] !== a[i] || screen[i + 1] !== a[i + 1] || screen[i + 2] !== a[i + 2]) differ += 1;
+      }
+      return { still, differ };
+    }, [name, shot]);
+  };
   // The page runs in real time, the reference in frames: wait for the state.
   const expectState = async (name, what) => {
     let r = null;

@@ -6,7 +6,7 @@
 // state (tests/web/browser_tour.script): the pixels that are equal in all
 // five captures of a state (menu box, text, buttons: everything but the
 // cycling bands and the glows), less the ticker line and the music bars,
-// must be equal on the canvas.
+// must be equal in a screenshot of the canvas.
 //
 //   node browser_test.mjs SITE_DIR REFERENCE_DIR NODE_MODULES_DIR
 import http from 'node:http';

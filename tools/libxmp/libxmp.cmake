@@ -1,37 +1,46 @@
-# libxmp built from its source tree (tools/libxmp/fetch-source.sh) by the
-# compiler of the including project: the WebAssembly edition and the
-# instrumented fuzz build link this instead of the system library.
+# Builds libxmp as a static library from a source tree that fetch-source.sh
+# unpacked (Debian's own source package), with the current C compiler and
+# the flags given, and makes an imported target of it that links like the
+# system's libxmp. For builds that need libxmp compiled another way: the
+# instrumented fuzz build, the WebAssembly edition.
 #
 #   include(tools/libxmp/libxmp.cmake)
-#   libxmp_add_library(NAME SOURCE_DIR [WITH_DEPACKERS])
+#   qv_libxmp_from_source(TARGET NAME SOURCE_DIR DIR
+#                         [C_FLAGS FLAG...]            # default: CMAKE_C_FLAGS
+#                         [CONFIGURE_LAUNCHER CMD...]) # e.g. emconfigure
 #
-# makes the static library target NAME with xmp.h on its interface. Without
-# WITH_DEPACKERS the archive depackers and the ProWizard converters are left
-# out (as libxmp's own --disable-depackers --disable-prowizard): the magazine
-# loads plain XM images from memory, so they only add size.
-function(libxmp_add_library name src)
-  cmake_parse_arguments(PARSE_ARGV 2 _xmp "WITH_DEPACKERS" "" "")
-  if(NOT EXISTS ${src}/include/xmp.h)
-    message(FATAL_ERROR "libxmp_add_library: no libxmp source tree at '${src}'")
+# The tree is copied into the build directory and built there, so the
+# fetched source stays as it was.
+include(ExternalProject)
+
+function(qv_libxmp_from_source)
+  cmake_parse_arguments(ARG "" "TARGET;SOURCE_DIR" "C_FLAGS;CONFIGURE_LAUNCHER" ${ARGN})
+  if(NOT ARG_TARGET OR NOT EXISTS "${ARG_SOURCE_DIR}/include/xmp.h")
+    message(FATAL_ERROR "qv_libxmp_from_source: needs TARGET and a SOURCE_DIR with include/xmp.h "
+                        "(tools/libxmp/fetch-source.sh DIR prints one)")
   endif()
-  file(GLOB _core ${src}/src/*.c)
-  file(GLOB _loaders ${src}/src/loaders/*.c)
-  set(_sources ${_core} ${_loaders})
-  set(_defines HAVE_MKSTEMP HAVE_FNMATCH HAVE_UMASK HAVE_ROUND HAVE_POWF HAVE_DIRENT_H HAVE_ALLOCA_H)
-  if(_xmp_WITH_DEPACKERS)
-    file(GLOB _depackers ${src}/src/depackers/*.c)
-    file(GLOB _prowizard ${src}/src/loaders/prowizard/*.c)
-    list(APPEND _sources ${_depackers} ${_prowizard})
-  else()
-    list(APPEND _defines LIBXMP_NO_DEPACKERS LIBXMP_NO_PROWIZARD)
+  if(NOT DEFINED ARG_C_FLAGS)
+    set(ARG_C_FLAGS ${CMAKE_C_FLAGS})
   endif()
-  add_library(${name} STATIC ${_sources})
-  target_include_directories(${name} SYSTEM PUBLIC ${src}/include)
-  target_include_directories(${name} PRIVATE ${src}/src)
-  # Exported names by visibility, as libxmp's own build does; this also keeps
-  # xmp.h from pulling in emscripten.h inside its extern "C" block.
-  target_compile_definitions(${name} PUBLIC XMP_SYM_VISIBILITY PRIVATE ${_defines})
-  # Third-party code: its own warnings are not ours to fix.
-  target_compile_options(${name} PRIVATE -w)
-  set_target_properties(${name} PROPERTIES C_STANDARD 99 C_EXTENSIONS ON)
+  string(JOIN " " _cflags ${ARG_C_FLAGS})
+  set(_tree ${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}-source)
+  set(_library ${_tree}/lib/libxmp.a)
+  ExternalProject_Add(${ARG_TARGET}_build
+    DOWNLOAD_COMMAND ${CMAKE_COMMAND} -E copy_directory ${ARG_SOURCE_DIR} ${_tree}
+    SOURCE_DIR ${_tree}
+    BUILD_IN_SOURCE 1
+    CONFIGURE_COMMAND ${ARG_CONFIGURE_LAUNCHER} ./configure --disable-shared --enable-static
+                      "CC=${CMAKE_C_COMPILER}" "CFLAGS=${_cflags}"
+    BUILD_COMMAND make
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS ${_library}
+    LOG_CONFIGURE 1
+    LOG_BUILD 1
+    LOG_OUTPUT_ON_FAILURE 1)
+  add_library(${ARG_TARGET} STATIC IMPORTED GLOBAL)
+  set_target_properties(${ARG_TARGET} PROPERTIES
+    IMPORTED_LOCATION ${_library}
+    INTERFACE_INCLUDE_DIRECTORIES ${ARG_SOURCE_DIR}/include
+    INTERFACE_LINK_LIBRARIES m)
+  add_dependencies(${ARG_TARGET} ${ARG_TARGET}_build)
 endfunction()

@@ -29,16 +29,16 @@ _qv_fetch(QUORVELINE_LIBXMP_SOURCE ${CMAKE_SOURCE_DIR}/tools/libxmp/fetch-source
 _qv_fetch(QUORVELINE_ZLIB_SOURCE ${CMAKE_SOURCE_DIR}/display/web/fetch-debian-source.sh zlib zlib1g-dev ${_deps}/zlib)
 _qv_fetch(QUORVELINE_LIBPNG_SOURCE ${CMAKE_SOURCE_DIR}/display/web/fetch-debian-source.sh libpng1.6 libpng-dev ${_deps}/libpng)
 
-# libxmp, by its own configure and make under Emscripten, as the desktop's
-# XMP target (configure runs its test programs under Node, whose own fetch
-# the Emscripten loader must not see). Its exported names go by visibility, as in its own build; the
-# define also keeps xmp.h from including emscripten.h inside extern "C".
+# libxmp, by its own configure and make under Emscripten
+# (display/web/configure-libxmp.sh), as the desktop's XMP target. Its
+# exported names go by visibility, as in its own build; the define also keeps
+# xmp.h from including emscripten.h inside extern "C".
 include(${CMAKE_SOURCE_DIR}/tools/libxmp/libxmp.cmake)
 find_program(QV_EMCONFIGURE emconfigure REQUIRED)
 set(QUORVELINE_NODE_PATH /usr/share/nodejs CACHE PATH "Node module path for Emscripten's optimiser")
 qv_libxmp_from_source(TARGET qv_libxmp SOURCE_DIR ${QUORVELINE_LIBXMP_SOURCE} C_FLAGS -O2
                       CONFIGURE_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${QUORVELINE_NODE_PATH}
-                                         NODE_OPTIONS=--no-experimental-fetch ${QV_EMCONFIGURE})
+                                         ${CMAKE_SOURCE_DIR}/display/web/configure-libxmp.sh ${QV_EMCONFIGURE})
 add_library(qv_xmp INTERFACE)
 target_link_libraries(qv_xmp INTERFACE qv_libxmp)
 target_compile_definitions(qv_xmp INTERFACE XMP_SYM_VISIBILITY)

@@ -89,6 +89,10 @@
       },
       print: text => console.log(text),
       printErr: text => console.warn(text),
+      onAbort: what => {
+        console.error('The magazine stopped: ' + what);
+        page.finished(-1);
+      },
     };
     window.createQuorveline(program);
   }
@@ -226,9 +230,10 @@
       for (const handle of Array.from(nodes.keys())) page.audioClose(handle);
       program = null;
       canvas.classList.remove('nopointer');
-      document.getElementById('closing-text').textContent = status === 0
-        ? 'Thanks for reading issue 42.'
-        : 'The magazine could not open its screen in this browser (status ' + status + ').';
+      document.getElementById('closing-text').textContent =
+        status === 0 ? 'Thanks for reading issue 42.'
+        : status === 255 ? 'The magazine could not open its screen in this browser.'
+        : 'The magazine stopped with an error (the browser\'s console has it).';
       closing.hidden = false;
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     },

@@ -97,8 +97,12 @@ if(_native_missing)
   if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "configuring the native build in ${QUORVELINE_NATIVE_BUILD} failed (see ${CMAKE_BINARY_DIR}/native-configure.log)")
   endif()
+  # At most four jobs: the configure should not take a whole shared machine.
   include(ProcessorCount)
   ProcessorCount(_cpus)
+  if(_cpus EQUAL 0 OR _cpus GREATER 4)
+    set(_cpus 4)
+  endif()
   execute_process(COMMAND ${_clean_env} ${CMAKE_COMMAND} --build ${QUORVELINE_NATIVE_BUILD} -j ${_cpus}
                           --target ${_native_tools}
                   RESULT_VARIABLE _rc OUTPUT_FILE ${CMAKE_BINARY_DIR}/native-build.log

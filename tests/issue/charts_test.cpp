@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "issue/content.h"
+#include "tools/issuegen/charts.h"
 #include "tools/issuegen/releasedb.h"
 
 namespace {
@@ -160,23 +161,40 @@ TEST_F(Charts, GroupOfTheMonthIsTheMonthlyLeader) {
     EXPECT_TRUE(contains(lines, may[0].name + " take May 2010 with " + std::to_string(may[0].points) +
                                     " points from " + std::to_string(may[0].count) + " releases"));
     EXPECT_TRUE(contains(lines, "Runner-up: " + may[1].name + " with " + std::to_string(may[1].points) + " points"));
-    // Past months: the leader of each of them.
+    // Past months: the leader of each as its own issue printed it, counting
+    // the month up to that issue's release date.
     const char* months[] = {"", "January", "February", "March", "April", "May", "June", "July",
                             "August", "September", "October", "November", "December"};
-    int checked = 0;
-    for (int y = 2009; y <= 2010; ++y)
+    auto issueDay = [&](int y, int m) {
+        const int number = db.issue - ((2010 - y) * 12 + (5 - m));
+        if (number == db.previousIssue) return db.previousDate.key();
+        for (const auto& p : db.past)
+            if (p.number == number) return p.date.key();
+        return 0;
+    };
+    int checked = 0, latecomers = 0;
+    for (int y = 2008; y <= 2010; ++y)
         for (int m = 1; m <= 12; ++m) {
             const std::string label = std::string(months[m]) + " " + std::to_string(y) + " ";
             for (const auto& l : lines) {
                 if (l.rfind("  " + label, 0) != 0) continue;
-                const auto top = ranking(db, y * 10000 + m * 100 + 1, y * 10000 + m * 100 + 31, 1);
+                SCOPED_TRACE(label);
+                const int cutOff = issueDay(y, m);
+                ASSERT_GT(cutOff, y * 10000 + m * 100) << "no release date for the issue of " << label;
+                ASSERT_LT(cutOff, y * 10000 + m * 100 + 32);
+                const auto top = ranking(db, y * 10000 + m * 100 + 1, cutOff, 1);
                 ASSERT_FALSE(top.empty());
                 EXPECT_NE(l.find(" " + top[0].name + " "), std::string::npos) << l;
                 EXPECT_NE(l.find(" " + std::to_string(top[0].points) + " points"), std::string::npos) << l;
+                const auto whole = ranking(db, y * 10000 + m * 100 + 1, y * 10000 + m * 100 + 31, 1);
+                latecomers += whole[0].name != top[0].name || whole[0].points != top[0].points;
                 ++checked;
             }
         }
-    EXPECT_GE(checked, 12);
+    EXPECT_EQ(checked, 24);
+    // The database has months whose last days changed the lead after the
+    // issue was out; the page keeps the printed winners.
+    EXPECT_GE(latecomers, 1);
 }
 
 TEST_F(Charts, GroupOfTheYearIsEachYearsLeader) {
@@ -228,6 +246,43 @@ TEST_F(Charts, ReleaseStatsAgreeWithTheAlltimeChart) {
         ++groups;
     }
     EXPECT_GE(groups, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// Past Winners prints each month's number one as that month's issue printed
+// it: releases dated after the issue was out do not rewrite it.
+TEST(PastWinners, AreTheWinnersAsPrinted) {
+    const std::string db =
+        "issue 42 2010-05-24\nprevious 41 2010-04-24\npast 40 2010-03-26\nstart 2004-01-01\n"
+        "group Alder\n2010-03-27 | demo | Late Spring\n2010-04-10 | demo | Ember\n2010-05-03 | intro | One\n"
+        "group Birch\n2010-03-10 | tool | Rake 1.0\n2010-04-10 | intro | Cone\n2010-04-27 | demo | Afterwards\n"
+        "2010-05-04 | intro | Two\n";
+    issuegen::ReleaseDb rdb;
+    issuegen::Diagnostics diags;
+    ASSERT_TRUE(issuegen::parseReleaseDb("db", db, rdb, diags)) << diags[0].text();
+    const issuegen::Expander expand = issuegen::makeExpander(rdb);
+    std::vector<issuegen::ArticleLine> out;
+    std::string error;
+    ASSERT_TRUE(expand("gotm", "past 2", out, error)) << error;
+    ASSERT_EQ(out.size(), 2u);
+    // April: Birch have 20 points over the whole month, but issue 41 came
+    // out on the 24th with Alder ahead, 12 to 8.
+    EXPECT_NE(out[0].text.find("April 2010"), std::string::npos) << out[0].text;
+    EXPECT_NE(out[0].text.find(" Alder "), std::string::npos) << out[0].text;
+    EXPECT_NE(out[0].text.find(" 12 points,  1 release"), std::string::npos) << out[0].text;
+    // March: Alder's demo of the 27th came after issue 40 (26 March).
+    EXPECT_NE(out[1].text.find(" Birch "), std::string::npos) << out[1].text;
+    EXPECT_NE(out[1].text.find("  3 points,  1 release"), std::string::npos) << out[1].text;
+
+    // A month whose issue the database does not date is an error, not a guess.
+    out.clear();
+    EXPECT_FALSE(expand("gotm", "past 3", out, error));
+    EXPECT_NE(error.find("no release date for the issue of February 2010 (a line \"past 39 YYYY-MM-DD\")"),
+              std::string::npos)
+        << error;
 }
 
 }  // namespace

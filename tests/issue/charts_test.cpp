@@ -197,6 +197,103 @@ TEST_F(Charts, GroupOfTheMonthIsTheMonthlyLeader) {
     EXPECT_GE(latecomers, 1);
 }
 
+int pointsOf(const std::vector<Score>& rows, const std::string& name) {
+    for (const Score& s : rows)
+        if (s.name == name) return s.points;
+    return -1;
+}
+
+// The figures the overviews state in words, each recomputed from the
+// database: a page that says "52 points" says what the charts say.
+TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
+    const auto may = ranking(db, 20100501, 20100524, 0);
+    const auto year = ranking(db, 20100101, 20100524, 0);
+    const auto alltime = ranking(db, 20040101, 20100524, 0);
+    const auto alltimeBefore = ranking(db, 20040101, 20100424, 0);
+    auto count = [&](int from, int to, auto&& pick) {
+        int n = 0;
+        for (const auto& g : db.groups)
+            for (const auto& r : g.releases)
+                if (r.date.key() >= from && r.date.key() <= to && pick(g, r)) ++n;
+        return n;
+    };
+    auto all = [](const auto&, const auto&) { return true; };
+    auto ofKind = [&](issuegen::Kind k, int from, int to) {
+        return count(from, to, [k](const auto&, const auto& r) { return r.kind == k; });
+    };
+    int groups2010 = 0, moves[3] = {};  // up, down, same
+    for (const auto& g : db.groups)
+        groups2010 += std::any_of(g.releases.begin(), g.releases.end(), [](const auto& r) { return r.date.year == 2010; });
+    for (std::size_t i = 0; i < alltime.size(); ++i) {
+        const int was = rankOf(alltimeBefore, alltime[i].name), now = static_cast<int>(i) + 1;
+        ++moves[was > now ? 0 : was < now ? 1 : 2];
+    }
+    int bestMonth = 0;
+    for (const auto& g : db.groups)
+        for (int y = 2004; y <= 2010; ++y)
+            for (int m = 1; m <= 12; ++m)
+                bestMonth = std::max(bestMonth, pointsOf(ranking(db, y * 10000 + m * 100 + 1, y * 10000 + m * 100 + 31, 0), g.name));
+    const struct {
+        int slot;
+        const char* before;
+        int value;
+        const char* after;
+    } claims[] = {
+        {2, "", count(20100501, 20100524, [](const auto&, const auto& r) { return r.party == "Polar Circuit 2010"; }),
+         " of May's "},
+        {2, "of May's ", count(20100501, 20100524, all), " releases"},
+        {2, "top the chart with ", may[0].points, " points"},
+        {2, "Quiet Engine come second with ", pointsOf(may, "Quiet Engine"), ":"},
+        {2, "follow with ", pointsOf(may, "Veldt"), " each"},
+        {2, "releases of May make ", pointsOf(may, "Tidepool"), ""},
+        {6, "Three parties and ", count(20100101, 20100524, all), " releases"},
+        {6, "24 May, from ", groups2010, ""},
+        {6, "same as in issue 41, with ", pointsOf(year, "Hexenkessel"), " points from five"},
+        {6, "make ", pointsOf(year, "Interlace"), " points from only three"},
+        {6, "are third with ", year[2].points, " from five"},
+        {6, "with ", year[3].points, ", have the opposite"},
+        {6, "Four groups stand on ", year[4].points, ":"},
+        {6, "to tenth: ", year[9].points, " points"},
+        {6, "led, with ", pointsOf(ranking(db, 20090101, 20090524, 0), "Hexenkessel"), " points"},
+        {6, "database: ", pointsOf(ranking(db, 20090101, 20091231, 0), "Hexenkessel"), " points from 20"},
+        {6, "than twice the ", ranking(db, 20090101, 20091231, 2)[1].points, " of"},
+        {6, "Intros rule 2010 so far: ", ofKind(issuegen::Kind::Intro, 20100101, 20100524), ""},
+        {6, "rank 30 needs only ", year[29].points, " today"},
+        {9, "", count(20040101, 20100524, all), " releases by "},
+        {9, "releases by ", static_cast<int>(db.groups.size()), " groups"},
+        {9, "", moves[0], " groups went up"},
+        {9, "up, ", moves[1], " down"},
+        {9, "down, ", moves[2], " held their place"},
+        {9, "lead with ", alltime[0].points, " points from "},
+        {9, "points from ", alltime[0].count, " releases."},
+        {9, "Mistral follow with ", pointsOf(alltime, "Mistral"), "."},
+        {9, "gap stays at ", alltime[0].points - alltime[1].points, "."},
+        {9, "Cobweb are third with ", alltime[2].points, " from only"},
+        {9, "fourth with ", alltime[3].points, ";"},
+        {9, "to 51st: ", pointsOf(alltime, "Interlace"), " points"},
+        {9, "May 2009, ", bestMonth, " points"},
+        {9, "2009, with ", count(20090101, 20091231, all), " releases"},
+        {9, "2010 has ", count(20100101, 20100524, all), " so far"},
+        {9, "By kind: ", ofKind(issuegen::Kind::Intro, 0, 99999999), " intros"},
+        {9, "intros, ", ofKind(issuegen::Kind::Demo, 0, 99999999), " demos"},
+        {9, "demos, ", ofKind(issuegen::Kind::Graphics, 0, 99999999), " graphics collections"},
+        {9, "collections, ", ofKind(issuegen::Kind::MusicDisk, 0, 99999999), " music"},
+        {9, "disks, ", ofKind(issuegen::Kind::Diskmag, 0, 99999999), " diskmag issues"},
+        {9, "and ", ofKind(issuegen::Kind::Tool, 0, 99999999), " tools."},
+    };
+    for (const auto& c : claims) {
+        const std::string phrase = c.before + std::to_string(c.value) + c.after;
+        EXPECT_TRUE(contains(slotLines(c.slot), phrase)) << "slot " << c.slot << " should say \"" << phrase << "\"";
+    }
+    // The ranks the prose names.
+    EXPECT_EQ(may[1].name, "Quiet Engine");
+    EXPECT_EQ(rankOf(alltime, "Interlace"), 51);
+    EXPECT_EQ(rankOf(alltimeBefore, "Interlace"), 60);
+    EXPECT_EQ(year[0].name, "Hexenkessel");
+    EXPECT_EQ(alltime[0].name, "Hexenkessel");
+    EXPECT_EQ(alltime[1].name, "Mistral");
+}
+
 TEST_F(Charts, GroupOfTheYearIsEachYearsLeader) {
     const auto lines = slotLines(7);
     for (int y = 2004; y <= 2010; ++y) {

@@ -111,6 +111,8 @@ class Titles:
         self.adjs = words("adjectives.txt")
         self.verbs = words("verbs.txt")
         self.invented = words("invented.txt")
+        self.modifiers = words("modifiers.txt")
+        self.ofthe = [x.strip() for l in lines("ofthe.txt") for x in l.split("|")]
         self.phrases = lines("phrases.txt")
         rng.shuffle(self.phrases)
         rng.shuffle(self.invented)
@@ -136,22 +138,21 @@ class Titles:
 
     def generic(self, kind):
         r = self.rng
-        pats = [("n", 14), ("an", 20), ("nn", 12), ("comp", 5), ("vn", 6), ("the_n", 3), ("the_an", 2.5),
-                ("phrase", 9), ("invented", 4), ("n_and_n", 2), ("n_of_n", 2), ("n_of_the_n", 1.5), ("a", 4),
-                ("n_num", 1), ("in_the_n", 1), ("flav", 9 if kind in self.flavour else 0), ("v", 1.5)]
+        pats = [("n", 18), ("an", 26), ("mn", 10), ("vn", 6), ("the_n", 3), ("the_an", 2.5), ("phrase", 9),
+                ("invented", 3), ("m_and_m", 2), ("n_of_m", 2.5), ("n_of_the", 1.5), ("a", 3), ("n_num", 1),
+                ("in_the_n", 1), ("flav", 9 if kind in self.flavour else 0), ("v", 1)]
         pats = [(p, w) for p, w in pats if w > 0 and (self.total < 200 or self.pattern_count[p] < 0.03 * self.total + 5
-                                                        or p in ("n", "an", "nn"))]
+                                                        or p in ("n", "an", "mn"))]
         p = r.choices([p for p, _ in pats], [w for _, w in pats])[0]
         N = lambda: cap(self.word(self.nouns))
         A = lambda: cap(self.word(self.adjs))
+        M = lambda: cap(self.word(self.modifiers, 4))
         if p == "n":
             t = N()
         elif p == "an":
             t = f"{A()} {N()}"
-        elif p == "nn":
-            t = f"{N()} {N()}"
-        elif p == "comp":
-            t = self.compound()
+        elif p == "mn":
+            t = f"{M()} {N()}"
         elif p == "vn":
             t = f"{cap(self.word(self.verbs, 2))} {N()}"
         elif p == "the_n":
@@ -162,12 +163,12 @@ class Titles:
             t = self.phrases.pop() if self.phrases else N()
         elif p == "invented":
             t = self.invented.pop() if self.invented else N()
-        elif p == "n_and_n":
-            t = f"{N()} and {N()}"
-        elif p == "n_of_n":
-            t = f"{N()}s of {N()}" if r.random() < 0.5 else f"{N()} of {N()}"
-        elif p == "n_of_the_n":
-            t = f"{N()} of the {N()}"
+        elif p == "m_and_m":
+            t = f"{M()} and {M()}"
+        elif p == "n_of_m":
+            t = f"{N()}s of {M()}" if r.random() < 0.5 else f"{N()} of {M()}"
+        elif p == "n_of_the":
+            t = f"{N()} of the {r.choice(self.ofthe)}"
         elif p == "a":
             t = A()
         elif p == "n_num":
@@ -445,7 +446,29 @@ def seed(out_path, seed_value=42):
                 break
             g["releases"].remove(homes[0])
 
-    # Titles, oldest first, with the odd sequel of a group's own earlier title.
+    # Nor does anybody outside it come near Hexenkessel's 52 in the year.
+    for g in groups.values():
+        if g["name"] in story:
+            continue
+        target = None
+        while True:
+            year = [r for r in g["releases"] if r.date.year == ISSUE_DATE.year]
+            points = sum(r.points() for r in year)
+            if points <= 43 and target is None:
+                break
+            target = target or rng.randint(16, 43)  # a quieter spring, not a pile-up just below the line
+            if points <= target:
+                break
+            homes = [r for r in year if not r.party and r.kind != "diskmag" and r.kind != "tool"]
+            if not homes:
+                break
+            g["releases"].remove(rng.choice(homes))
+    return groups, editions, organisers
+
+
+def name_releases(groups, titles, rng):
+    """Titles for every release without one, oldest first, with the odd
+    sequel of a group's own earlier title."""
     for g in groups.values():
         g["releases"].sort(key=lambda r: (r.date, r.kind))
         series = []
@@ -462,9 +485,8 @@ def seed(out_path, seed_value=42):
                     r.title = t
                     continue
             r.title = titles.make(r.kind)
-            if len(r.title.split()) <= 2 and r.kind != "graphics" and not r.title.endswith(" Invite"):
+            if len(r.title.split()) <= 2 and r.kind != "graphics":
                 series.append(r.title)
-    return groups, editions, organisers
 
 
 def poisson(rng, lam):
@@ -648,12 +670,12 @@ def story_holds(groups):
     if max(winners.values()) > 2:
         return "goty " + str(winners)
     top20 = sum(len(groups[name]["releases"]) for name, _, _ in alltime[:20])
-    if top20 > BUDGET:
+    if not BUDGET - 6 <= top20 <= BUDGET:
         return f"release stats {top20}"
     return None
 
 
-BUDGET = 1040  # releases of the twenty biggest groups that fit the Group Release Stats page
+BUDGET = 1047  # releases of the twenty biggest groups that fill the Group Release Stats page (two lines to spare)
 
 
 def main(argv):
@@ -672,12 +694,8 @@ def main(argv):
         else:
             raise SystemExit("no seed tells the story")
         print("seed", attempt)
-        # Titles for the releases the tuning added.
-        t = Titles(random.Random(11), [r.title for g in groups.values() for r in g["releases"] if r.title])
-        for g in groups.values():
-            for r in g["releases"]:
-                if not r.title:
-                    r.title = t.make(r.kind)
+        name_releases(groups, Titles(random.Random(attempt), [r.title for g in groups.values()
+                                                              for r in g["releases"] if r.title]), rng)
         write(groups, organisers, argv[2], rng)
     elif len(argv) == 3 and argv[1] == "stats":
         stats(argv[2])

@@ -244,40 +244,49 @@ TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
         {2, "of May's ", count(20100501, 20100524, all), " releases"},
         {2, "top the chart with ", may[0].points, " points"},
         {2, "Quiet Engine come second with ", pointsOf(may, "Quiet Engine"), ":"},
-        {2, "follow with ", pointsOf(may, "Veldt"), " each"},
-        {2, "releases of May make ", pointsOf(may, "Tidepool"), ""},
+        {2, "Parhelion have ", pointsOf(may, "Parhelion"), " as well"},
+        {2, "follow with ", pointsOf(may, "Tessellate"), " for"},
+        {2, "are seventh with ", pointsOf(may, "Marrowline"), "."},
+        {2, "intros (", 13, ")"},
+        {2, "releases of May make ", pointsOf(may, "Tidepool"), " points"},
+        {2, "have ", may[10].points, " points, ranks 11 to 19"},
         {6, "Three parties and ", count(20100101, 20100524, all), " releases"},
         {6, "24 May, from ", groups2010, ""},
         {6, "same as in issue 41, with ", pointsOf(year, "Hexenkessel"), " points from five"},
         {6, "make ", pointsOf(year, "Interlace"), " points from only three"},
-        {6, "are third with ", year[2].points, " from five"},
-        {6, "with ", year[3].points, ", have the opposite"},
-        {6, "Four groups stand on ", year[4].points, ":"},
-        {6, "to tenth: ", year[9].points, " points"},
-        {6, "led, with ", pointsOf(ranking(db, 20090101, 20090524, 0), "Hexenkessel"), " points"},
-        {6, "database: ", pointsOf(ranking(db, 20090101, 20091231, 0), "Hexenkessel"), " points from 20"},
-        {6, "than twice the ", ranking(db, 20090101, 20091231, 2)[1].points, " of"},
-        {6, "Intros rule 2010 so far: ", ofKind(issuegen::Kind::Intro, 20100101, 20100524), ""},
+        {6, "are third with ", year[2].points, ", also from three"},
+        {6, "Daybreak Unit share ", pointsOf(year, "Daybreak Unit"), " points"},
+        {6, "sixth with ", pointsOf(year, "Osmium"), " points"},
+        {6, "drop to eighth: ", pointsOf(year, "Lodestone"), " points"},
+        {6, "led with ", pointsOf(ranking(db, 20090101, 20090524, 0), "Mainframe Moths"), " points"},
+        {6, "took 2009 with ", ranking(db, 20090101, 20091231, 1)[0].points, " points"},
+        {6, "2010 so far: ", ofKind(issuegen::Kind::Intro, 20100101, 20100524), " of them"},
+        {6, "against ", ofKind(issuegen::Kind::Demo, 20100101, 20100524), " demos"},
+        {6, "demos, ", ofKind(issuegen::Kind::Graphics, 20100101, 20100524), " graphics"},
+        {6, "collections, ", ofKind(issuegen::Kind::MusicDisk, 20100101, 20100524), " music"},
         {6, "rank 30 needs only ", year[29].points, " today"},
         {9, "", count(20040101, 20100524, all), " releases by "},
         {9, "releases by ", static_cast<int>(db.groups.size()), " groups"},
-        {9, "", moves[0], " groups went up"},
+        {9, "same; ", moves[0], ""},
         {9, "up, ", moves[1], " down"},
         {9, "down, ", moves[2], " held their place"},
         {9, "lead with ", alltime[0].points, " points from "},
-        {9, "points from ", alltime[0].count, " releases."},
-        {9, "Mistral follow with ", pointsOf(alltime, "Mistral"), "."},
-        {9, "gap stays at ", alltime[0].points - alltime[1].points, "."},
-        {9, "Cobweb are third with ", alltime[2].points, " from only"},
-        {9, "fourth with ", alltime[3].points, ";"},
-        {9, "to 51st: ", pointsOf(alltime, "Interlace"), " points"},
-        {9, "May 2009, ", bestMonth, " points"},
-        {9, "2009, with ", count(20090101, 20091231, all), " releases"},
+        {9, "points from ", alltime[0].count, " releases"},
+        {9, "Quiet Engine have ", pointsOf(alltime, "Quiet Engine"), " from"},
+        {9, "cut the gap from ", pointsOf(alltimeBefore, "Hexenkessel") - pointsOf(alltimeBefore, "Quiet Engine"), " to"},
+        {9, "to ", alltime[0].points - alltime[1].points, ". The two"},
+        {9, "are third with ", alltime[2].points, ","},
+        {9, "fourth with ", alltime[3].points, " and"},
+        {9, "fifth with ", alltime[4].points, ","},
+        {9, "for sixth (", alltime[5].points, " points)"},
+        {9, "66th: ", pointsOf(alltime, "Interlace"), " points"},
+        {9, "April 2007, ", bestMonth, " points"},
+        {9, "2006 and 2009, with ", count(20090101, 20091231, all), " releases each"},
         {9, "2010 has ", count(20100101, 20100524, all), " so far"},
         {9, "By kind: ", ofKind(issuegen::Kind::Intro, 0, 99999999), " intros"},
-        {9, "intros, ", ofKind(issuegen::Kind::Demo, 0, 99999999), " demos"},
-        {9, "demos, ", ofKind(issuegen::Kind::Graphics, 0, 99999999), " graphics collections"},
-        {9, "collections, ", ofKind(issuegen::Kind::MusicDisk, 0, 99999999), " music"},
+        {9, "intros, ", ofKind(issuegen::Kind::Graphics, 0, 99999999), " graphics collections"},
+        {9, "collections, ", ofKind(issuegen::Kind::Demo, 0, 99999999), " demos"},
+        {9, "demos, ", ofKind(issuegen::Kind::MusicDisk, 0, 99999999), " music"},
         {9, "disks, ", ofKind(issuegen::Kind::Diskmag, 0, 99999999), " diskmag issues"},
         {9, "and ", ofKind(issuegen::Kind::Tool, 0, 99999999), " tools."},
     };
@@ -287,11 +296,29 @@ TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
     }
     // The ranks the prose names.
     EXPECT_EQ(may[1].name, "Quiet Engine");
-    EXPECT_EQ(rankOf(alltime, "Interlace"), 51);
-    EXPECT_EQ(rankOf(alltimeBefore, "Interlace"), 60);
+    EXPECT_EQ(may[2].name, "Parhelion");
+    EXPECT_EQ(rankOf(may, "Marrowline"), 7);
+    EXPECT_NE(may[9].points, may[10].points);  // nine groups on the same points, ranks 11 to 19
+    EXPECT_EQ(may[10].points, may[18].points);
+    EXPECT_NE(may[18].points, may[19].points);
+    EXPECT_EQ(rankOf(ranking(db, 20100401, 20100424, 20), "Interlace"), 4);
+    EXPECT_EQ(rankOf(alltime, "Interlace"), 66);
+    EXPECT_EQ(rankOf(alltimeBefore, "Interlace"), 78);
     EXPECT_EQ(year[0].name, "Hexenkessel");
+    EXPECT_EQ(rankOf(year, "Osmium"), 6);
+    EXPECT_EQ(rankOf(year, "Lodestone"), 8);
     EXPECT_EQ(alltime[0].name, "Hexenkessel");
-    EXPECT_EQ(alltime[1].name, "Mistral");
+    EXPECT_EQ(alltime[1].name, "Quiet Engine");
+    EXPECT_EQ(rankOf(alltime, "Parhelion"), 6);
+    EXPECT_EQ(rankOf(alltimeBefore, "Parhelion"), 7);
+    // Busiest years: the two named tie for the most releases.
+    EXPECT_EQ(count(20060101, 20061231, all), count(20090101, 20091231, all));
+    for (int y = 2004; y <= 2009; ++y)
+        EXPECT_LE(count(y * 10000 + 101, y * 10000 + 1231, all), count(20090101, 20091231, all)) << y;
+    // "Intros rule 2010 so far": more intros than any other kind.
+    for (auto k : {issuegen::Kind::Demo, issuegen::Kind::MusicDisk, issuegen::Kind::Graphics,
+                   issuegen::Kind::Diskmag, issuegen::Kind::Tool})
+        EXPECT_LT(ofKind(k, 20100101, 20100524), ofKind(issuegen::Kind::Intro, 20100101, 20100524));
 }
 
 TEST_F(Charts, GroupOfTheYearIsEachYearsLeader) {

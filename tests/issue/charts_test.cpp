@@ -311,6 +311,25 @@ TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
     EXPECT_EQ(alltime[1].name, "Quiet Engine");
     EXPECT_EQ(rankOf(alltime, "Parhelion"), 6);
     EXPECT_EQ(rankOf(alltimeBefore, "Parhelion"), 7);
+    EXPECT_EQ(rankOf(alltime, "Crumhorn"), 20);
+    EXPECT_EQ(rankOf(alltimeBefore, "Crumhorn"), 22);
+    // "took it back at the end of 2009 by eleven points"
+    const auto end2009 = ranking(db, 20040101, 20091231, 2);
+    EXPECT_EQ(end2009[0].name, "Hexenkessel");
+    EXPECT_EQ(end2009[0].points - end2009[1].points, 11);
+    // "31 podium places and 18 wins, both the most of any group"
+    int mostPodiums = 0, mostWins = 0, enginePodiums = 0, engineWins = 0;
+    for (const auto& g : db.groups) {
+        int podiums = 0, wins = 0;
+        for (const auto& r : g.releases)
+            if (!r.party.empty() && r.placing >= 1 && r.placing <= 3) ++podiums, wins += r.placing == 1;
+        if (g.name == "Quiet Engine") enginePodiums = podiums, engineWins = wins;
+        else mostPodiums = std::max(mostPodiums, podiums), mostWins = std::max(mostWins, wins);
+    }
+    EXPECT_TRUE(contains(slotLines(9), "parties: " + std::to_string(enginePodiums) + " podium places and " +
+                                           std::to_string(engineWins)));
+    EXPECT_GT(enginePodiums, mostPodiums);
+    EXPECT_GT(engineWins, mostWins);
     // Busiest years: the two named tie for the most releases.
     EXPECT_EQ(count(20060101, 20061231, all), count(20090101, 20091231, all));
     for (int y = 2004; y <= 2009; ++y)

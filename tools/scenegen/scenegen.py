@@ -85,7 +85,8 @@ PARTIES = [
     ("Harbour Lights", lambda y: nth_weekday(y, 7, 4, 4), 1.0, {"graphics": 1, "musicdisk": 1, "intro": 1, "demo": 2}),
     ("Glasswork", lambda y: nth_weekday(y, 8, 4, 3), 0.8, {"graphics": 0, "musicdisk": 1, "intro": 2, "demo": 1}),
     ("Riverside Meet", lambda y: nth_weekday(y, 10, 4, 1), 0.7, {"graphics": 1, "musicdisk": 1, "intro": 1, "demo": 1}),
-    ("Midwinter Code", lambda y: nth_weekday(y, 12, 4, 3), 0.6, {"graphics": 0, "musicdisk": 1, "intro": 1, "demo": 1}),
+    # Midwinter Code's music competition is for single tunes, which are not releases.
+    ("Midwinter Code", lambda y: nth_weekday(y, 12, 4, 3), 0.6, {"graphics": 0, "intro": 1, "demo": 1}),
 ]
 NO_RESULTS = {"Riverside Meet 2005"}  # the results were lost with the party's server
 
@@ -343,6 +344,9 @@ def seed(out_path, seed_value=42):
                 kind = rng.choices(list(prof), list(prof.values()))[0]
                 if year_editions and rng.random() < g["party"]:
                     e = rng.choices(year_editions, [x["size"] for x in year_editions])[0]
+                    if kind not in e["days"]:
+                        g["releases"].append(Release(e["friday"] + datetime.timedelta(1), kind))
+                        continue
                     if e["name"] == "Polar Circuit 2010" and any(r.party == e["name"] for r in g["releases"]):
                         continue  # one entry each: the story's groups own the top of May
                     d = e["friday"] + datetime.timedelta(e["days"][kind])

@@ -330,6 +330,26 @@ TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
                                            std::to_string(engineWins)));
     EXPECT_GT(enginePodiums, mostPodiums);
     EXPECT_GT(engineWins, mostWins);
+    // "Busiest groups: Offbeat in 2006 and Sundog in 2004, 19 releases each";
+    // "Most wins at one party: Quiet Engine, three at Tundra Jam 2009".
+    std::map<std::pair<std::string, int>, int> groupYears;
+    std::map<std::pair<std::string, std::string>, int> partyWins;
+    for (const auto& g : db.groups)
+        for (const auto& r : g.releases) {
+            ++groupYears[{g.name, r.date.year}];
+            if (!r.party.empty() && r.placing == 1) ++partyWins[{g.name, r.party}];
+        }
+    int busiest = 0, mostAtOneParty = 0;
+    for (const auto& [key, n] : groupYears)
+        if (key != std::pair<std::string, int>{"Offbeat", 2006} && key != std::pair<std::string, int>{"Sundog", 2004})
+            busiest = std::max(busiest, n);
+    for (const auto& [key, n] : partyWins)
+        if (key.first != "Quiet Engine" || key.second != "Tundra Jam 2009") mostAtOneParty = std::max(mostAtOneParty, n);
+    EXPECT_EQ((groupYears[{"Offbeat", 2006}]), 19);
+    EXPECT_EQ((groupYears[{"Sundog", 2004}]), 19);
+    EXPECT_LT(busiest, 19);
+    EXPECT_EQ((partyWins[{"Quiet Engine", "Tundra Jam 2009"}]), 3);
+    EXPECT_LT(mostAtOneParty, 3);
     // Busiest years: the two named tie for the most releases.
     EXPECT_EQ(count(20060101, 20061231, all), count(20090101, 20091231, all));
     for (int y = 2004; y <= 2009; ++y)

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -446,6 +447,56 @@ TEST(PastWinners, AreTheWinnersAsPrinted) {
     EXPECT_NE(error.find("no release date for the issue of February 2010 (a line \"past 39 YYYY-MM-DD\")"),
               std::string::npos)
         << error;
+}
+
+}  // namespace
+
+namespace {
+
+// The repository's database reads as a scene's own list, not a template's
+// output: titles without a recurring pattern, a wide vocabulary, handles
+// that are not built from a few syllables, release counts without a wall.
+TEST_F(Charts, TheDatabaseIsNoTemplate) {
+    static const std::set<std::string> function = {"the", "of", "a", "an", "and", "in", "on", "for", "to",
+                                                   "from", "at", "with", "by", "under", "over", "into"};
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::map<std::string, int> forms, openings;
+    std::set<std::string> vocabulary, handles;
+    std::map<int, int> groupYears;  // release count -> group-years with that count
+    int titles = 0;
+    for (const auto& g : db.groups) {
+        std::map<int, int> perYear;
+        for (const auto& r : g.releases) {
+            ++perYear[r.date.year];
+            ++titles;
+            std::istringstream words(r.title);
+            std::string w, form;
+            bool hasFunction = false;
+            while (words >> w) {
+                const std::string lw = lower(w);
+                vocabulary.insert(lw);
+                const bool f = function.count(lw) > 0;
+                hasFunction |= f;
+                form += (form.empty() ? "" : " ") + (f ? lw : std::isdigit(static_cast<unsigned char>(w[0])) ? "#" : "X");
+            }
+            if (hasFunction) ++forms[form];
+        }
+        for (const auto& [year, n] : perYear) ++groupYears[n];
+        for (const auto& m : g.members)
+            if (handles.insert(m).second) ++openings[lower(m.substr(0, 3))];
+    }
+    for (const auto& [form, n] : forms) EXPECT_LE(n * 100, titles * 4) << "\"" << form << "\" in " << n << " titles";
+    EXPECT_GE(vocabulary.size(), 1000u);
+    EXPECT_GE(handles.size(), 300u);
+    for (const auto& [opening, n] : openings) EXPECT_LE(n, 5) << "handles starting \"" << opening << "\"";
+    // No count is a ceiling: the busiest group-years are rarer than the ones below them.
+    const int top = groupYears.rbegin()->first;
+    EXPECT_GE(top, 15);
+    for (const auto& [count, n] : groupYears)
+        if (count >= 10) EXPECT_LE(n, 15) << n << " group-years with exactly " << count << " releases";
 }
 
 }  // namespace

@@ -295,6 +295,16 @@ TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
         const std::string phrase = c.before + std::to_string(c.value) + c.after;
         EXPECT_TRUE(contains(slotLines(c.slot), phrase)) << "slot " << c.slot << " should say \"" << phrase << "\"";
     }
+    // Slot 5: "four groups stand within twelve points of the leader, two of
+    // them level on 40".
+    int close = 0, level = 0;
+    for (std::size_t i = 1; i < year.size(); ++i) {
+        close += year[i].points >= year[0].points - 12;
+        level += year[i].points == 40;
+    }
+    EXPECT_EQ(close, 4);
+    EXPECT_EQ(level, 2);
+    EXPECT_TRUE(contains(slotLines(5), "two of them level on 40"));
     // The ranks the prose names.
     EXPECT_EQ(may[1].name, "Quiet Engine");
     EXPECT_EQ(may[2].name, "Parhelion");

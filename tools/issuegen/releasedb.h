@@ -76,6 +76,11 @@ constexpr std::size_t kMaxGroupName = 24;
 constexpr std::size_t kMaxTitle = 28;
 constexpr std::size_t kMaxParty = 20;
 
+// Reads the database and checks it: the format and ranges first, then what
+// a real scene's list cannot hold (a party entry off its Friday-to-Sunday
+// weekend, a placing beyond its competition's entries, results without a
+// full podium, a tool under two groups, a release twice). Every problem is
+// one diagnostic with its line; false when there is any.
 bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& db, Diagnostics& diags);
 
 // Scoring: base points per kind, placing bonus, points of one release.

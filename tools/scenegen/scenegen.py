@@ -165,7 +165,8 @@ class Titles:
         elif p == "invented":
             t = self.invented.pop() if self.invented else N()
         elif p == "m_and_m":
-            t = f"{M()} and {M()}"
+            a, b = M(), M()
+            t = f"{a} and {b}" if a != b else a
         elif p == "n_of_m":
             t = f"{N()}s of {M()}" if r.random() < 0.5 else f"{N()} of {M()}"
         elif p == "n_of_the":

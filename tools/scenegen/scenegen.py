@@ -699,8 +699,9 @@ def main(argv):
         else:
             raise SystemExit("no seed tells the story")
         print("seed", attempt)
-        name_releases(groups, Titles(random.Random(attempt), [r.title for g in groups.values()
-                                                              for r in g["releases"] if r.title]), rng)
+        # Titles never repeat a group's name: a demo called "Kiln" reads as a typo on the chart pages.
+        taken = [r.title for g in groups.values() for r in g["releases"] if r.title] + list(groups)
+        name_releases(groups, Titles(random.Random(attempt), taken), rng)
         write(groups, organisers, argv[2], rng)
     elif len(argv) == 3 and argv[1] == "stats":
         stats(argv[2])

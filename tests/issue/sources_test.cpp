@@ -182,7 +182,8 @@ TEST(IssueSources, TheRepositoryIssueIsClean) {
     static issuegen::Issue issue;
     Diagnostics diags;
     const bool ok = issuegen::generateIssue(
-        {root + "/issue/slots", root + "/issue/db/releases.txt", root + "/issue/fixed.txt", root + "/assets/credits.txt"},
+        {root + "/issue/slots", root + "/issue/db/releases.txt", root + "/issue/fixed.txt", root + "/assets/credits.txt",
+         root + "/assets/art/bigfont.txt"},
         db, issue, diags);
     std::string all;
     for (const auto& d : diags) all += d.text() + "\n";

@@ -2,6 +2,7 @@
 // and the checks that span several slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tools/issuegen/fixedtext.h"
@@ -140,6 +141,61 @@ TEST(FixedStrings, RejectsStringsThatDiffer) {
         ASSERT_FALSE(diags.empty());
         EXPECT_NE(diags[0].message.find(c.message), std::string::npos) << diags[0].text();
     }
+}
+
+TEST(FixedStrings, CapsInsertsACreditInCapitals) {
+    issuegen::Credits credits = kCredits;
+    credits["sid.composer"] = "s";  // the scroller expects it as "S"
+    const std::string source = replaced(goodFixed(), "12 CLASSIC SID TUNES BY S!", "12 CLASSIC SID TUNES BY {sid.composer:caps}!");
+    issuegen::FixedStrings out;
+    Diagnostics diags;
+    ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", source, credits, out, diags))
+        << (diags.empty() ? "" : diags[0].text());
+    EXPECT_NE(out.introScroller.find("12 CLASSIC SID TUNES BY S!"), std::string::npos);
+    // The piece keeps its source line for the checks against the intro font.
+    ASSERT_EQ(out.scrollerPieces.size(), 1u);
+    const std::string before = source.substr(0, source.find("scroller = "));
+    EXPECT_EQ(out.scrollerPieces[0].line, 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n')));
+}
+
+struct ScrollerCase {
+    const char* name;
+    std::vector<std::string> pieces;  // on lines 10, 11, ...
+    int line;                         // line of the first problem, 0 when clean
+    const char* message;
+};
+
+TEST(ScrollerChecks, HoldMarkersOnlyWherePlannedAndEveryCharacterDrawn) {
+    // A font of a few glyphs: the capitals A, B, S, U, K, R, the '!' and the '*'.
+    issuegen::IntroGlyphs glyphs;
+    Diagnostics diags;
+    ASSERT_TRUE(issuegen::readIntroGlyphs("bigfont.txt", "# comment\nchar A\n...\nchar B\nchar S\nchar U\nchar K\n"
+                                                         "char R\nchar !\nchar *\n",
+                                          glyphs, diags));
+    const ScrollerCase cases[] = {
+        {"planned markers and capitals", {"a  *BRAKKUS!*  ", "BUS", "a"}, 0, ""},
+        {"lower-case letters other than a are drawn as capitals", {"bus!"}, 0, ""},
+        {"a name with a lower-case a", {"SUB ", "SUB Brakkus! "}, 11, "character 7 of \"SUB Brakkus! \" is a lower-case \"a\""},
+        {"marker inside a piece", {"BUS a"}, 10, "lower-case \"a\""},
+        {"character without a glyph", {"BUS", "SUB #1"}, 11, "('#', code 35) has no glyph"},
+        {"character past Z", {"[BUS]"}, 10, "code 91"},
+        {"character outside ASCII", {"B\x9A"}, 10, "code 154"},
+    };
+    for (const ScrollerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<issuegen::ScrollerPiece> pieces;
+        for (std::size_t i = 0; i < c.pieces.size(); ++i) pieces.push_back({c.pieces[i], 10 + static_cast<int>(i)});
+        diags.clear();
+        const bool ok = issuegen::checkScrollerPieces("fixed.txt", pieces, glyphs, diags);
+        if (c.line == 0) {
+            EXPECT_TRUE(ok) << (diags.empty() ? "" : diags[0].text());
+            continue;
+        }
+        ASSERT_FALSE(ok);
+        EXPECT_EQ(diags[0].line, c.line) << diags[0].text();
+        EXPECT_NE(diags[0].message.find(c.message), std::string::npos) << diags[0].text();
+    }
+    EXPECT_FALSE(issuegen::readIntroGlyphs("notafont.txt", "code 65\n", glyphs, diags));
 }
 
 issuegen::ArticleLine line(std::string text) { return issuegen::standardLine(std::move(text)); }

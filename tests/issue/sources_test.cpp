@@ -270,6 +270,16 @@ TEST(HtmlEdition, ShowsEveryMenuArticleWithItsCodes) {
               std::string::npos);
     EXPECT_NE(html.find("<div class=\"l b8\">"), std::string::npos);
     EXPECT_EQ(html.find("&lt;END&gt;"), std::string::npos);  // the marker line is not part of the page
+    // Every article ends with a way back to the menus.
+    ASSERT_NE(html.find("<nav id=\"menus\">"), std::string::npos);
+    int sections = 0;
+    for (std::size_t at = html.find("<section id="); at != std::string::npos; at = html.find("<section id=", at + 1)) {
+        ++sections;
+        const std::string section = html.substr(at, html.find("</section>", at) - at);
+        const std::size_t end = section.rfind("</div>");
+        EXPECT_NE(section.find("href=\"#menus\"", end), std::string::npos) << section.substr(0, 30);
+    }
+    EXPECT_EQ(sections, 16);
 }
 
 }  // namespace

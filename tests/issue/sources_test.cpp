@@ -232,6 +232,41 @@ TEST(IssueChecks, MusicPageAndRepeatedPages) {
     EXPECT_NE(diags[0].message.find("slot 19 must stay empty"), std::string::npos);
 }
 
+// Where each run of one colour starts in a line.
+std::vector<std::size_t> colourRuns(const issuegen::ArticleLine& l) {
+    std::vector<std::size_t> starts;
+    for (std::size_t k = 0; k < l.text.size(); ++k)
+        if (l.text[k] != ' ' && (k == 0 || l.colours[k] != l.colours[k - 1] || l.text[k - 1] == ' ')) starts.push_back(k);
+    return starts;
+}
+
+TEST(IssueSources, ReleaseStatsLegendStandsOverItsColumns) {
+    const std::string root = QV_SOURCE_DIR;
+    issuegen::ReleaseDb db;
+    static issuegen::Issue issue;
+    Diagnostics diags;
+    ASSERT_TRUE(issuegen::generateIssue({root + "/issue/slots", root + "/issue/db/releases.txt", root + "/issue/fixed.txt",
+                                         root + "/assets/credits.txt", root + "/assets/art/bigfont.txt"},
+                                        db, issue, diags));
+    const issuegen::ArticleLine* legend = nullptr;
+    const issuegen::ArticleLine* row = nullptr;  // a release with party and placing
+    for (const auto& l : issue.slots[4].lines) {
+        if (!legend && l.text.rfind("date ", 0) == 0) legend = &l;
+        if (!row && l.text.size() == 80 && l.text[2] == '-' && l.text[5] == '-' && l.colours[51] == 'S' && l.text[72] != ' ')
+            row = &l;
+    }
+    ASSERT_TRUE(legend && row);
+    // date, kind, title, party, placing, points: one word of the legend over each column
+    const std::vector<std::size_t> want = {0, 11, 22, 51, 72};
+    std::vector<std::size_t> have = colourRuns(*legend);
+    ASSERT_GE(have.size(), 6u) << legend->text;
+    have.resize(5);
+    EXPECT_EQ(have, want) << legend->text;
+    std::vector<std::size_t> columns = colourRuns(*row);
+    for (std::size_t c : want) EXPECT_NE(std::find(columns.begin(), columns.end(), c), columns.end()) << row->text << " at " << c;
+    EXPECT_EQ(legend->text.size(), 80u) << "the points word ends where the points do";
+}
+
 TEST(IssueSources, TheRepositoryIssueIsClean) {
     const std::string root = QV_SOURCE_DIR;
     issuegen::ReleaseDb db;

@@ -139,10 +139,10 @@ std::string htmlLabel(const std::string& label) {
     return html(s);
 }
 
-}  // namespace
-
 // Every article leads back to the menus at the top of the page.
 const char* const kBackLink = "<a class=\"back\" href=\"#menus\">&#8593; back to the menus</a>";
+
+}  // namespace
 
 std::string emitHtml(const Issue& issue) {
     const FixedStrings& f = issue.strings;

@@ -2,6 +2,7 @@
 // and the checks that span several slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tools/issuegen/fixedtext.h"
@@ -239,6 +240,61 @@ TEST(FixedStrings, RejectsStringsThatDiffer) {
     }
 }
 
+TEST(FixedStrings, CapsInsertsACreditInCapitals) {
+    issuegen::Credits credits = kCredits;
+    credits["sid.composer"] = "s";  // the scroller expects it as "S"
+    const std::string source = replaced(goodFixed(), "12 CLASSIC SID TUNES BY S!", "12 CLASSIC SID TUNES BY {sid.composer:caps}!");
+    issuegen::FixedStrings out;
+    Diagnostics diags;
+    ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", source, credits, out, diags))
+        << (diags.empty() ? "" : diags[0].text());
+    EXPECT_NE(out.introScroller.find("12 CLASSIC SID TUNES BY S!"), std::string::npos);
+    // The piece keeps its source line for the checks against the intro font.
+    ASSERT_EQ(out.scrollerPieces.size(), 1u);
+    const std::string before = source.substr(0, source.find("scroller = "));
+    EXPECT_EQ(out.scrollerPieces[0].line, 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n')));
+}
+
+struct ScrollerCase {
+    const char* name;
+    std::vector<std::string> pieces;  // on lines 10, 11, ...
+    int line;                         // line of the first problem, 0 when clean
+    const char* message;
+};
+
+TEST(ScrollerChecks, HoldMarkersOnlyWherePlannedAndEveryCharacterDrawn) {
+    // A font of a few glyphs: the capitals A, B, S, U, K, R, the '!' and the '*'.
+    issuegen::IntroGlyphs glyphs;
+    Diagnostics diags;
+    ASSERT_TRUE(issuegen::readIntroGlyphs("bigfont.txt", "# comment\nchar A\n...\nchar B\nchar S\nchar U\nchar K\n"
+                                                         "char R\nchar !\nchar *\n",
+                                          glyphs, diags));
+    const ScrollerCase cases[] = {
+        {"planned markers and capitals", {"a  *BRAKKUS!*  ", "BUS", "a"}, 0, ""},
+        {"lower-case letters other than a are drawn as capitals", {"bus!"}, 0, ""},
+        {"a name with a lower-case a", {"SUB ", "SUB Brakkus! "}, 11, "character 7 of \"SUB Brakkus! \" is a lower-case \"a\""},
+        {"marker inside a piece", {"BUS a"}, 10, "lower-case \"a\""},
+        {"character without a glyph", {"BUS", "SUB #1"}, 11, "('#', code 35) has no glyph"},
+        {"character past Z", {"[BUS]"}, 10, "code 91"},
+        {"character outside ASCII", {"B\x9A"}, 10, "code 154"},
+    };
+    for (const ScrollerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<issuegen::ScrollerPiece> pieces;
+        for (std::size_t i = 0; i < c.pieces.size(); ++i) pieces.push_back({c.pieces[i], 10 + static_cast<int>(i)});
+        diags.clear();
+        const bool ok = issuegen::checkScrollerPieces("fixed.txt", pieces, glyphs, diags);
+        if (c.line == 0) {
+            EXPECT_TRUE(ok) << (diags.empty() ? "" : diags[0].text());
+            continue;
+        }
+        ASSERT_FALSE(ok);
+        EXPECT_EQ(diags[0].line, c.line) << diags[0].text();
+        EXPECT_NE(diags[0].message.find(c.message), std::string::npos) << diags[0].text();
+    }
+    EXPECT_FALSE(issuegen::readIntroGlyphs("notafont.txt", "code 65\n", glyphs, diags));
+}
+
 issuegen::ArticleLine line(std::string text) { return issuegen::standardLine(std::move(text)); }
 
 TEST(IssueChecks, MusicPageAndRepeatedPages) {
@@ -273,13 +329,49 @@ TEST(IssueChecks, MusicPageAndRepeatedPages) {
     EXPECT_NE(diags[0].message.find("slot 19 must stay empty"), std::string::npos);
 }
 
+// Where each run of one colour starts in a line.
+std::vector<std::size_t> colourRuns(const issuegen::ArticleLine& l) {
+    std::vector<std::size_t> starts;
+    for (std::size_t k = 0; k < l.text.size(); ++k)
+        if (l.text[k] != ' ' && (k == 0 || l.colours[k] != l.colours[k - 1] || l.text[k - 1] == ' ')) starts.push_back(k);
+    return starts;
+}
+
+TEST(IssueSources, ReleaseStatsLegendStandsOverItsColumns) {
+    const std::string root = QV_SOURCE_DIR;
+    issuegen::ReleaseDb db;
+    static issuegen::Issue issue;
+    Diagnostics diags;
+    ASSERT_TRUE(issuegen::generateIssue({root + "/issue/slots", root + "/issue/db/releases.txt", root + "/issue/fixed.txt",
+                                         root + "/assets/credits.txt", root + "/assets/art/bigfont.txt"},
+                                        db, issue, diags));
+    const issuegen::ArticleLine* legend = nullptr;
+    const issuegen::ArticleLine* row = nullptr;  // a release with party and placing
+    for (const auto& l : issue.slots[4].lines) {
+        if (!legend && l.text.rfind("date ", 0) == 0) legend = &l;
+        if (!row && l.text.size() == 80 && l.text[2] == '-' && l.text[5] == '-' && l.colours[51] == 'S' && l.text[72] != ' ')
+            row = &l;
+    }
+    ASSERT_TRUE(legend && row);
+    // date, kind, title, party, placing, points: one word of the legend over each column
+    const std::vector<std::size_t> want = {0, 11, 22, 51, 72};
+    std::vector<std::size_t> have = colourRuns(*legend);
+    ASSERT_GE(have.size(), 6u) << legend->text;
+    have.resize(5);
+    EXPECT_EQ(have, want) << legend->text;
+    std::vector<std::size_t> columns = colourRuns(*row);
+    for (std::size_t c : want) EXPECT_NE(std::find(columns.begin(), columns.end(), c), columns.end()) << row->text << " at " << c;
+    EXPECT_EQ(legend->text.size(), 80u) << "the points word ends where the points do";
+}
+
 TEST(IssueSources, TheRepositoryIssueIsClean) {
     const std::string root = QV_SOURCE_DIR;
     issuegen::ReleaseDb db;
     static issuegen::Issue issue;
     Diagnostics diags;
     const bool ok = issuegen::generateIssue(
-        {root + "/issue/slots", root + "/issue/db/releases.txt", root + "/issue/fixed.txt", root + "/assets/credits.txt"},
+        {root + "/issue/slots", root + "/issue/db/releases.txt", root + "/issue/fixed.txt", root + "/assets/credits.txt",
+         root + "/assets/art/bigfont.txt"},
         db, issue, diags);
     std::string all;
     for (const auto& d : diags) all += d.text() + "\n";
@@ -310,6 +402,16 @@ TEST(HtmlEdition, ShowsEveryMenuArticleWithItsCodes) {
               std::string::npos);
     EXPECT_NE(html.find("<div class=\"l b8\">"), std::string::npos);
     EXPECT_EQ(html.find("&lt;END&gt;"), std::string::npos);  // the marker line is not part of the page
+    // Every article ends with a way back to the menus.
+    ASSERT_NE(html.find("<nav id=\"menus\">"), std::string::npos);
+    int sections = 0;
+    for (std::size_t at = html.find("<section id="); at != std::string::npos; at = html.find("<section id=", at + 1)) {
+        ++sections;
+        const std::string section = html.substr(at, html.find("</section>", at) - at);
+        const std::size_t end = section.rfind("</div>");
+        EXPECT_NE(section.find("href=\"#menus\"", end), std::string::npos) << section.substr(0, 30);
+    }
+    EXPECT_EQ(sections, 16);
 }
 
 }  // namespace

@@ -37,13 +37,13 @@ void shutDown() {
     platform().closeWindow();
 }
 
-int runMagazine() {
+int runMagazine(const RunOptions& options) {
     startUp();
     if (!platform().openWindow(kWindowTitle, kScreenWidth, kScreenHeight)) return -1;
     platform().hideSystemPointer();
     dimensionStars();
 
-    runIntro();
+    if (options.intro) runIntro();
     enterReader();
     while (readerFrame()) {
     }

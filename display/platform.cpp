@@ -16,3 +16,8 @@ Platform& platform() {
 }
 
 void setPlatform(Platform* p) { current = p; }
+
+void applyFadeOut(std::int16_t* samples, int count) {
+    for (int i = 0; i < count; ++i)
+        samples[i] = static_cast<std::int16_t>(static_cast<std::int32_t>(samples[i]) * (count - i) / count);
+}

@@ -24,10 +24,16 @@ enum class Key : int {
 inline Key functionKey(int k) { return static_cast<Key>(static_cast<int>(Key::F1) + (k - 1)); }
 
 // Key-state word bits: bit 15 = down now, bit 0 = pressed since the previous
-// query of that key. A fresh press is exactly 0x8001.
+// query of that key. A key that went down and up again between two queries
+// reads 0x0001.
 constexpr std::uint16_t kKeyDown = 0x8000;
 constexpr std::uint16_t kKeyPressedSinceQuery = 0x0001;
 constexpr std::uint16_t kKeyFreshPress = 0x8001;
+
+// A press to act on: the key went down since the previous query of it,
+// whether it is still down (0x8001) or already up again (0x0001, a quick
+// tap). A key held across queries (0x8000) and auto-repeat are no new press.
+inline bool isFreshPress(std::uint16_t word) { return (word & kKeyPressedSinceQuery) != 0; }
 
 // Keeps, per key, the down bit and the pressed-since-the-last-query bit from
 // a stream of key events, and answers queries with the key-state word.
@@ -53,6 +59,47 @@ struct KeyTracker {
     }
 };
 
+// The left button as the program sees it, one value per frame. The value is
+// fixed at the first query after a message pump and stays the same for the
+// rest of that frame, however often it is asked. A press that went down and
+// up before any frame asked is still seen, as 1 for one asking frame; a
+// release and a new press between two asking frames read 0 for one asking
+// frame, then 1. Frames that do not ask (wipes, fades) keep the press for
+// the first frame that does.
+struct ButtonTracker {
+    bool down = false;          // the button now
+    bool pressPending = false;  // a press no asking frame has seen yet
+    bool releaseFirst = false;  // that press follows a release not seen yet
+    bool asked = false;         // this frame's value is fixed
+    int value = 0;              // this frame's value, once asked
+    int lastSeen = 0;           // the value the last asking frame saw
+
+    void buttonDown() {
+        if (down) return;
+        down = true;
+        if (lastSeen == 1) releaseFirst = true;
+        pressPending = true;
+    }
+    void buttonUp() { down = false; }
+    void newFrame() { asked = false; }
+    int query() {
+        if (!asked) {
+            if (releaseFirst) {
+                value = 0;
+                releaseFirst = false;
+            } else if (pressPending) {
+                value = 1;
+                pressPending = false;
+            } else {
+                value = down ? 1 : 0;
+            }
+            lastSeen = value;
+            asked = true;
+        }
+        return value;
+    }
+};
+
 // Audio output. A device is opened paused, pulls signed 16-bit mono samples
 // through its callback once resumed, and closing it returns only when the
 // callback can no longer run. The callback runs on the audio side on the
@@ -64,6 +111,10 @@ struct AudioRequest {
     int bufferSamples = 1024;   // samples asked for per callback
     AudioCallback callback = nullptr;
     void* user = nullptr;
+    // When the device is closed, the samples it would have played next fade
+    // to zero over this many samples instead of stopping at once (0: cut).
+    // Closing still returns only when the callback can no longer run.
+    int fadeOutSamples = 0;
 };
 
 class Platform {
@@ -99,6 +150,10 @@ public:
     // A task-modal box with an OK button; returns when dismissed.
     virtual void messageBox(const char* caption, const char* text) = 0;
 };
+
+// Scales count samples down to zero along a straight line: the first keeps
+// its value, the last is 1/count of it. The fade of a closing device.
+void applyFadeOut(std::int16_t* samples, int count);
 
 // The platform in use. The entry points install theirs before running.
 Platform& platform();

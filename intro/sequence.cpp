@@ -21,7 +21,7 @@ bool startWaitGoesOn(Platform& p) {
 }
 
 bool exitRequested(Platform& p) {
-    const bool escape = p.keyState(Key::Escape) == kKeyFreshPress;
+    const bool escape = isFreshPress(p.keyState(Key::Escape));
     return escape || p.leftButton() != 0;
 }
 
@@ -29,7 +29,7 @@ void handleTuneKeys(Platform& p) {
     // F1 to F12 in order: two fresh presses in one frame both start their
     // tune, so the higher one keeps playing.
     for (int k = 1; k <= 12; ++k) {
-        const bool fresh = p.keyState(functionKey(k)) == kKeyFreshPress;
+        const bool fresh = isFreshPress(p.keyState(functionKey(k)));
         if (fresh && intro.currentTune != k) {
             introTuneCalls.select(k);
             intro.currentTune = k;
@@ -37,14 +37,19 @@ void handleTuneKeys(Platform& p) {
     }
 }
 
+int chosenFirstTune = 0;
+
 int firstTune() {
     double n = std::floor(randomUnit() * 12.0) + 1.0;
     if (n < 1.0) n = 1.0;
     if (n > 12.0) n = 12.0;
-    return static_cast<int>(n);
+    // Drawn either way, so that what follows draws the same numbers.
+    return chosenFirstTune != 0 ? chosenFirstTune : static_cast<int>(n);
 }
 
 }  // namespace
+
+void chooseFirstTune(int n) { chosenFirstTune = n >= 1 && n <= 12 ? n : 0; }
 
 void runIntro() {
     Platform& p = platform();

@@ -19,7 +19,7 @@ void drawReaderFrame() {
 
 bool readerFrame() {
     Platform& p = platform();
-    if (p.keyState(Key::Escape) == kKeyFreshPress || app.exitRequested != 0) return false;
+    if (isFreshPress(p.keyState(Key::Escape)) || app.exitRequested != 0) return false;
     app.frameStart = clockSeconds();
     scrollByArrowKeys();
     scrollByWheel();

@@ -71,10 +71,10 @@ void scrollByWheel() {
 
 void handlePageKeys() {
     Platform& p = platform();
-    const bool pageUp = p.keyState(Key::PageUp) == kKeyFreshPress;
-    const bool pageDown = p.keyState(Key::PageDown) == kKeyFreshPress;
-    const bool end = p.keyState(Key::End) == kKeyFreshPress;
-    const bool home = p.keyState(Key::Home) == kKeyFreshPress;
+    const bool pageUp = isFreshPress(p.keyState(Key::PageUp));
+    const bool pageDown = isFreshPress(p.keyState(Key::PageDown));
+    const bool end = isFreshPress(p.keyState(Key::End));
+    const bool home = isFreshPress(p.keyState(Key::Home));
     if (pageUp && viewer.topLine > 0) {
         viewer.topLine -= 33;
         if (viewer.topLine < 0) viewer.topLine = 0;

@@ -122,8 +122,8 @@ bool insideButton(int button, int px, int py) {
 
 void handleSkinKeysAndButtons() {
     Platform& p = platform();
-    if (p.keyState(Key::F1) == kKeyFreshPress) reader.currentSkin = 1;
-    if (p.keyState(Key::F2) == kKeyFreshPress) reader.currentSkin = 2;
+    if (isFreshPress(p.keyState(Key::F1))) reader.currentSkin = 1;
+    if (isFreshPress(p.keyState(Key::F2))) reader.currentSkin = 2;
 
     // Panel buttons: quit, the two tabs, rules and help.
     if (clickPossible()) {

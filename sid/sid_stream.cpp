@@ -29,7 +29,7 @@ void openStream() {
     char error[sizeof st.deviceError];
     std::memset(error, 0, sizeof error);
     // The device opens paused.
-    const int handle = platform().openAudio(AudioRequest{kSampleRate, kDeviceBlockSamples, onDeviceBlock, &st},
+    const int handle = platform().openAudio(AudioRequest{kSampleRate, kDeviceBlockSamples, onDeviceBlock, &st, kStopFadeSamples},
                                             error, sizeof error);
     if (handle > 0) {
         st.device = handle;

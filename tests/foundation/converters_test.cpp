@@ -66,6 +66,33 @@ TEST(Converters, EveryFormatMatchesThePerPixelFormulaForEveryCount) {
     }
 }
 
+// Rows that start anywhere: the vector loops must not rely on alignment of
+// either side, and must agree with the formula for counts around their
+// 4-, 8- and 16-pixel steps.
+TEST(Converters, UnalignedRowsGiveTheSameBytes) {
+    std::mt19937 rng(7);
+    std::vector<std::uint32_t> words(64 + 1);
+    for (auto& p : words) p = rng();
+    for (const Format& f : kFormats) {
+        PixelConverter convert = chooseConverter(f.bits, f.r, f.g, f.b);
+        for (int n : {15, 16, 17, 31, 33, 47, 63}) {
+            std::vector<std::uint8_t> expected;
+            for (int i = 0; i < n; ++i) reference(f.number, words[static_cast<std::size_t>(i) + 1], expected);
+            for (int offset = 1; offset <= 3; ++offset) {
+                // Source words one word in (4-byte aligned, not 16), destination at an odd byte.
+                std::vector<std::uint8_t> out(static_cast<std::size_t>(n * f.bytes) + 32, 0xA5);
+                convert(words.data() + 1, out.data() + offset, n);
+                for (int i = 0; i < n * f.bytes; ++i)
+                    ASSERT_EQ(out[static_cast<std::size_t>(offset + i)], expected[static_cast<std::size_t>(i)])
+                        << "format " << f.number << " count " << n << " offset " << offset;
+                for (std::size_t i = 0; i < out.size(); ++i)
+                    if (i < static_cast<std::size_t>(offset) || i >= static_cast<std::size_t>(offset + n * f.bytes))
+                        ASSERT_EQ(out[i], 0xA5) << "format " << f.number << " wrote outside the row";
+            }
+        }
+    }
+}
+
 std::vector<std::uint8_t> convertOne(int format, std::uint32_t p) {
     const Format& f = kFormats[format - 1];
     std::vector<std::uint8_t> out(static_cast<std::size_t>(f.bytes));

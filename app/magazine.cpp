@@ -34,13 +34,13 @@ void enterReader() {
 void shutDown() {
     stopSong();
     freeSong();
-    platform().closeWindow();
+    display::platform().closeWindow();
 }
 
 int runMagazine(const RunOptions& options) {
     startUp();
-    if (!platform().openWindow(kWindowTitle, kScreenWidth, kScreenHeight)) return -1;
-    platform().hideSystemPointer();
+    if (!display::platform().openWindow(kWindowTitle, kScreenWidth, kScreenHeight)) return -1;
+    display::platform().hideSystemPointer();
     dimensionStars();
 
     if (options.intro) runIntro();

@@ -42,7 +42,7 @@ int tuneNumber(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    SdlOptions display;
+    display::SdlOptions display;
     RunOptions run;
     int tune = 0;
     for (int i = 1; i < argc; ++i) {
@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    SdlPlatform sdl(display);
-    setPlatform(&sdl);
+    display::SdlPlatform sdl(display);
+    display::setPlatform(&sdl);
     chooseFirstTune(tune);
     const int status = runMagazine(run);
     if (status == -1) std::fprintf(stderr, "quorveline: cannot open the display: %s\n", sdl.windowError());

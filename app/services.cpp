@@ -11,11 +11,11 @@ namespace {
 std::uint32_t randomState = 1;
 }  // namespace
 
-double clockSeconds() { return platform().clockSeconds(); }
+double clockSeconds() { return display::platform().clockSeconds(); }
 
 void sleepMs(int n) {
     if (n < 1) return;
-    platform().sleepMs(n);
+    display::platform().sleepMs(n);
 }
 
 double randomUnit() {

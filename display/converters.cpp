@@ -13,6 +13,8 @@
 #define QV_VECTORS 1
 #endif
 
+namespace display {
+
 namespace {
 
 inline std::uint64_t load2(const std::uint32_t* s) {
@@ -222,7 +224,7 @@ void convert16(const std::uint32_t* source, std::uint8_t* destination, int count
     }
 #endif
     for (; i + Step <= count; i += Step) {
-        std::uint64_t out[Step / 4];
+        std::uint64_t out[static_cast<std::size_t>(Step / 4)];
         for (int h = 0; h < Step / 4; ++h) {
             std::uint64_t half[2];
             for (int q = 0; q < 2; ++q) {
@@ -272,3 +274,5 @@ PixelConverter chooseConverter(int bits, std::uint32_t redMask, std::uint32_t gr
         if (f.bits == bits && f.r == redMask && f.g == greenMask && f.b == blueMask) return f.convert;
     return nullptr;
 }
+
+}  // namespace display

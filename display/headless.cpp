@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace display {
+
 namespace {
 constexpr int kTimelineRate = 44100;
 }
@@ -200,3 +202,5 @@ std::vector<std::int16_t> HeadlessPlatform::audioClipped() const {
         out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(audio_[i], -32768, 32767));
     return out;
 }
+
+}  // namespace display

@@ -10,6 +10,8 @@
 
 #include "display/platform.h"
 
+namespace display {
+
 struct InputEvent {
     enum class Type { KeyDown, KeyUp, Move, ButtonDown, ButtonUp, Wheel };
     Type type;
@@ -113,3 +115,5 @@ private:
     std::vector<std::int32_t> audio_;
     std::vector<Message> messages_;
 };
+
+}  // namespace display

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace display {
+
 namespace {
 Platform* current = nullptr;
 }
@@ -21,3 +23,5 @@ void applyFadeOut(std::int16_t* samples, int count) {
     for (int i = 0; i < count; ++i)
         samples[i] = static_cast<std::int16_t>(static_cast<std::int32_t>(samples[i]) * (count - i) / count);
 }
+
+}  // namespace display

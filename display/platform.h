@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace display {
+
 // The keys the program queries. Each stands for one virtual key of the
 // original platform; the key-state word is the same on every implementation.
 enum class Key : int {
@@ -158,3 +160,5 @@ void applyFadeOut(std::int16_t* samples, int count);
 // The platform in use. The entry points install theirs before running.
 Platform& platform();
 void setPlatform(Platform* p);
+
+}  // namespace display

@@ -23,12 +23,16 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace display {
+
 namespace {
 
 constexpr int kMaxFadeSamples = 4096;
-// A closed device that is still fading out is released this long after its
-// close, when its last samples have long been played.
-constexpr double kFadeReleaseSeconds = 0.5;
+// A closed device that is still fading out is released once its callback has
+// run this many times after the tail: by then the tail has left SDL's own
+// buffer. A device that never gets there is released after a second.
+constexpr int kBlocksAfterFade = 2;
+constexpr double kFadeReleaseSeconds = 1.0;
 // Wake-ups a second, at most, while the window has no focus.
 constexpr double kUnfocusedPeriod = 0.25;
 
@@ -45,6 +49,7 @@ struct AudioSlot {
     bool fading = false;     // closed by the program; tail and silence only
     double closedAt = 0.0;
     int tailLength = 0, tailPlayed = 0;
+    std::atomic<int> blocksAfterTail{0};
     std::int16_t tail[kMaxFadeSamples] = {};
 };
 
@@ -61,6 +66,7 @@ void SDLCALL audioTrampoline(void* user, Uint8* stream, int len) {
         if (n > 0) std::memcpy(out, slot->tail + slot->tailPlayed, static_cast<std::size_t>(n) * 2);
         slot->tailPlayed += std::max(n, 0);
         std::fill(out + std::max(n, 0), out + samples, std::int16_t{0});
+        if (slot->tailPlayed >= slot->tailLength) slot->blocksAfterTail.fetch_add(1, std::memory_order_release);
     } else if (slot->request.callback != nullptr) {
         slot->request.callback(slot->request.user, out, samples);
     } else {
@@ -469,6 +475,7 @@ void SdlPlatform::closeAudio(int handle) {
     applyFadeOut(slot->tail, fade);
     slot->tailLength = fade;
     slot->tailPlayed = 0;
+    slot->blocksAfterTail.store(0, std::memory_order_relaxed);
     slot->fading = true;
     slot->closedAt = clockSeconds();
     slot->request = AudioRequest{};
@@ -477,7 +484,10 @@ void SdlPlatform::closeAudio(int handle) {
 
 void SdlPlatform::reapFadedDevices() {
     for (AudioSlot& slot : audioSlots)
-        if (slot.id != 0 && slot.fading && clockSeconds() - slot.closedAt >= kFadeReleaseSeconds) releaseSlot(slot);
+        if (slot.id != 0 && slot.fading &&
+            (slot.blocksAfterTail.load(std::memory_order_acquire) > kBlocksAfterFade ||
+             clockSeconds() - slot.closedAt >= kFadeReleaseSeconds))
+            releaseSlot(slot);
 }
 
 std::int64_t SdlPlatform::audioPlayedSamples(int handle) {
@@ -491,3 +501,5 @@ void SdlPlatform::messageBox(const char* caption, const char* text) {
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) != 0)
         std::fprintf(stderr, "%s: %s\n", caption, text);
 }
+
+}  // namespace display

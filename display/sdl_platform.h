@@ -12,6 +12,8 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 
+namespace display {
+
 // How the desktop shows the magazine.
 struct SdlOptions {
     // false: full screen over the desktop's mode, close requests ignored.
@@ -76,3 +78,5 @@ private:
     ButtonTracker button_;
     KeyTracker keys_;
 };
+
+}  // namespace display

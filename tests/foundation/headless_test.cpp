@@ -7,7 +7,7 @@
 namespace {
 
 TEST(Headless, VirtualClockAdvancesByFramesAndSleeps) {
-    HeadlessPlatform p(0.02);
+    display::HeadlessPlatform p(0.02);
     EXPECT_DOUBLE_EQ(p.clockSeconds(), 0.0);
     ASSERT_TRUE(p.openWindow("t", 800, 600));
     std::vector<std::uint32_t> frame(800 * 600, 0);
@@ -19,9 +19,9 @@ TEST(Headless, VirtualClockAdvancesByFramesAndSleeps) {
 }
 
 TEST(Headless, ScriptedInputTakesEffectInThePumpOfItsFrame) {
-    HeadlessPlatform p;
+    display::HeadlessPlatform p;
     p.move(0, 7, 9);
-    p.press(2, Key::Escape);
+    p.press(2, display::Key::Escape);
     p.click(3, 100, 200);
     p.wheel(3, -2);
     p.wheel(3, 1);
@@ -29,11 +29,11 @@ TEST(Headless, ScriptedInputTakesEffectInThePumpOfItsFrame) {
     EXPECT_EQ(p.pointerX(), 7);  // frame 0 applies at open
     std::vector<std::uint32_t> frame(800 * 600, 0);
     p.presentFrame(frame.data());  // frame 1
-    EXPECT_EQ(p.keyState(Key::Escape), 0);
+    EXPECT_EQ(p.keyState(display::Key::Escape), 0);
     p.presentFrame(frame.data());  // frame 2: down
-    EXPECT_EQ(p.keyState(Key::Escape), kKeyFreshPress);
+    EXPECT_EQ(p.keyState(display::Key::Escape), display::kKeyFreshPress);
     p.presentFrame(frame.data());  // frame 3: up, click down, wheel
-    EXPECT_EQ(p.keyState(Key::Escape), 0);
+    EXPECT_EQ(p.keyState(display::Key::Escape), 0);
     EXPECT_EQ(p.leftButton(), 1);
     EXPECT_EQ(p.pointerX(), 100);
     EXPECT_EQ(p.pointerY(), 200);
@@ -43,7 +43,7 @@ TEST(Headless, ScriptedInputTakesEffectInThePumpOfItsFrame) {
 }
 
 TEST(Headless, FramesReachTheObserverNumberedFromOne) {
-    HeadlessPlatform p;
+    display::HeadlessPlatform p;
     std::vector<int> seen;
     std::vector<std::uint32_t> frame(800 * 600, 0);
     p.onFrame = [&](int n, const std::uint32_t* px) {
@@ -66,7 +66,7 @@ struct Tone {
 };
 
 TEST(Headless, AudioIsPulledFromResumeOnAndMixedOntoTheTimeline) {
-    HeadlessPlatform p(0.01);
+    display::HeadlessPlatform p(0.01);
     p.captureAudio = true;
     Tone a, b;
     b.value = 50;
@@ -125,12 +125,12 @@ TEST(Headless, AClosedDeviceContributesNothingAfterItsClose) {
     };
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        HeadlessPlatform p;
+        display::HeadlessPlatform p;
         p.captureAudio = true;
         Ramp first, second;
         second.next = 20000;
         char err[64];
-        AudioRequest request{44100, 441, &Ramp::callback, &first};
+        display::AudioRequest request{44100, 441, &Ramp::callback, &first};
         request.fadeOutSamples = c.fade;
         const int ha = p.openAudio(request, err, sizeof err);
         p.resumeAudio(ha);
@@ -155,7 +155,7 @@ TEST(Headless, AClosedDeviceContributesNothingAfterItsClose) {
 
 TEST(Headless, FadeOutFallsInAStraightLineToZero) {
     std::int16_t samples[4] = {-32768, 32767, 1000, -4};
-    applyFadeOut(samples, 4);
+    display::applyFadeOut(samples, 4);
     EXPECT_EQ(samples[0], -32768);      // the first keeps its value
     EXPECT_EQ(samples[1], 32767 * 3 / 4);
     EXPECT_EQ(samples[2], 1000 / 2);
@@ -163,7 +163,7 @@ TEST(Headless, FadeOutFallsInAStraightLineToZero) {
 }
 
 TEST(Headless, MissingDevicesFailLikeTheRealOnes) {
-    HeadlessPlatform p;
+    display::HeadlessPlatform p;
     p.displayAvailable = false;
     EXPECT_FALSE(p.openWindow("t", 800, 600));
     p.audioAvailable = false;

@@ -7,33 +7,33 @@
 namespace {
 
 TEST(KeyTracker, WordsFollowDownAndPressedSinceQuery) {
-    KeyTracker t;
-    EXPECT_EQ(t.query(Key::Escape), 0x0000);
-    t.keyDown(Key::Escape);
-    EXPECT_EQ(t.query(Key::Escape), kKeyFreshPress);  // first query after the press
-    EXPECT_EQ(t.query(Key::Escape), 0x8000);          // held across queries: not fresh again
-    t.keyDown(Key::Escape);                           // auto-repeat is no new press
-    EXPECT_EQ(t.query(Key::Escape), 0x8000);
-    t.keyUp(Key::Escape);
-    EXPECT_EQ(t.query(Key::Escape), 0x0000);
+    display::KeyTracker t;
+    EXPECT_EQ(t.query(display::Key::Escape), 0x0000);
+    t.keyDown(display::Key::Escape);
+    EXPECT_EQ(t.query(display::Key::Escape), display::kKeyFreshPress);  // first query after the press
+    EXPECT_EQ(t.query(display::Key::Escape), 0x8000);          // held across queries: not fresh again
+    t.keyDown(display::Key::Escape);                           // auto-repeat is no new press
+    EXPECT_EQ(t.query(display::Key::Escape), 0x8000);
+    t.keyUp(display::Key::Escape);
+    EXPECT_EQ(t.query(display::Key::Escape), 0x0000);
     // Press and release between two queries: seen, but not as a fresh press.
-    t.keyDown(Key::F3);
-    t.keyUp(Key::F3);
-    EXPECT_EQ(t.query(Key::F3), 0x0001);
-    EXPECT_EQ(t.query(Key::F3), 0x0000);
+    t.keyDown(display::Key::F3);
+    t.keyUp(display::Key::F3);
+    EXPECT_EQ(t.query(display::Key::F3), 0x0001);
+    EXPECT_EQ(t.query(display::Key::F3), 0x0000);
     // Each key keeps its own bits; querying one does not clear another.
-    t.keyDown(Key::Up);
-    t.keyDown(Key::Down);
-    EXPECT_EQ(t.query(Key::Up), kKeyFreshPress);
-    EXPECT_EQ(t.query(Key::Down), kKeyFreshPress);
-    EXPECT_EQ(functionKey(12), Key::F12);
+    t.keyDown(display::Key::Up);
+    t.keyDown(display::Key::Down);
+    EXPECT_EQ(t.query(display::Key::Up), display::kKeyFreshPress);
+    EXPECT_EQ(t.query(display::Key::Down), display::kKeyFreshPress);
+    EXPECT_EQ(display::functionKey(12), display::Key::F12);
 }
 
 TEST(KeyTracker, AnyPressSinceTheLastQueryIsAFreshPress) {
-    EXPECT_TRUE(isFreshPress(kKeyFreshPress));  // down and pressed
-    EXPECT_TRUE(isFreshPress(0x0001));          // a tap between two queries
-    EXPECT_FALSE(isFreshPress(0x8000));         // held across queries
-    EXPECT_FALSE(isFreshPress(0x0000));
+    EXPECT_TRUE(display::isFreshPress(display::kKeyFreshPress));  // down and pressed
+    EXPECT_TRUE(display::isFreshPress(0x0001));          // a tap between two queries
+    EXPECT_FALSE(display::isFreshPress(0x8000));         // held across queries
+    EXPECT_FALSE(display::isFreshPress(0x0000));
 }
 
 // Events between frames ('d' down, 'u' up, '|' a new frame that asks once,
@@ -57,7 +57,7 @@ TEST(ButtonTracker, EveryPressIsSeenByOneAskingFrame) {
     };
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ButtonTracker t;
+        display::ButtonTracker t;
         std::string seen;
         for (const char* e = c.events; *e != '\0'; ++e) {
             switch (*e) {

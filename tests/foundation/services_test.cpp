@@ -31,14 +31,14 @@ TEST(Services, SeedingUsesTheIntegerPart) {
 }
 
 TEST(Services, ClockAndPauseGoThroughThePlatform) {
-    HeadlessPlatform p;
-    setPlatform(&p);
+    display::HeadlessPlatform p;
+    display::setPlatform(&p);
     const double t0 = clockSeconds();
     sleepMs(150);
     sleepMs(0);
     sleepMs(-4);
     EXPECT_NEAR(clockSeconds() - t0, 0.150, 1e-12);
-    setPlatform(nullptr);
+    display::setPlatform(nullptr);
 }
 
 TEST(Services, BarRowColours) {

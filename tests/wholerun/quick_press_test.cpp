@@ -20,11 +20,11 @@ namespace {
 
 // Down and up, both in the pump of one frame: the program never sees them
 // down at a query.
-void tapKey(HeadlessPlatform& h, int frame, Key k) {
+void tapKey(display::HeadlessPlatform& h, int frame, display::Key k) {
     h.keyDown(frame, k);
     h.keyUp(frame, k);
 }
-void tapButton(HeadlessPlatform& h, int frame, int x, int y) {
+void tapButton(display::HeadlessPlatform& h, int frame, int x, int y) {
     h.move(frame, x, y);
     h.buttonDown(frame);
     h.buttonUp(frame);
@@ -41,7 +41,7 @@ struct Case {
     const char* name;
     // Input scheduled from the reader's first frame r on; the state is
     // checked at frame r + checkAfter, then a tapped Escape ends the run.
-    std::function<void(HeadlessPlatform&, int r)> input;
+    std::function<void(display::HeadlessPlatform&, int r)> input;
     int checkAfter;
     std::function<bool()> expect;
 };
@@ -51,11 +51,11 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 // Leaves the intro with a held Escape (the intro loop runs by frame 200),
 // then plays the case in the reader. Returns 0, or the failed step.
 int run(const Case& c) {
-    HeadlessPlatform h;
+    display::HeadlessPlatform h;
     h.frameLimit = 4000;
-    setPlatform(&h);
-    h.keyDown(200, Key::Escape);
-    h.keyUp(205, Key::Escape);
+    display::setPlatform(&h);
+    h.keyDown(200, display::Key::Escape);
+    h.keyUp(205, display::Key::Escape);
     int readerStart = 0;
     int failure = 0;
     h.onFrame = [&](int frame, const std::uint32_t*) {
@@ -63,7 +63,7 @@ int run(const Case& c) {
             readerStart = frame;
             h.move(frame + 1, kAside.x, kAside.y);
             c.input(h, frame + 2);
-            tapKey(h, frame + 2 + c.checkAfter + 1, Key::Escape);
+            tapKey(h, frame + 2 + c.checkAfter + 1, display::Key::Escape);
         }
         if (readerStart != 0 && frame == readerStart + 2 + c.checkAfter && !c.expect()) failure = 10;
     };
@@ -75,50 +75,50 @@ int run(const Case& c) {
 }
 
 const Case kCases[] = {
-    {"ReaderEscapeEndsTheRun", [](HeadlessPlatform&, int) {}, 5, [] { return true; }},
-    {"Quit", [](HeadlessPlatform& h, int r) { tapButton(h, r, kQuit.x, kQuit.y); }, 5,
+    {"ReaderEscapeEndsTheRun", [](display::HeadlessPlatform&, int) {}, 5, [] { return true; }},
+    {"Quit", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kQuit.x, kQuit.y); }, 5,
      [] { return app.exitRequested == 1; }},
-    {"Charts", [](HeadlessPlatform& h, int r) { tapButton(h, r, kCharts.x, kCharts.y); }, 5,
+    {"Charts", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kCharts.x, kCharts.y); }, 5,
      [] { return reader.currentTab == 1 && reader.buttonSelected[2] == 1; }},
-    {"Mute", [](HeadlessPlatform& h, int r) { tapButton(h, r, kMute.x, kMute.y); }, 5,
+    {"Mute", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMute.x, kMute.y); }, 5,
      [] { return reader.buttonSelected[6] == 1; }},
     // Released and pressed again between two frames: the next frame reads
     // the button up, the one after down again, so the second press counts.
     {"MuteThenMusic2InTheNextFrame",
-     [](HeadlessPlatform& h, int r) {
+     [](display::HeadlessPlatform& h, int r) {
          tapButton(h, r, kMute.x, kMute.y);
          tapButton(h, r + 1, kMusic2.x, kMusic2.y);
      },
      6, [] { return reader.buttonSelected[8] == 1 && reader.buttonSelected[6] == 0; }},
     {"ArticlesAfterCharts",
-     [](HeadlessPlatform& h, int r) {
+     [](display::HeadlessPlatform& h, int r) {
          tapButton(h, r, kCharts.x, kCharts.y);
          tapButton(h, r + 1, kArticles.x, kArticles.y);
      },
      6, [] { return reader.currentTab == 2 && reader.buttonSelected[3] == 1 && reader.buttonSelected[2] == 0; }},
-    {"Rules", [](HeadlessPlatform& h, int r) { tapButton(h, r, kRules.x, kRules.y); }, 170,
+    {"Rules", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kRules.x, kRules.y); }, 170,
      [] { return reader.buttonSelected[4] == 1; }},
-    {"Help", [](HeadlessPlatform& h, int r) { tapButton(h, r, kHelp.x, kHelp.y); }, 170,
+    {"Help", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kHelp.x, kHelp.y); }, 170,
      [] { return reader.buttonSelected[5] == 1; }},
-    {"Music2", [](HeadlessPlatform& h, int r) { tapButton(h, r, kMusic2.x, kMusic2.y); }, 5,
+    {"Music2", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMusic2.x, kMusic2.y); }, 5,
      [] { return reader.buttonSelected[8] == 1 && reader.buttonSelected[7] == 0; }},
-    {"Music3", [](HeadlessPlatform& h, int r) { tapButton(h, r, kMusic3.x, kMusic3.y); }, 5,
+    {"Music3", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMusic3.x, kMusic3.y); }, 5,
      [] { return reader.buttonSelected[9] == 1; }},
-    {"Music4", [](HeadlessPlatform& h, int r) { tapButton(h, r, kMusic4.x, kMusic4.y); }, 5,
+    {"Music4", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMusic4.x, kMusic4.y); }, 5,
      [] { return reader.buttonSelected[10] == 1; }},
-    {"SkinKey", [](HeadlessPlatform& h, int r) { tapKey(h, r, Key::F2); }, 3, [] { return reader.currentSkin == 2; }},
-    {"MenuEntry", [](HeadlessPlatform& h, int r) { tapButton(h, r, kMenuEntry.x, kMenuEntry.y); }, 170,
+    {"SkinKey", [](display::HeadlessPlatform& h, int r) { tapKey(h, r, display::Key::F2); }, 3, [] { return reader.currentSkin == 2; }},
+    {"MenuEntry", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMenuEntry.x, kMenuEntry.y); }, 170,
      [] { return content.articleShown[11] == 0; }},
     // A wipe reads no input: what was pressed during it acts after it.
     {"KeyDuringAWipe",
-     [](HeadlessPlatform& h, int r) {
+     [](display::HeadlessPlatform& h, int r) {
          tapButton(h, r, kRules.x, kRules.y);
          h.move(r + 2, kAside.x, kAside.y);
-         tapKey(h, r + 30, Key::F2);
+         tapKey(h, r + 30, display::Key::F2);
      },
      170, [] { return reader.buttonSelected[4] == 1 && reader.currentSkin == 2; }},
     {"ClickDuringAWipe",
-     [](HeadlessPlatform& h, int r) {
+     [](display::HeadlessPlatform& h, int r) {
          tapButton(h, r, kRules.x, kRules.y);
          tapButton(h, r + 100, kMute.x, kMute.y);  // in the opening wipe
      },
@@ -135,16 +135,16 @@ INSTANTIATE_TEST_SUITE_P(Reader, QuickPress, ::testing::ValuesIn(kCases),
 // The intro ends on a tap of Escape or of the left button; the reader then
 // shows and a tapped Escape ends the run.
 int introRun(bool byButton) {
-    HeadlessPlatform h;
+    display::HeadlessPlatform h;
     h.frameLimit = 1200;
-    setPlatform(&h);
+    display::setPlatform(&h);
     if (byButton) tapButton(h, 200, kAside.x, kAside.y);
-    else tapKey(h, 200, Key::Escape);
+    else tapKey(h, 200, display::Key::Escape);
     int readerStart = 0;
     h.onFrame = [&](int frame, const std::uint32_t*) {
         if (readerStart == 0 && app.readerTime > 0) {
             readerStart = frame;
-            tapKey(h, frame + 3, Key::Escape);
+            tapKey(h, frame + 3, display::Key::Escape);
         }
     };
     h.onFrameLimit = [] { std::exit(3); };

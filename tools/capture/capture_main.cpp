@@ -108,10 +108,10 @@ int main(int argc, char** argv) {
     std::stringstream text;
     text << in.rdbuf();
 
-    HeadlessPlatform headless(frameMs / 1000.0);
-    InputScript script;
+    display::HeadlessPlatform headless(frameMs / 1000.0);
+    display::InputScript script;
     std::string error;
-    if (!parseInputScript(text.str(), headless, script, error)) {
+    if (!display::parseInputScript(text.str(), headless, script, error)) {
         std::fprintf(stderr, "%s: %s\n", scriptPath.c_str(), error.c_str());
         return 2;
     }
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
         finish(124);
     };
 
-    setPlatform(&headless);
+    display::setPlatform(&headless);
     const int status = runMagazine();
     finish(status == -1 ? 255 : status);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "display/input_trackers.h"
 #include "display/platform.h"
 
 namespace display {

@@ -1,3 +1,4 @@
+#include "display/input_trackers.h"
 #include "display/platform.h"
 
 #include <cstdio>

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "display/converters.h"
+#include "display/input_trackers.h"
 #include "display/platform.h"
 
 struct SDL_Window;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "display/platform.h"
+#include "display/input_trackers.h"
 
 namespace {
 

@@ -173,8 +173,9 @@ namespace {
 // 64-bit word (the lane masks keep each pixel's bits out of the other's
 // lane), then the two 16-bit results are packed; Step pixels a pass.
 #if QV_VECTORS
-// The same in 256-bit vectors, 16 pixels a pass. The pack works within each
-// 128-bit half, so the four 64-bit quarters are put back in order after it.
+// The same in 256-bit vectors, 16 pixels a pass, with the unsigned pack that
+// these vectors have. The pack works within each 128-bit half, so the four
+// 64-bit quarters are put back in order after it.
 template <int Shift1, std::uint32_t Mask1, int Shift2, std::uint32_t Mask2, int Shift3, std::uint32_t Mask3,
           bool ThirdLeft>
 __attribute__((target("avx2"))) int convert16Wide(const std::uint32_t* source, std::uint8_t* destination, int count) {
@@ -189,9 +190,10 @@ __attribute__((target("avx2"))) int convert16Wide(const std::uint32_t* source, s
                                         _mm256_and_si256(_mm256_srli_epi32(v, Shift2), m2));
             if constexpr (ThirdLeft) x = _mm256_or_si256(x, _mm256_and_si256(_mm256_slli_epi32(v, Shift3), m3));
             else x = _mm256_or_si256(x, _mm256_and_si256(_mm256_srli_epi32(v, Shift3), m3));
-            w[h] = _mm256_srai_epi32(_mm256_slli_epi32(x, 16), 16);
+            w[h] = x;
         }
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(w[0], w[1]), 0xD8);
+        // Every lane is below 0x10000: the unsigned pack keeps it exactly.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(w[0], w[1]), 0xD8);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + static_cast<std::size_t>(i) * 2), packed);
     }
     return i;

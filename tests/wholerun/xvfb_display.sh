@@ -11,8 +11,9 @@
 # the charts frame than to the articles frame); the presented frames a second
 # stay at the refresh rate or below, and the process's processor time in the
 # reader is printed (and checked with a wide margin, since CI is loaded);
-# unfocused (window only) the program wakes only a few times a second; the
-# run ends with status 0 (Escape, or Alt+F4 for the window).
+# unfocused the program wakes only a few times a second (and shows nothing
+# in full screen); the run ends with status 0 (Escape, or Alt+F4 for the
+# window).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 counter=$2
@@ -145,22 +146,37 @@ else
         { echo "the click on CHARTS did not switch the tab"; failed=1; }
 fi
 
+# Unfocused: a few wake-ups a second at most, and nothing shown in full
+# screen. The window is minimised; full screen loses the focus to another
+# client's window.
 if [ "$mode" = window ]; then
-    # Unfocused: a few wake-ups a second at most.
     xdotool windowminimize --sync "$wid" 2>/dev/null || xdotool windowminimize "$wid"
-    sleep 1
-    f1=$(frames); t1=$(ticks); s1=$(date +%s.%N)
-    sleep 3
-    f2=$(frames); t2=$(ticks); s2=$(date +%s.%N)
-    read -r fps cpu < <(awk -v f="$((f2 - f1))" -v t="$((t2 - t1))" -v a="$s1" -v b="$s2" -v k="$tck" \
-        'BEGIN { printf "%.1f %.1f\n", f / (b - a), 100 * t / k / (b - a) }')
-    echo "unfocused: $fps frames a second, $cpu % of one core"
-    awk -v f="$fps" 'BEGIN { exit !(f <= 6) }' || { echo "unfocused frame rate $fps too high"; failed=1; }
-    awk -v c="$cpu" 'BEGIN { exit !(c <= 30) }' || { echo "unfocused processor time $cpu % far too high"; failed=1; }
+    maxFps=6
+else
+    xmessage -geometry +10+10 "another window" >/dev/null 2>&1 &
+    other=$!
+    pids+=($other)
+    otherWid=$(timeout 10 xdotool search --sync --name '^xmessage$' | head -n1)
+    xdotool windowfocus --sync "$otherWid"
+    maxFps=0.5
+fi
+sleep 1
+f1=$(frames); t1=$(ticks); s1=$(date +%s.%N)
+sleep 3
+f2=$(frames); t2=$(ticks); s2=$(date +%s.%N)
+read -r fps cpu < <(awk -v f="$((f2 - f1))" -v t="$((t2 - t1))" -v a="$s1" -v b="$s2" -v k="$tck" \
+    'BEGIN { printf "%.1f %.1f\n", f / (b - a), 100 * t / k / (b - a) }')
+echo "unfocused: $fps frames a second, $cpu % of one core"
+awk -v f="$fps" -v m="$maxFps" 'BEGIN { exit !(f <= m) }' || { echo "unfocused frame rate $fps too high"; failed=1; }
+awk -v c="$cpu" 'BEGIN { exit !(c <= 30) }' || { echo "unfocused processor time $cpu % far too high"; failed=1; }
+if [ "$mode" = window ]; then
     xdotool windowactivate --sync "$wid" 2>/dev/null || true
     sleep 0.5
     xdotool key --window "$wid" alt+F4
 else
+    kill "$other" 2>/dev/null || true
+    xdotool windowfocus --sync "$wid"
+    sleep 0.5
     xdotool key --window "$wid" Escape
 fi
 status=0

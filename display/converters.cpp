@@ -111,8 +111,8 @@ inline std::uint32_t keep(std::uint32_t p) { return p; }
 #if QV_VECTORS
 // 16 pixels a pass with byte shuffles: each group of 4 source words gives 12
 // display bytes, and four groups fill three 16-byte stores exactly.
-__attribute__((target("ssse3"))) int convert24Shuffled(const std::uint32_t* source, std::uint8_t* destination, int count,
-                                                       bool swap) {
+__attribute__((target("ssse3"))) int convert24Shuffled(const std::uint32_t* source, std::uint8_t* destination,
+                                                       int count, bool swap) {
     const __m128i order = swap ? _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1)
                                : _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     int i = 0;
@@ -214,7 +214,8 @@ void convert16(const std::uint32_t* source, std::uint8_t* destination, int count
     const __m128i m1 = _mm_set1_epi32(static_cast<int>(Mask1)), m2 = _mm_set1_epi32(static_cast<int>(Mask2)),
                   m3 = _mm_set1_epi32(static_cast<int>(Mask3));
     auto fields = [&](__m128i v) {
-        __m128i w = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, Shift1), m1), _mm_and_si128(_mm_srli_epi32(v, Shift2), m2));
+        __m128i w = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, Shift1), m1),
+                                 _mm_and_si128(_mm_srli_epi32(v, Shift2), m2));
         if constexpr (ThirdLeft) w = _mm_or_si128(w, _mm_and_si128(_mm_slli_epi32(v, Shift3), m3));
         else w = _mm_or_si128(w, _mm_and_si128(_mm_srli_epi32(v, Shift3), m3));
         return _mm_srai_epi32(_mm_slli_epi32(w, 16), 16);

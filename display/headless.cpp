@@ -168,7 +168,8 @@ void HeadlessPlatform::closeAudio(int handle) {
             std::int64_t t = d->startSample + d->recorded;
             while (static_cast<int>(tail.size()) < fade) {
                 if (t >= d->startSample + d->delivered) pull(*d);
-                const std::int64_t chunkStart = d->startSample + d->delivered - static_cast<std::int64_t>(d->chunk.size());
+                const std::int64_t chunkStart =
+                    d->startSample + d->delivered - static_cast<std::int64_t>(d->chunk.size());
                 tail.push_back(d->chunk[static_cast<std::size_t>(t - chunkStart)]);
                 ++t;
             }
@@ -180,8 +181,7 @@ void HeadlessPlatform::closeAudio(int handle) {
             }
         }
     }
-    devices_.erase(std::remove_if(devices_.begin(), devices_.end(), [&](const Device& x) { return x.handle == handle; }),
-                   devices_.end());
+    std::erase_if(devices_, [&](const Device& x) { return x.handle == handle; });
 }
 
 std::int64_t HeadlessPlatform::audioPlayedSamples(int handle) {

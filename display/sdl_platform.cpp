@@ -204,7 +204,8 @@ bool SdlPlatform::openWindow(const char* title, int width, int height) {
         // request for them by name they count as "no display".
         const char* driver = SDL_GetCurrentVideoDriver();
         const char* asked = std::getenv("SDL_VIDEODRIVER");
-        const bool invisible = driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+        const bool invisible =
+            driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
         if (invisible && !(driver != nullptr && asked != nullptr && std::strstr(asked, driver) != nullptr)) {
             SDL_SetError("only the '%s' video driver is available", driver != nullptr ? driver : "none");
             return failWindow("");

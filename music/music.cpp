@@ -185,8 +185,8 @@ void playSong() {
     player.ticks.store(0, std::memory_order_relaxed);
     player.playing = true;
     char error[256];
-    player.audio = display::platform().openAudio(display::AudioRequest{kSampleRate, kBufferSamples, renderAudio, &player}, error,
-                                        sizeof error);
+    player.audio = display::platform().openAudio(
+        display::AudioRequest{kSampleRate, kBufferSamples, renderAudio, &player}, error, sizeof error);
     // Without an output the song stays silent and its notes read as stopped.
     if (player.audio != 0) display::platform().resumeAudio(player.audio);
 }

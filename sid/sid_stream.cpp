@@ -29,8 +29,9 @@ void openStream() {
     char error[sizeof st.deviceError];
     std::memset(error, 0, sizeof error);
     // The device opens paused.
-    const int handle = display::platform().openAudio(display::AudioRequest{kSampleRate, kDeviceBlockSamples, onDeviceBlock, &st, kStopFadeSamples},
-                                            error, sizeof error);
+    const int handle = display::platform().openAudio(
+        display::AudioRequest{kSampleRate, kDeviceBlockSamples, onDeviceBlock, &st, kStopFadeSamples}, error,
+        sizeof error);
     if (handle > 0) {
         st.device = handle;
         st.deviceError[0] = '\0';

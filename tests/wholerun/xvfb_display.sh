@@ -8,9 +8,10 @@
 # reader a quick click on CHARTS switches the tab; where the picture is
 # scaled by a whole number, the panel on the screen is pixel-equal to the
 # headless frame enlarged by nearest pixel (elsewhere the screen is nearer to
-# the charts frame than to the articles frame); the presented frames a second
-# stay at the refresh rate or below, and the process's processor time in the
-# reader is printed (and checked with a wide margin, since CI is loaded);
+# the charts frame than to the articles frame), also in a window made larger;
+# the presented frames a second stay at the refresh rate or below, and the
+# process's processor time in the reader is printed (and checked with a wide
+# margin, since CI is loaded);
 # unfocused the program wakes only a few times a second (and shows nothing
 # in full screen); the run ends with status 0 (Escape, or Alt+F4 for the
 # window).
@@ -144,6 +145,20 @@ else
     echo "charts shot: distance to the charts frame $(cat d-charts.txt), to the articles frame $(cat d-articles.txt)"
     awk -v c="$(cat d-charts.txt)" -v a="$(cat d-articles.txt)" 'BEGIN { exit !(c < a) }' ||
         { echo "the click on CHARTS did not switch the tab"; failed=1; }
+fi
+
+# A window made larger scales by the largest whole number that fits,
+# centred: 1700 x 1300 shows the frame twice enlarged at 50, 50.
+if [ "$mode" = window ]; then
+    xdotool windowsize --sync "$wid" 1700 1300 2>/dev/null || xdotool windowsize "$wid" 1700 1300
+    sleep 1
+    X=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
+    Y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
+    size=$(xwininfo -id "$wid" | sed -n 's/.*-geometry \([0-9]*x[0-9]*\).*/\1/p')
+    echo "window resized to $size"
+    shot larger
+    "$build/frame-compare" shot-larger.png --crop $((X + 50)) $((Y + 50)) --scale 2 --bits "$bits" \
+        --against headless-charts.png --min-match 1 "${panel[@]}" || failed=1
 fi
 
 # Unfocused: a few wake-ups a second at most, and nothing shown in full

@@ -431,6 +431,13 @@ int SdlPlatform::openAudio(const AudioRequest& request, char* errorText, std::si
             free = i;
             break;
         }
+    // Quick tune switches can leave several devices fading: cut the oldest
+    // fade short rather than refuse a new device.
+    if (free < 0) {
+        for (int i = 0; i < kAudioSlots; ++i)
+            if (audioSlots[i].fading && (free < 0 || audioSlots[i].closedAt < audioSlots[free].closedAt)) free = i;
+        if (free >= 0) releaseSlot(audioSlots[free]);
+    }
     if (free < 0) return fail("Too many audio devices open");
     AudioSlot& slot = audioSlots[free];
     slot.request = request;

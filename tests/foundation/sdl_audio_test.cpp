@@ -62,4 +62,29 @@ TEST(SdlAudio, AClosedDeviceFadesOutAndNeverCallsBack) {
     for (std::size_t i = blocks + 220; i < heard.size(); ++i) ASSERT_EQ(heard[i], 0) << i;
 }
 
+// Tune switches faster than fades end (F keys hammered): every new device
+// still opens; the oldest fades are cut short instead.
+TEST(SdlAudio, QuickSwitchesNeverRunOutOfDevices) {
+    char path[] = "/tmp/qv-disk-audio-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path, 1);
+    Level level;
+    {
+        display::SdlPlatform sdl;
+        char error[256];
+        display::AudioRequest request{44100, 1024, &Level::callback, &level};
+        request.fadeOutSamples = 220;
+        for (int i = 0; i < 24; ++i) {
+            const int handle = sdl.openAudio(request, error, sizeof error);
+            ASSERT_GT(handle, 0) << i << ": " << error;
+            sdl.resumeAudio(handle);
+            sdl.closeAudio(handle);
+        }
+        sdl.shutdown();
+    }
+    std::remove(path);
+}
+
 }  // namespace

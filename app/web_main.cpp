@@ -9,7 +9,7 @@
 extern "C" void qv_page_finished(int status);
 
 int main() {
-    setPlatform(&webPlatform());
+    display::setPlatform(&display::webPlatform());
     const int status = runMagazine();
     const int exitStatus = status == -1 ? 255 : status;
     qv_page_finished(exitStatus);

@@ -26,6 +26,8 @@ double qv_page_audio_time();
 void qv_page_message(const char* caption, const char* text);  // returns after OK
 }
 
+namespace display {
+
 namespace {
 
 WebPlatform instance;
@@ -40,10 +42,16 @@ void toCanvas(const std::uint32_t* frame, std::uint32_t* out, int count) {
     }
 }
 
-// An open audio device: the request, and what the node has been given.
+// An open audio device: the request, and what the node has been given. A
+// device closed with a fade-out keeps its slot until the node has played
+// the fade: the node is then served the tail, never the callback.
 struct AudioSlot {
     bool open = false;
     bool resumed = false;
+    bool fading = false;
+    std::int16_t tail[4096];
+    int tailLength = 0, tailPlayed = 0;
+    double closedAt = 0;
     AudioRequest request;
     std::int16_t block[16384];      // the callback's last block
     int blockUsed = 0, blockSize = 0;
@@ -56,9 +64,32 @@ constexpr int kAudioSlots = 8;
 constexpr int kMaxBlock = 16384;
 AudioSlot audioSlots[kAudioSlots];
 
+constexpr int kMaxFadeSamples = 4096;
+constexpr double kFadeReleaseSeconds = 1.0;
+
+// A device the program holds (open and not closed by it).
 AudioSlot* slotFor(int handle) {
-    if (handle < 1 || handle > kAudioSlots || !audioSlots[handle - 1].open) return nullptr;
+    if (handle < 1 || handle > kAudioSlots || !audioSlots[handle - 1].open || audioSlots[handle - 1].fading)
+        return nullptr;
     return &audioSlots[handle - 1];
+}
+
+void releaseSlot(int handle) {
+    AudioSlot& slot = audioSlots[handle - 1];
+    // The node is gone once this returns: no pull reaches the slot again.
+    qv_page_audio_close(handle);
+    slot.open = false;
+    slot.resumed = false;
+    slot.fading = false;
+    slot.request = AudioRequest{};
+}
+
+// Devices whose fade has been played (or that the page stopped pulling).
+void reapFadedDevices(double now) {
+    for (int i = 0; i < kAudioSlots; ++i)
+        if (audioSlots[i].open && audioSlots[i].fading &&
+            (audioSlots[i].tailPlayed >= audioSlots[i].tailLength || now - audioSlots[i].closedAt >= kFadeReleaseSeconds))
+            releaseSlot(i + 1);
 }
 
 }  // namespace
@@ -81,6 +112,7 @@ bool WebPlatform::openWindow(const char*, int width, int height) {
 }
 
 bool WebPlatform::presentFrame(const std::uint32_t* frame) {
+    button_.newFrame();
     if (open_) {
         toCanvas(frame, canvasPixels, width_ * height_);
         qv_page_present(reinterpret_cast<const std::uint8_t*>(canvasPixels), width_, height_);
@@ -88,6 +120,7 @@ bool WebPlatform::presentFrame(const std::uint32_t* frame) {
         qv_page_sleep(1);
     }
     pumpInput();
+    reapFadedDevices(clockSeconds());
     return true;
 }
 
@@ -115,19 +148,12 @@ void WebPlatform::queue(EventType type, int a, int b) {
 }
 
 void WebPlatform::pumpInput() {
-    bool keyWentDown[static_cast<int>(Key::Count)] = {};
-    bool buttonWentDown = false;
     while (queueCount_ > 0) {
         const Event& e = queue_[queueHead_];
         const bool validKey = e.a >= 0 && e.a < static_cast<int>(Key::Count);
-        if (e.type == EventType::KeyUp && validKey && keyWentDown[e.a]) break;
-        if (e.type == EventType::ButtonUp && buttonWentDown) break;
         switch (e.type) {
         case EventType::KeyDown:
-            if (validKey) {
-                if (!keys_.down[e.a]) keyWentDown[e.a] = true;
-                keys_.keyDown(static_cast<Key>(e.a));
-            }
+            if (validKey) keys_.keyDown(static_cast<Key>(e.a));
             break;
         case EventType::KeyUp:
             if (validKey) keys_.keyUp(static_cast<Key>(e.a));
@@ -136,11 +162,8 @@ void WebPlatform::pumpInput() {
             pointerX_ = std::clamp(e.a, 0, std::max(width_ - 1, 0));
             pointerY_ = std::clamp(e.b, 0, std::max(height_ - 1, 0));
             break;
-        case EventType::ButtonDown:
-            if (button_ == 0) buttonWentDown = true;
-            button_ = 1;
-            break;
-        case EventType::ButtonUp: button_ = 0; break;
+        case EventType::ButtonDown: button_.buttonDown(); break;
+        case EventType::ButtonUp: button_.buttonUp(); break;
         case EventType::Wheel: wheel_ += e.a < 0 ? -1 : 1; break;
         case EventType::FocusLost:
             // Keys released while the page has no focus never reach us.
@@ -176,6 +199,7 @@ int WebPlatform::openAudio(const AudioRequest& request, char* errorText, std::si
     AudioSlot& slot = audioSlots[free];
     slot.open = true;
     slot.resumed = false;
+    slot.fading = false;
     slot.request = request;
     slot.blockUsed = slot.blockSize = 0;
     slot.delivered = 0;
@@ -194,16 +218,33 @@ void WebPlatform::resumeAudio(int handle) {
 void WebPlatform::closeAudio(int handle) {
     AudioSlot* slot = slotFor(handle);
     if (slot == nullptr) return;
-    // The node is gone once this returns: no pull reaches the callback again.
-    qv_page_audio_close(handle);
-    slot->open = false;
-    slot->resumed = false;
+    const int fade = std::min(slot->request.fadeOutSamples, kMaxFadeSamples);
+    if (fade <= 0 || !slot->resumed || slot->request.callback == nullptr) {
+        releaseSlot(handle);
+        return;
+    }
+    // What the device would play next, pulled once and faded out; the
+    // callback is not asked again.
+    slot->request.callback(slot->request.user, slot->tail, fade);
+    applyFadeOut(slot->tail, fade);
+    slot->tailLength = fade;
+    slot->tailPlayed = 0;
+    slot->fading = true;
+    slot->closedAt = clockSeconds();
     slot->request = AudioRequest{};
 }
 
 const float* WebPlatform::fillAudio(int handle, int samples, double playbackTime) {
-    AudioSlot* slot = slotFor(handle);
-    if (slot == nullptr || samples < 0 || samples > kMaxBlock) return nullptr;
+    if (handle < 1 || handle > kAudioSlots || !audioSlots[handle - 1].open || samples < 0 || samples > kMaxBlock)
+        return nullptr;
+    AudioSlot* slot = &audioSlots[handle - 1];
+    if (slot->fading) {
+        for (int i = 0; i < samples; ++i)
+            slot->out[i] = slot->tailPlayed < slot->tailLength
+                               ? static_cast<float>(slot->tail[slot->tailPlayed++]) / 32768.0f
+                               : 0.0f;
+        return slot->out;
+    }
     if (!slot->resumed || slot->request.callback == nullptr) {
         std::fill(slot->out, slot->out + samples, 0.0f);
         return slot->out;
@@ -235,6 +276,11 @@ std::int64_t WebPlatform::audioPlayedSamples(int handle) {
 void WebPlatform::messageBox(const char* caption, const char* text) {
     qv_page_message(caption != nullptr ? caption : "", text != nullptr ? text : "");
 }
+
+}  // namespace display
+
+using display::WebPlatform;
+using display::instance;
 
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void qv_web_key(int key, int down) {

@@ -11,7 +11,10 @@
 
 #include <cstdint>
 
+#include "display/input_trackers.h"
 #include "display/platform.h"
+
+namespace display {
 
 class WebPlatform : public Platform {
 public:
@@ -23,7 +26,7 @@ public:
     void hideSystemPointer() override;
     int pointerX() override { return pointerX_; }
     int pointerY() override { return pointerY_; }
-    int leftButton() override { return button_; }
+    int leftButton() override { return button_.query(); }
     int wheelCount() override { return wheel_; }
     std::uint16_t keyState(Key key) override { return keys_.query(key); }
     int openAudio(const AudioRequest& request, char* errorText, std::size_t errorCapacity) override;
@@ -40,10 +43,9 @@ public:
     const float* fillAudio(int handle, int samples, double playbackTime);
 
     // --- Input as the message pump applies it (for tests) ---------------
-    // Applies queued events in order. A press whose release is also queued
-    // is seen by one frame: the release and everything after it wait for
-    // the next pump, so a press that goes down and up between two frames
-    // counts once.
+    // Applies the queued events in order to the key and button trackers,
+    // which keep a press that went down and up between two frames for the
+    // next frame that asks.
     void pumpInput();
 
 private:
@@ -57,9 +59,12 @@ private:
 
     int width_ = 0, height_ = 0;
     bool open_ = false;
-    int pointerX_ = 0, pointerY_ = 0, button_ = 0, wheel_ = 0;
+    int pointerX_ = 0, pointerY_ = 0, wheel_ = 0;
+    ButtonTracker button_;
     KeyTracker keys_;
 };
 
 // The installed web platform; the page's entry points reach it here.
 WebPlatform& webPlatform();
+
+}  // namespace display

@@ -25,7 +25,7 @@
 
 namespace {
 
-HeadlessPlatform headless;
+display::HeadlessPlatform headless;
 ScreenBuffer source;
 volatile std::uint32_t sink;
 
@@ -80,14 +80,14 @@ void setUpIntro() {
 int main(int argc, char** argv) {
     const bool async = argc > 1 && std::strcmp(argv[1], "--async") == 0;
 #if defined(QV_WEB_BENCH_ASYNC)
-    if (async) setPlatform(&webPlatform());
-    else setPlatform(&headless);
+    if (async) display::setPlatform(&display::webPlatform());
+    else display::setPlatform(&headless);
 #else
     if (async) {
         std::fprintf(stderr, "web_bench: --async is for the asyncify build\n");
         return 2;
     }
-    setPlatform(&headless);
+    display::setPlatform(&headless);
 #endif
     for (int i = 0; i < kScreenWords; ++i) source.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u);
     const double copy = secondsPer([] {

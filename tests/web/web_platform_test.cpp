@@ -44,6 +44,8 @@ double qv_page_audio_time() { return audioTime; }
 void qv_page_message(const char*, const char*) {}
 }
 
+using namespace display;
+
 namespace {
 using E = WebPlatform::EventType;
 constexpr int kEscape = static_cast<int>(Key::Escape);
@@ -54,47 +56,54 @@ void frame(WebPlatform& p) {
     p.presentFrame(pixels);
 }
 
-// Presses and clicks between two frames: each is seen by exactly one frame.
+// Presses and clicks between two frames: each is seen by one frame.
 void testLatch() {
     WebPlatform p;
     p.openWindow("t", 800, 600);
-    // Down and up before one frame: the frame sees a fresh press, the next
-    // frame the release.
+    // Down and up before one frame: that frame sees a press (already up
+    // again), the next one nothing.
     p.queue(E::KeyDown, kEscape);
     p.queue(E::KeyUp, kEscape);
     frame(p);
-    CHECK_EQ(p.keyState(Key::Escape), kKeyFreshPress);
+    const std::uint16_t tap = p.keyState(Key::Escape);
+    CHECK_EQ(tap, kKeyPressedSinceQuery);
+    CHECK_EQ(isFreshPress(tap), 1);
     frame(p);
     CHECK_EQ(p.keyState(Key::Escape), 0);
 
-    // Two taps before one frame: two fresh presses on the next two frames.
+    // Two taps before one frame count once.
     for (int i = 0; i < 2; ++i) {
         p.queue(E::KeyDown, kF5);
         p.queue(E::KeyUp, kF5);
     }
     frame(p);
-    CHECK_EQ(p.keyState(Key::F5), kKeyFreshPress);
-    frame(p);
-    CHECK_EQ(p.keyState(Key::F5), kKeyFreshPress);
+    CHECK_EQ(isFreshPress(p.keyState(Key::F5)), 1);
     frame(p);
     CHECK_EQ(p.keyState(Key::F5), 0);
 
-    // A click between two frames: the button reads 1 for one frame, at the
-    // position of the press; the position after the release comes with it.
+    // A click between two frames: the button reads 1 for one frame, however
+    // often that frame asks, then 0.
     p.queue(E::Move, 80, 74);
     p.queue(E::ButtonDown);
     p.queue(E::ButtonUp);
-    p.queue(E::Move, 300, 400);
     frame(p);
+    CHECK_EQ(p.leftButton(), 1);
     CHECK_EQ(p.leftButton(), 1);
     CHECK_EQ(p.pointerX(), 80);
     CHECK_EQ(p.pointerY(), 74);
     frame(p);
     CHECK_EQ(p.leftButton(), 0);
-    CHECK_EQ(p.pointerX(), 300);
+    // Held across frames, the button reads 1 until released.
+    p.queue(E::ButtonDown);
+    frame(p);
+    CHECK_EQ(p.leftButton(), 1);
+    frame(p);
+    CHECK_EQ(p.leftButton(), 1);
+    p.queue(E::ButtonUp);
+    frame(p);
+    CHECK_EQ(p.leftButton(), 0);
 
-    // A held key's auto-repeat is no new press, and a release without a
-    // press this frame is applied at once.
+    // A held key's auto-repeat is no new press.
     p.queue(E::KeyDown, kEscape);
     frame(p);
     CHECK_EQ(p.keyState(Key::Escape), kKeyFreshPress);
@@ -140,14 +149,13 @@ void testPointerWheelFocus() {
     p.queue(E::KeyDown, -1);
     p.queue(E::KeyDown, static_cast<int>(Key::Count));
     frame(p);
-    // A flood of input is taken without harm; the presses that fit are kept.
+    // A flood of input is taken without harm: beyond what the queue holds it
+    // is dropped, and the key is not left held.
     for (int i = 0; i < 5000; ++i) p.queue(i % 2 == 0 ? E::KeyDown : E::KeyUp, kEscape);
-    int fresh = 0;
-    for (int i = 0; i < 3000; ++i) {
-        frame(p);
-        if (p.keyState(Key::Escape) == kKeyFreshPress) ++fresh;
-    }
-    CHECK_EQ(fresh, 512);
+    frame(p);
+    CHECK_EQ(p.keyState(Key::Escape), kKeyPressedSinceQuery);
+    frame(p);
+    CHECK_EQ(p.keyState(Key::Escape), 0);
 }
 
 struct Counter {
@@ -207,6 +215,25 @@ void testAudio() {
     CHECK_EQ(c.calls, 2);
     p.closeAudio(h);
     CHECK_EQ(p.audioPlayedSamples(h), 0);
+
+    // Closed with a fade-out: the samples it would play next, pulled once,
+    // fade to nothing; then the device is gone.
+    Counter f;
+    const int hf = p.openAudio(AudioRequest{44100, 1024, countUp, &f, 1000}, error, sizeof error);
+    p.resumeAudio(hf);
+    p.fillAudio(hf, 1024, 0.0);  // samples 0..1023
+    p.closeAudio(hf);
+    CHECK_EQ(f.calls, 2);
+    CHECK_EQ(f.lastSize, 1000);
+    CHECK_EQ(p.audioPlayedSamples(hf), 0);
+    out = p.fillAudio(hf, 2048, 0.0);
+    CHECK_EQ(out != nullptr, 1);
+    CHECK_EQ(out[0] == 1024.0f / 32768.0f, 1);  // the first keeps its value
+    CHECK_EQ(out[999] > 0.0f && out[999] < 2.1f / 32768.0f, 1);
+    CHECK_EQ(out[1000] == 0.0f && out[2047] == 0.0f, 1);
+    CHECK_EQ(f.calls, 2);
+    frame(p);  // played: the slot is released
+    CHECK_EQ(p.fillAudio(hf, 2048, 0.0) == nullptr, 1);
 
     // Errors carry the page's text; sizes the device cannot take fail.
     audioRefused = true;

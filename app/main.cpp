@@ -6,7 +6,7 @@
 int main() {
     SdlPlatform sdl;
     setPlatform(&sdl);
-    const int status = runMagazine();
+    const int status = app::runMagazine();
     sdl.shutdown();
     return status == -1 ? 255 : status;
 }

@@ -6,8 +6,15 @@
 #include "display/platform.h"
 #include "intro/intro.h"
 #include "sid/sid.h"
+#include "issue/content.h"
 
-IntroTuneCalls introTuneCalls = {selectTune, stopTune};
+namespace intro {
+
+using app::clockSeconds;
+using app::screen;
+using app::sleepMs;
+
+IntroTuneCalls introTuneCalls = {sid::selectTune, sid::stopTune};
 
 namespace {
 
@@ -30,15 +37,15 @@ void handleTuneKeys(Platform& p) {
     // tune, so the higher one keeps playing.
     for (int k = 1; k <= 12; ++k) {
         const bool fresh = p.keyState(functionKey(k)) == kKeyFreshPress;
-        if (fresh && intro.currentTune != k) {
+        if (fresh && state.currentTune != k) {
             introTuneCalls.select(k);
-            intro.currentTune = k;
+            state.currentTune = k;
         }
     }
 }
 
 int firstTune() {
-    double n = std::floor(randomUnit() * 12.0) + 1.0;
+    double n = std::floor(app::randomUnit() * 12.0) + 1.0;
     if (n < 1.0) n = 1.0;
     if (n > 12.0) n = 12.0;
     return static_cast<int>(n);
@@ -46,7 +53,7 @@ int firstTune() {
 
 }  // namespace
 
-void runIntro() {
+void run() {
     Platform& p = platform();
 
     convertIntroFont();
@@ -64,19 +71,21 @@ void runIntro() {
     noiseFade(10);
     noiseFade(2);
 
-    seedRandom(clockSeconds());
-    intro.scrollHoldUntil = clockSeconds();
+    app::seedRandom(clockSeconds());
+    state.scrollHoldUntil = clockSeconds();
     const int tune = firstTune();
     introTuneCalls.select(tune);
-    intro.currentTune = tune;
+    state.currentTune = tune;
 
     for (;;) {
         if (exitRequested(p)) break;
-        app.frameStart = clockSeconds();
+        state.frameStart = clockSeconds();
         handleTuneKeys(p);
+        updateWaveTables();
+        updateStars();
+        updateScroller();
 
         drawSineBars();
-        updateWaveTables();
         drawStars();
         drawTitleLines();
         drawScroller();
@@ -86,8 +95,8 @@ void runIntro() {
         drawGradient();
         sleepMs(1);
 
-        app.introFrameStep = (clockSeconds() - app.frameStart) * 250.0;
-        app.introTime = app.introTime + (clockSeconds() - app.frameStart) * 50.0;
+        state.frameStep = (clockSeconds() - state.frameStart) * 250.0;
+        state.time = state.time + (clockSeconds() - state.frameStart) * 50.0;
     }
 
     introTuneCalls.stop();
@@ -99,3 +108,5 @@ void runIntro() {
     noiseFade(2);
     sleepMs(10);
 }
+
+}  // namespace intro

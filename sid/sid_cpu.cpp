@@ -7,6 +7,8 @@
 
 #include "sid/sid_machine.h"
 
+namespace sid {
+
 // Row = high nibble of the opcode, column = low nibble.
 // NoOperation (56) marks an undefined opcode.
 constexpr std::uint8_t opcodeOperation[256] = {
@@ -414,3 +416,5 @@ void callRoutine(std::uint16_t address, std::uint8_t a) {
     sidMachine.lastCallInstructions = steps;
     sidMachine.lastCallCutOff = r.pc > 1 ? 1 : 0;
 }
+
+}  // namespace sid

@@ -9,6 +9,8 @@
 #include "sid/sid.h"
 #include "sid/sid_machine.h"
 
+namespace sid {
+
 AudioStream audioStream;
 
 namespace {
@@ -173,3 +175,5 @@ void selectTune(int n) {
     startTune(tune.data, tune.size, 0);
     restartStream();
 }
+
+}  // namespace sid

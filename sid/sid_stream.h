@@ -19,6 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace sid {
+
 constexpr int kStreamFrames = 8;
 constexpr int kStreamSamples = 7056;              // 8 x 882
 constexpr int kStreamBytes = kStreamSamples * 2;  // 14112
@@ -66,3 +68,5 @@ void startTune(const std::uint8_t* image, std::size_t count, int song);
 void restartStream();
 // True while a device is open.
 bool streamOpen();
+
+}  // namespace sid

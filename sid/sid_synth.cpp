@@ -8,6 +8,8 @@
 #include "sid/sid_machine.h"
 #include "sid/sid_voice.h"
 
+namespace sid {
+
 const float attackSeconds[16] = {
     0.00225286069f, 0.00800995808f, 0.0157696046f, 0.0237795617f, 0.0372963659f, 0.0550684594f,
     0.0668330863f,  0.0783473998f,  0.0981219783f, 0.244554028f,  0.489108056f,  0.78247273f,
@@ -508,3 +510,5 @@ void render(std::int16_t* destination, int count, bool interleaved) {
 void renderSamples(std::int16_t* destination, int count) { render(destination, count, false); }
 
 void renderSamplesInterleaved(std::int16_t* destination, int count) { render(destination, count, true); }
+
+}  // namespace sid

@@ -6,6 +6,8 @@
 
 #include "sid/sid_synth.h"
 
+namespace sid {
+
 constexpr std::int32_t kFullLevel = 16777215;
 constexpr std::int32_t kReleaseFloor = 262144;
 constexpr std::uint32_t kPhaseMask = 0x0FFFFFFF;
@@ -100,3 +102,5 @@ inline std::int32_t voiceSample(SidOscillator& o, const SidOscillator& src) {
     envelopeStep(o);
     return voiceLevel(wave, o.level);
 }
+
+}  // namespace sid

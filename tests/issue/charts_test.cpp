@@ -14,6 +14,8 @@
 #include "issue/content.h"
 #include "tools/issuegen/releasedb.h"
 
+using namespace issue;
+
 namespace {
 
 struct Score {

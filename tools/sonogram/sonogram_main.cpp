@@ -13,6 +13,8 @@
 #include "tools/png/png_writer.h"
 #include "tools/sonogram/sonogram.h"
 
+using namespace sid;
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: qv-sonogram N|FILE.sid SECONDS OUT.png\n");

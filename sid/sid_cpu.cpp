@@ -377,19 +377,6 @@ QV_INLINE void step(Registers& r) {
 
 }  // namespace
 
-void pushByte(std::uint8_t v) {
-    Registers r = loadRegisters();
-    push(r, v);
-    storeRegisters(r);
-}
-
-std::uint8_t pullByte() {
-    Registers r = loadRegisters();
-    std::uint8_t v = pull(r);
-    storeRegisters(r);
-    return v;
-}
-
 void resetProcessor() {
     SidMachine& m = sidMachine;
     m.a = m.x = m.y = m.p = 0;

@@ -38,7 +38,5 @@ void resetProcessor();
 void callRoutine(std::uint16_t address, std::uint8_t a);
 // Executes the instruction at PC.
 void stepInstruction();
-void pushByte(std::uint8_t v);
-std::uint8_t pullByte();
 
 }  // namespace sid

@@ -27,11 +27,10 @@ constexpr int kStreamBytes = kStreamSamples * 2;  // 14112
 constexpr int kDeviceBlockSamples = 1024;         // samples per device callback
 
 struct StreamBuffer;
-using RefillRoutine = void (*)(StreamBuffer& buffer, std::uint32_t value);
+using RefillRoutine = void (*)(StreamBuffer& buffer);
 
 struct RefillRecord {
     std::atomic<RefillRoutine> routine{nullptr};
-    std::atomic<std::uint32_t> value{0};
 };
 
 // What the device knows of a buffer.
@@ -39,8 +38,6 @@ struct BufferHeader {
     const std::int16_t* data = nullptr;
     std::uint32_t length = 0;    // bytes
     std::uint32_t recorded = 0;  // bytes played so far
-    std::uint8_t prepared = 0;
-    std::uint8_t done = 0;
 };
 
 struct StreamBuffer {

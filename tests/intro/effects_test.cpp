@@ -280,7 +280,12 @@ TEST_F(IntroEffects, StarsSurviveAHugeFrameStep) {
     drawStars();
     updateStars();
     drawStars();
-    SUCCEED();
+    // Whatever the step, a star only ever puts its own colours.
+    for (int i = 0; i < kScreenWords; ++i) {
+        const std::uint32_t c = screen.pixels[i];
+        ASSERT_TRUE(c == kMarker || c == 0x111111 || c == 0x222222 || c == 0x444444 || c == 0x999999)
+            << "pixel " << i % 800 << "," << i / 800 << " " << std::hex << c;
+    }
 }
 
 // --- init stars ---------------------------------------------------------
@@ -608,13 +613,24 @@ TEST_F(IntroEffects, ScrollerSurvivesWaveValuesOffTheScreen) {
     }
     updateScroller();
     drawScroller();
+    // Only the upright columns that start at row 590 reach the screen, with
+    // their highlight one row above.
+    for (int y = 0; y < 589; ++y)
+        for (int x = 0; x < 800; ++x) ASSERT_EQ(screen.at(x, y), kMarker) << x << "," << y;
+    bool drawn = false;
+    for (int y = 589; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) drawn = drawn || screen.at(x, y) != kMarker;
+    EXPECT_TRUE(drawn) << "the visible rows of the upright columns";
     for (int x = 0; x <= 800; ++x) {
         intro::state.waveUpright[x] = -1000000000;
         intro::state.waveMirror[x] = 1000000000;
     }
+    fillScreen(kMarker);
     updateScroller();
     drawScroller();
-    SUCCEED();  // the sanitizer build reports any write outside the buffer
+    // Every column far off the screen: nothing is drawn (and the sanitizer
+    // build reports any write outside the buffer).
+    for (int i = 0; i < kScreenWords; ++i) ASSERT_EQ(screen.pixels[i], kMarker) << i % 800 << "," << i / 800;
 }
 
 }  // namespace

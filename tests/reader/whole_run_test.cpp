@@ -99,7 +99,7 @@ void attach(HeadlessPlatform& h, Driver& d, int frameLimit) {
 
 int scriptedRun() {
     HeadlessPlatform h;
-    Driver d{h};
+    Driver d{h, {}};
     attach(h, d, 60000);
     auto click = [&](int frame, int x, int y) { h.click(frame + 1, x, y); };
 
@@ -337,7 +337,7 @@ TEST(WholeRun, EveryEntryScrolledSkinsSongsMuteThenQuit) {
 // press does.
 int escapeRun() {
     HeadlessPlatform h;
-    Driver d{h};
+    Driver d{h, {}};
     attach(h, d, 20000);
     h.keyDown(10, Key::Escape);
     d.steps.push_back([&](int f, const std::uint32_t*) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "assets/skin_layout.h"
 #include "reader/reader.h"
 
 namespace reader {
@@ -24,29 +25,9 @@ struct WipeLayout {
 };
 constexpr WipeLayout kWipe{20, 767, 192, 10, 747};
 
-// A translucent tint: alpha and colour.
-struct Tint {
-    int alpha, red, green, blue;
-};
-
-struct ScrollbarLayout {
-    int gripX, gripW, gripH;
-    Tint base;               // the grip itself
-    int lightR, lightG, lightB;  // the highlight over it while the pointer is near
-    int trackLeft, trackRight, trackTop, trackBottom;  // exclusive bounds
-};
-
-struct SkinLayout {
-    ButtonRect button[11];   // entries 1..10
-    ScrollbarLayout scrollbar;
-    int textBottom;          // last row of transparent article text
-    int tickerRow;           // top row of the ticker glyphs
-    int wipeHeight;          // rows below the wipe's top row
-    int barShift;            // rows the bars sit lower than their levels
-    Tint selected;           // over a lit button
-    int glowR, glowG, glowB; // the glow, its alpha rising with the hover
-    std::uint32_t barColour[16];  // bar rows 133..148, top to bottom
-};
+using ::ScrollbarLayout;
+using ::SkinLayout;
+using ::Tint;
 
 // The buttons lit when the reader starts: ARTICLES and MUSIC 1.
 constexpr int kButtonLitAtStart[11] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};

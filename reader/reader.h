@@ -10,16 +10,13 @@
 #include <string_view>
 
 #include "app/screen.h"
+#include "assets/skin_layout.h"
 
 namespace reader {
 
 enum class CursorMode { Normal, Hover };
 
-// One button's rectangle: top-left corner, width and height. A point is
-// inside when it lies strictly within; tints cover the closed rectangle.
-struct ButtonRect {
-    int x, y, w, h;
-};
+using ::ButtonRect;  // the skins' layout record (assets/skin_layout.h)
 
 constexpr int kBarCount = 40;
 

@@ -1,5 +1,5 @@
-// The intro's pictures. Everything is drawn straight into screen with whole
-// words; a later write replaces an earlier one. Wherever a position could
+// The intro's pictures. Everything is drawn straight into the target buffer
+// with whole words; a later write replaces an earlier one. Wherever a position could
 // leave the 800 x 600 buffer (a column at the screen edge, unusual timing
 // values, a text of unexpected length) that pixel is skipped.
 #include <algorithm>
@@ -47,14 +47,14 @@ std::uint32_t packRgb(int r, int g, int b) {
            static_cast<std::uint32_t>(b & 0xFF);
 }
 
-void fillRow(int y, std::uint32_t colour) {
-    std::uint32_t* row = screen.pixels + y * kScreenWidth;
+void fillRow(ScreenBuffer& target, int y, std::uint32_t colour) {
+    std::uint32_t* row = target.pixels + y * kScreenWidth;
     std::fill(row, row + kScreenWidth, colour);
 }
 
 // One pixel, skipped when it lies outside the buffer.
-inline void putChecked(int x, int y, std::uint32_t colour) {
-    if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) screen.pixels[y * kScreenWidth + x] = colour;
+inline void putChecked(ScreenBuffer& target, int x, int y, std::uint32_t colour) {
+    if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) target.pixels[y * kScreenWidth + x] = colour;
 }
 
 // The two ramps that are the same in every frame, computed once.
@@ -91,7 +91,7 @@ const FixedRamps& fixedRamps() {
 }
 
 // A blue bar of 32 rows: s, 2s, ..., 16s, 15s, ..., s, 0, cut at the last row.
-void drawBar(int step, int top) {
+void drawBar(ScreenBuffer& target, int step, int top) {
     std::uint32_t v = 0;
     for (int r = 0; r < 32; ++r) {
         if (r < 16)
@@ -99,7 +99,7 @@ void drawBar(int step, int top) {
         else
             v -= static_cast<std::uint32_t>(step);
         const int y = top + r;
-        if (y >= 0 && y < kScreenHeight) fillRow(y, v);
+        if (y >= 0 && y < kScreenHeight) fillRow(target, y, v);
     }
 }
 
@@ -263,7 +263,7 @@ struct ColumnSources {
 };
 
 template <bool Mirror>
-void writeColumnDirect(int X, const ColumnSources& c) {
+void writeColumnDirect(ScreenBuffer& target, int X, const ColumnSources& c) {
     const std::uint32_t* mirror = state.mirrorRamp;
     const std::uint32_t* ramp = state.scrollerRamp;
     auto each = [](std::uint32_t rows, long long top, auto&& put) {
@@ -276,21 +276,21 @@ void writeColumnDirect(int X, const ColumnSources& c) {
     };
     each(c.shadow, c.shadowTop, [&](int row) {
         if (!Mirror)
-            screen.pixels[row * kScreenWidth + X] = kShadow;
+            target.pixels[row * kScreenWidth + X] = kShadow;
         else if (row + 19 < kRampRows)
-            screen.pixels[row * kScreenWidth + X] = mirror[row + 19];
+            target.pixels[row * kScreenWidth + X] = mirror[row + 19];
     });
     each(c.highlight, c.highlightTop, [&](int row) {
         if (!Mirror)
-            screen.pixels[row * kScreenWidth + X] = kHighlight;
+            target.pixels[row * kScreenWidth + X] = kHighlight;
         else if (row >= 19)
-            screen.pixels[row * kScreenWidth + X] = mirror[row - 19];
+            target.pixels[row * kScreenWidth + X] = mirror[row - 19];
     });
-    each(c.face, c.faceTop, [&](int row) { screen.pixels[row * kScreenWidth + X] = Mirror ? mirror[row] : ramp[row]; });
+    each(c.face, c.faceTop, [&](int row) { target.pixels[row * kScreenWidth + X] = Mirror ? mirror[row] : ramp[row]; });
 }
 
 template <bool Mirror>
-void writeColumn(int X, const ColumnSources& c) {
+void writeColumn(ScreenBuffer& target, int X, const ColumnSources& c) {
     if ((c.shadow | c.highlight | c.face) == 0) return;
     long long base = kScreenHeight;
     long long top = -1;
@@ -301,7 +301,7 @@ void writeColumn(int X, const ColumnSources& c) {
     // the screen) the writes go one by one.
     const int lowest = Mirror ? 19 : 0;
     if (top - base > 32 || base < lowest || base >= kScreenHeight) {
-        writeColumnDirect<Mirror>(X, c);
+        writeColumnDirect<Mirror>(target, X, c);
         return;
     }
     // Rows below the screen's last row are left out.
@@ -312,7 +312,7 @@ void writeColumn(int X, const ColumnSources& c) {
         c.highlight ? (std::uint64_t{c.highlight} << (c.highlightTop - base)) & inside & ~face : 0;
     const std::uint64_t shadow =
         c.shadow ? (std::uint64_t{c.shadow} << (c.shadowTop - base)) & inside & ~face & ~highlight : 0;
-    std::uint32_t* p = screen.pixels + base * kScreenWidth + X;
+    std::uint32_t* p = target.pixels + base * kScreenWidth + X;
     const std::uint32_t* ramp = (Mirror ? state.mirrorRamp : state.scrollerRamp) + base;
     for (std::uint64_t m = face; m; m &= m - 1) {
         const int b = std::countr_zero(m);
@@ -338,7 +338,7 @@ std::uint32_t mirrorRows(int cell, int j, int ym) {
     return rows & ((1u << room) - 1u);
 }
 
-void drawScrollerGlyph(int cell, int x) {
+void drawScrollerGlyph(ScreenBuffer& target, int cell, int x) {
     // A source column is drawn only when 0 < x + j < 799.
     auto drawn = [x](int j) { return j >= 0 && j < 32 && x + j > 0 && x + j < kScreenWidth - 1; };
     for (int X = std::max(x - 1, 0); X <= std::min(x + 32, kScreenWidth - 1); ++X) {
@@ -366,8 +366,8 @@ void drawScrollerGlyph(int cell, int x) {
             u.face = state.cellColumnRows[cell][j];
             u.faceTop = state.waveUpright[X];
         }
-        writeColumn<true>(X, m);
-        writeColumn<false>(X, u);
+        writeColumn<true>(target, X, m);
+        writeColumn<false>(target, X, u);
     }
 }
 
@@ -416,7 +416,7 @@ void noiseFade(int bandHeight) {
             const double b = randomUnit();
             const std::uint32_t colour = packRgb(nearest(r * 255), nearest(g * 255), nearest(b * 255));
             const int last = std::min(y + bandHeight - 1, kScreenHeight - 1);
-            for (int row = y; row <= last; ++row) fillRow(row, colour);
+            for (int row = y; row <= last; ++row) fillRow(screen, row, colour);
         }
         platform().presentFrame(screen.pixels);
         sleepMs(1);
@@ -430,11 +430,11 @@ void initStars() {
     }
 }
 
-void drawSineBars() {
+void drawSineBars(ScreenBuffer& target) {
     for (int i = 1; i <= 7; ++i) {
         const double a = (4 * i + state.time) * 3.14 / 90;
-        drawBar(2 * i, nearest(std::sin(a) * 100 + 375));
-        drawBar(i, nearest(std::sin(a) * -80 + 595));
+        drawBar(target, 2 * i, nearest(std::sin(a) * 100 + 375));
+        drawBar(target, i, nearest(std::sin(a) * -80 + 595));
     }
 }
 
@@ -473,7 +473,7 @@ void updateStars() {
     }
 }
 
-void drawStars() {
+void drawStars(ScreenBuffer& target) {
     static constexpr std::uint32_t kCore[3] = {0x222222, 0x444444, 0x999999};
     static constexpr std::uint32_t kEdge[3] = {0x111111, 0x222222, 0x444444};
     for (int i = 1; i <= kStarCount; ++i) {
@@ -486,7 +486,7 @@ void drawStars() {
             const std::uint32_t core = kCore[layer];
             const std::uint32_t edge = kEdge[layer];
             if (yi >= 1 && yi + 2 < kScreenHeight) {
-                std::uint32_t* p = screen.pixels + yi * kScreenWidth + xi;
+                std::uint32_t* p = target.pixels + yi * kScreenWidth + xi;
                 p[0] = core;
                 p[1] = core;
                 p[kScreenWidth] = core;
@@ -500,34 +500,34 @@ void drawStars() {
                 p[2 * kScreenWidth] = edge;
                 p[2 * kScreenWidth + 1] = edge;
             } else {
-                putChecked(xi, yi, core);
-                putChecked(xi + 1, yi, core);
-                putChecked(xi, yi + 1, core);
-                putChecked(xi + 1, yi + 1, core);
-                putChecked(xi + 2, yi, edge);
-                putChecked(xi + 2, yi + 1, edge);
-                putChecked(xi - 1, yi, edge);
-                putChecked(xi - 1, yi + 1, edge);
-                putChecked(xi, yi - 1, edge);
-                putChecked(xi + 1, yi - 1, edge);
-                putChecked(xi, yi + 2, edge);
-                putChecked(xi + 1, yi + 2, edge);
+                putChecked(target, xi, yi, core);
+                putChecked(target, xi + 1, yi, core);
+                putChecked(target, xi, yi + 1, core);
+                putChecked(target, xi + 1, yi + 1, core);
+                putChecked(target, xi + 2, yi, edge);
+                putChecked(target, xi + 2, yi + 1, edge);
+                putChecked(target, xi - 1, yi, edge);
+                putChecked(target, xi - 1, yi + 1, edge);
+                putChecked(target, xi, yi - 1, edge);
+                putChecked(target, xi + 1, yi - 1, edge);
+                putChecked(target, xi, yi + 2, edge);
+                putChecked(target, xi + 1, yi + 2, edge);
             }
         }
     }
 }
 
-void drawTitleLines() {
+void drawTitleLines(ScreenBuffer& target) {
     if (!titleCacheCurrent()) buildTitleCache();
     if (titleCache.usable) {
         for (int i = 0; i < titleCache.spanCount; ++i) {
             const TitleSpan& span = titleCache.spans[i];
-            std::fill_n(screen.pixels + span.row * kScreenWidth + span.x, span.length,
+            std::fill_n(target.pixels + span.row * kScreenWidth + span.x, span.length,
                         titleColour(span.kind, span.row));
         }
         return;
     }
-    walkTitleLines([](int x, int y, TitleKind kind) { screen.pixels[y * kScreenWidth + x] = titleColour(kind, y); });
+    walkTitleLines([&target](int x, int y, TitleKind kind) { target.pixels[y * kScreenWidth + x] = titleColour(kind, y); });
 }
 
 void updateScroller() {
@@ -546,7 +546,7 @@ void updateScroller() {
     }
 }
 
-void drawScroller() {
+void drawScroller(ScreenBuffer& target) {
     const std::string_view text = issue::content.introScroller;
     const long long length = static_cast<long long>(text.size());
     const double xf = std::floor(state.scrollX);
@@ -559,15 +559,15 @@ void drawScroller() {
         const char ch = text[k - 1];
         const int cell = ch == 'a' ? 0 : cellOf(static_cast<unsigned char>(ch));
         if (cell < 0) continue;
-        if (x > -32) drawScrollerGlyph(cell, x);
+        if (x > -32) drawScrollerGlyph(target, cell, x);
         x += 32;
     }
 }
 
-void drawGradient() {
-    fillRow(0, 0);
-    for (int r = 1; r <= 50; ++r) fillRow(r, static_cast<std::uint32_t>(150 - 3 * (r - 1)));
-    std::memset(screen.pixels + 51 * kScreenWidth, 0, sizeof(std::uint32_t) * kScreenWidth * (kScreenHeight - 51));
+void drawGradient(ScreenBuffer& target) {
+    fillRow(target, 0, 0);
+    for (int r = 1; r <= 50; ++r) fillRow(target, r, static_cast<std::uint32_t>(150 - 3 * (r - 1)));
+    std::memset(target.pixels + 51 * kScreenWidth, 0, sizeof(std::uint32_t) * kScreenWidth * (kScreenHeight - 51));
 }
 
 }  // namespace intro

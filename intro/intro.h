@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "app/screen.h"
+
 namespace intro {
 
 // The 32 x 32 font sheet: 59 cells of 32 x 32 pixels side by side, one per
@@ -74,7 +76,7 @@ void run();
 void convertIntroFont();
 // The same conversion from any sheet of 1888 x 32 indices and 768 palette bytes.
 void convertIntroFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette);
-void noiseFade(int bandHeight);   // half a second of colour noise, presented
+void noiseFade(int bandHeight);   // half a second of colour noise on the screen, presented
 void initStars();
 
 // --- One frame: the update ----------------------------------------------------
@@ -82,12 +84,12 @@ void updateWaveTables();
 void updateStars();      // each star's shown place, then one step on
 void updateScroller();   // the scroll position, the hold at a marker
 
-// --- One frame: the drawing (into the presented screen) -----------------------
-void drawSineBars();
-void drawStars();
-void drawTitleLines();
-void drawScroller();
-void drawGradient();     // the next frame's background
+// --- One frame: the drawing (reads the state, writes only the target) --------
+void drawSineBars(ScreenBuffer& target);
+void drawStars(ScreenBuffer& target);
+void drawTitleLines(ScreenBuffer& target);
+void drawScroller(ScreenBuffer& target);
+void drawGradient(ScreenBuffer& target);  // the next frame's background
 
 // --- For tests ------------------------------------------------------------------
 extern IntroState state;

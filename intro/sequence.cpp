@@ -85,14 +85,14 @@ void run() {
         updateStars();
         updateScroller();
 
-        drawSineBars();
-        drawStars();
-        drawTitleLines();
-        drawScroller();
+        drawSineBars(screen);
+        drawStars(screen);
+        drawTitleLines(screen);
+        drawScroller(screen);
         p.presentFrame(screen.pixels);
         // The next frame's background goes over the frame just shown; the
         // first frame therefore shows the last fade's noise behind it.
-        drawGradient();
+        drawGradient(screen);
         sleepMs(1);
 
         state.frameStep = (clockSeconds() - state.frameStart) * 250.0;

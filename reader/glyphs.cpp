@@ -204,8 +204,12 @@ std::uint32_t rampColour(int shade, int colour) {
     return rampTable[colour][shade];
 }
 
-void drawGlyphClipped(ScreenBuffer& target, std::uint8_t code, int x, int y, int xmin, int xmax, int ymin, int ymax,
-                      int face, int colour) {
+namespace {
+
+// The transparent glyph over the words of one buffer; no glyph table lies
+// in it, which leaves the compiler free to keep them in registers.
+void glyphClipped(std::uint32_t* __restrict pixels, std::uint8_t code, int x, int y, int xmin, int xmax, int ymin,
+                  int ymax, int face, int colour) {
     if (code == 0 || (face != 1 && face != 2) || colour < 1 || colour > 31) return;
     if (code < 32 || glyphBlank[face][code]) return;
     const std::uint32_t* image = glyphImage[face - 1][colour][code - 32];
@@ -225,13 +229,20 @@ void drawGlyphClipped(ScreenBuffer& target, std::uint8_t code, int x, int y, int
         if (glyphRowMask[face][code][i] == 0) continue;
         const std::uint32_t* __restrict colours = image + i * kGlyphW;
         const std::uint32_t* __restrict mask = masks + i * kGlyphW;
-        std::uint32_t* __restrict out = target.pixels + row * kScreenWidth + x;
+        std::uint32_t* __restrict out = pixels + row * kScreenWidth + x;
         if (j0 == 0 && j1 == kGlyphW - 1) {
             for (int j = 0; j < kGlyphW; ++j) out[j] = (out[j] & ~mask[j]) | (colours[j] & mask[j]);
         } else {
             for (int j = j0; j <= j1; ++j) out[j] = (out[j] & ~mask[j]) | (colours[j] & mask[j]);
         }
     }
+}
+
+}  // namespace
+
+void drawGlyphClipped(ScreenBuffer& target, std::uint8_t code, int x, int y, int xmin, int xmax, int ymin, int ymax,
+                      int face, int colour) {
+    glyphClipped(target.pixels, code, x, y, xmin, xmax, ymin, ymax, face, colour);
 }
 
 void drawGlyphOpaque(ScreenBuffer& target, std::uint8_t code, int x, int y, int face, int colour) {

@@ -75,11 +75,11 @@ void BM_IntroFrame(benchmark::State& state) {
         updateWaveTables();
         updateStars();
         updateScroller();
-        drawSineBars();
-        drawStars();
-        drawTitleLines();
-        drawScroller();
-        drawGradient();
+        drawSineBars(screen);
+        drawStars(screen);
+        drawTitleLines(screen);
+        drawScroller(screen);
+        drawGradient(screen);
         benchmark::DoNotOptimize(screen.pixels);
         benchmark::ClobberMemory();
     }
@@ -101,12 +101,23 @@ void BM_Operation(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Operation<drawSineBars>)->Name("drawSineBars");
+void sineBars() { drawSineBars(screen); }
+void stars() {
+    updateStars();
+    drawStars(screen);
+}
+void titleLines() { drawTitleLines(screen); }
+void scrollerStep() {
+    updateScroller();
+    drawScroller(screen);
+}
+void gradient() { drawGradient(screen); }
+BENCHMARK(BM_Operation<sineBars>)->Name("drawSineBars");
 BENCHMARK(BM_Operation<updateWaveTables>)->Name("updateWaveTables");
-BENCHMARK(BM_Operation<drawStars>)->Name("drawStars");
-BENCHMARK(BM_Operation<drawTitleLines>)->Name("drawTitleLines");
-BENCHMARK(BM_Operation<drawScroller>)->Name("drawScroller");
-BENCHMARK(BM_Operation<drawGradient>)->Name("drawGradient");
+BENCHMARK(BM_Operation<stars>)->Name("drawStars");
+BENCHMARK(BM_Operation<titleLines>)->Name("drawTitleLines");
+BENCHMARK(BM_Operation<scrollerStep>)->Name("drawScroller");
+BENCHMARK(BM_Operation<gradient>)->Name("drawGradient");
 
 // Keeps the time per iteration of every benchmark it reports (the mean of
 // the repetitions when there are several).

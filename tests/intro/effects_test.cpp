@@ -80,7 +80,7 @@ TEST_F(IntroEffects, GradientFillsWholeRows) {
         std::uint32_t colour;
     };
     const Case cases[] = {{0, 0}, {1, 150}, {2, 147}, {25, 78}, {49, 6}, {50, 3}, {51, 0}, {300, 0}, {599, 0}};
-    drawGradient();
+    drawGradient(screen);
     for (const Case& c : cases)
         for (int x : {0, 1, 400, 798, 799}) EXPECT_EQ(screen.at(x, c.row), c.colour) << "row " << c.row << " x " << x;
 }
@@ -98,7 +98,7 @@ TEST_F(IntroEffects, LastBarsShowTheirRampAndAreCutAtTheBottom) {
     for (const Case& c : cases) {
         fillScreen(kMarker);
         intro::state.time = c.time;
-        drawSineBars();
+        drawSineBars(screen);
         for (int r = 0; r < 32; ++r) {
             const std::uint32_t level = r < 16 ? r + 1 : 31 - r;
             for (int x : {0, 399, 799}) {
@@ -227,7 +227,7 @@ TEST_P(IntroStars, DrawsBeforeMovingAndWraps) {
     intro::state.starY[c.index] = c.y;
     intro::state.frameStep = c.step;
     updateStars();
-    drawStars();
+    drawStars(screen);
     EXPECT_NEAR(intro::state.starX[c.index], c.movedX, 1e-9);
     if (!c.drawn) {
         for (int y = 0; y < 600; ++y)
@@ -271,15 +271,15 @@ TEST_F(IntroEffects, StarsSurviveAHugeFrameStep) {
     for (double step : {1e9, 1e300, -1e300}) {
         intro::state.frameStep = step;
         updateStars();
-        drawStars();
+        drawStars(screen);
         updateStars();
-        drawStars();
+        drawStars(screen);
     }
     intro::state.frameStep = NAN;
     updateStars();
-    drawStars();
+    drawStars(screen);
     updateStars();
-    drawStars();
+    drawStars(screen);
     // Whatever the step, a star only ever puts its own colours.
     for (int i = 0; i < kScreenWords; ++i) {
         const std::uint32_t c = screen.pixels[i];
@@ -353,7 +353,7 @@ TEST_F(IntroEffects, TitleGlyphHasShadowHighlightAndRampFace) {
     intro::state.time = 3;
     updateWaveTables();
     for (int i = 1; i <= 9; ++i) content.introLines[i] = i == 2 ? "*THE QUORVELINE CHARTS*" : "";
-    drawTitleLines();
+    drawTitleLines(screen);
     // 23 characters: x = 400 - 16 * 23 = 32, top 60 + 33 * 2 = 126. The
     // first glyph's face covers columns 33..62, rows 126..155.
     struct Case {
@@ -371,7 +371,7 @@ TEST_F(IntroEffects, TitleGlyphHasShadowHighlightAndRampFace) {
 
 TEST_F(IntroEffects, EmptyIntroLinesDrawNothing) {
     updateWaveTables();
-    drawTitleLines();
+    drawTitleLines(screen);
     // Lines 4 (top 192) and 8 (top 324) are empty: the rows between the
     // neighbouring lines' shadows and highlights stay untouched.
     for (int y : {191, 200, 223, 322, 340, 355})
@@ -383,12 +383,12 @@ TEST_F(IntroEffects, EmptyIntroLinesDrawNothing) {
 
 TEST_F(IntroEffects, TitleLettersAreDrawnInCapitals) {
     updateWaveTables();
-    drawTitleLines();
+    drawTitleLines(screen);
     const auto lower = snapshot();
     fillScreen(kMarker);
     content.introLines[5] = "ISSUE NUMBER 42";
     content.introLines[6] = "RELEASED ON";
-    drawTitleLines();
+    drawTitleLines(screen);
     EXPECT_TRUE(lower == snapshot());
 }
 
@@ -398,11 +398,11 @@ TEST_F(IntroEffects, CharactersWithoutACellTakeNoRoom) {
     // '{' (after no change to capitals) and a tab have no cell; they still
     // count for the centring, so "A{B\t" starts 32 pixels left of "AB".
     content.introLines[1] = "A{B\t";
-    drawTitleLines();
+    drawTitleLines(screen);
     const auto skipped = snapshot();
     fillScreen(kMarker);
     content.introLines[1] = "AB";
-    drawTitleLines();
+    drawTitleLines(screen);
     const auto plain = snapshot();
     for (int y = 90; y < 130; ++y)
         for (int x = 300; x < 500; ++x) ASSERT_EQ(pixelAt(skipped, x, y), pixelAt(plain, x + 32, y)) << x << "," << y;
@@ -412,7 +412,7 @@ TEST_F(IntroEffects, EmptyCellsTakeRoomAndShowNothing) {
     updateWaveTables();
     for (int i = 1; i <= 9; ++i) content.introLines[i] = "";
     content.introLines[1] = "A #<>@B";  // x = 400 - 112 = 288; B at 288 + 192
-    drawTitleLines();
+    drawTitleLines(screen);
     EXPECT_EQ(screen.at(289, 93), intro::state.titleRamp[93]);
     for (int x = 320 + 2; x < 480; ++x) ASSERT_EQ(screen.at(x, 100), kMarker) << x;
     EXPECT_EQ(screen.at(481, 100), intro::state.titleRamp[100]);
@@ -425,7 +425,7 @@ TEST_F(IntroEffects, LongTitleIsClippedAtBothEdgesWithoutWrapping) {
     // 799; its shadow there would leave the row.
     text = " " + std::string(25, 'M');
     content.introLines[1] = text;
-    drawTitleLines();
+    drawTitleLines(screen);
     const int top = 93;
     EXPECT_EQ(screen.at(799, top), intro::state.titleRamp[top]);
     EXPECT_EQ(screen.at(16, top - 1), kWhite);  // highlight of the glyph at 16
@@ -458,7 +458,7 @@ TEST_F(IntroEffects, ScrollerStepIsLimitedAndWaitsForTheHold) {
         intro::state.scrollHoldUntil = headless.now() + c.holdFromNow;
         intro::state.frameStep = c.step;
         updateScroller();
-        drawScroller();
+        drawScroller(screen);
         EXPECT_DOUBLE_EQ(intro::state.scrollX, c.wantX) << c.name;
         EXPECT_EQ(intro::state.scrollIndex, c.wantIndex) << c.name;
     }
@@ -471,7 +471,7 @@ TEST_F(IntroEffects, HoldMarkerStopsTheScrollerForFourSeconds) {
     intro::state.scrollX = -30;
     intro::state.frameStep = 5;
     updateScroller();
-    drawScroller();
+    drawScroller(screen);
     EXPECT_EQ(intro::state.scrollIndex, 2);
     EXPECT_DOUBLE_EQ(intro::state.scrollX, -3);
     EXPECT_DOUBLE_EQ(intro::state.scrollHoldUntil, headless.now() + 4);
@@ -483,11 +483,11 @@ TEST_F(IntroEffects, HoldMarkerStopsTheScrollerForFourSeconds) {
 
     headless.sleepMs(3999);
     updateScroller();
-    drawScroller();
+    drawScroller(screen);
     EXPECT_DOUBLE_EQ(intro::state.scrollX, -3);
     headless.sleepMs(2);
     updateScroller();
-    drawScroller();
+    drawScroller(screen);
     EXPECT_DOUBLE_EQ(intro::state.scrollX, -8);
     EXPECT_EQ(intro::state.scrollIndex, 2);
 }
@@ -506,7 +506,7 @@ TEST_F(IntroEffects, ScrollerWrapsToTheStartAfterItsLastCharacter) {
         intro::state.scrollHoldUntil = -1;
         intro::state.frameStep = 5;
         updateScroller();
-        drawScroller();
+        drawScroller(screen);
         EXPECT_EQ(intro::state.scrollIndex, 1) << c.text;
         EXPECT_DOUBLE_EQ(intro::state.scrollHoldUntil, -1) << c.text;
     }
@@ -519,7 +519,7 @@ TEST_F(IntroEffects, ScrollerDrawsAtMostTwentyEightCharacters) {
     setScroller(std::string(5, 'M') + std::string(23, '{') + std::string(10, 'M'));
     intro::state.scrollHoldUntil = 1e9;
     updateScroller();
-    drawScroller();
+    drawScroller(screen);
     EXPECT_EQ(screen.at(1, intro::state.waveUpright[1]), intro::state.scrollerRamp[intro::state.waveUpright[1]]);
     EXPECT_EQ(screen.at(129, intro::state.waveUpright[129]), intro::state.scrollerRamp[intro::state.waveUpright[129]]);
     for (int y = 0; y < 600; ++y)
@@ -540,7 +540,7 @@ TEST_F(IntroEffects, ScrollerGlyphAndItsMirrorImage) {
         fillScreen(kMarker);
         intro::state.scrollX = x;
         updateScroller();
-        drawScroller();
+        drawScroller(screen);
         const int col = static_cast<int>(x) + 5;
         const int yu = intro::state.waveUpright[col];
         EXPECT_EQ(screen.at(col, yu + 3), intro::state.scrollerRamp[yu + 3]);
@@ -577,7 +577,7 @@ TEST_F(IntroEffects, ScrollerColumnsAtTheScreenEdgesAreClipped) {
         fillScreen(kMarker);
         intro::state.scrollX = x;
         updateScroller();
-        drawScroller();
+        drawScroller(screen);
         // Faces only in columns 1..798; highlights reach column 0, shadows
         // column 799; nothing wraps into a neighbouring row.
         // Rows above the mirror image: only the upright glyph reaches there.
@@ -612,7 +612,7 @@ TEST_F(IntroEffects, ScrollerSurvivesWaveValuesOffTheScreen) {
         intro::state.waveMirror[x] = x % 2 ? -40 : 700;
     }
     updateScroller();
-    drawScroller();
+    drawScroller(screen);
     // Only the upright columns that start at row 590 reach the screen, with
     // their highlight one row above.
     for (int y = 0; y < 589; ++y)
@@ -627,7 +627,7 @@ TEST_F(IntroEffects, ScrollerSurvivesWaveValuesOffTheScreen) {
     }
     fillScreen(kMarker);
     updateScroller();
-    drawScroller();
+    drawScroller(screen);
     // Every column far off the screen: nothing is drawn (and the sanitizer
     // build reports any write outside the buffer).
     for (int i = 0; i < kScreenWords; ++i) ASSERT_EQ(screen.pixels[i], kMarker) << i % 800 << "," << i / 800;

@@ -181,7 +181,7 @@ TEST_F(IntroReference, ScrollerMatchesThePassByPassDrawing) {
             std::vector<std::uint32_t> want = screenCopy();
             referenceScrollerWindow(want);
             updateScroller();
-            drawScroller();
+            drawScroller(screen);
             const auto got = screenCopy();
             for (int i = 0; i < kScreenWords; ++i)
                 ASSERT_EQ(got[i], want[i]) << c.name << " round " << round << " pixel " << i % 800 << "," << i / 800
@@ -216,7 +216,7 @@ TEST_F(IntroReference, TitleLinesMatchThePassByPassDrawing) {
                 fill(0x00ABCDEF);
                 std::vector<std::uint32_t> want = screenCopy();
                 referenceTitleLines(want);
-                drawTitleLines();
+                drawTitleLines(screen);
                 ASSERT_TRUE(screenCopy() == want) << "density " << density << " round " << round;
                 intro::state.time += 1.5;
                 updateWaveTables();
@@ -231,14 +231,14 @@ TEST_F(IntroReference, TitleLinesFollowChangedTextAndFont) {
     lines[1] = "ABCDEFGH";
     content.introLines[1] = lines[1];
     fill(0);
-    drawTitleLines();
+    drawTitleLines(screen);
     lines[1].replace(0, 8, "HGFEDCBA");
     std::mt19937 rng(7);
     useFont(randomFont(rng, 50));
     fill(0);
     std::vector<std::uint32_t> want = screenCopy();
     referenceTitleLines(want);
-    drawTitleLines();
+    drawTitleLines(screen);
     EXPECT_TRUE(screenCopy() == want);
 }
 

@@ -263,7 +263,7 @@ struct ColumnSources {
 };
 
 template <bool Mirror>
-void writeColumnDirect(ScreenBuffer& target, int X, const ColumnSources& c) {
+void writeColumnDirect(std::uint32_t* __restrict pixels, int X, const ColumnSources& c) {
     const std::uint32_t* mirror = state.mirrorRamp;
     const std::uint32_t* ramp = state.scrollerRamp;
     auto each = [](std::uint32_t rows, long long top, auto&& put) {
@@ -276,21 +276,21 @@ void writeColumnDirect(ScreenBuffer& target, int X, const ColumnSources& c) {
     };
     each(c.shadow, c.shadowTop, [&](int row) {
         if (!Mirror)
-            target.pixels[row * kScreenWidth + X] = kShadow;
+            pixels[row * kScreenWidth + X] = kShadow;
         else if (row + 19 < kRampRows)
-            target.pixels[row * kScreenWidth + X] = mirror[row + 19];
+            pixels[row * kScreenWidth + X] = mirror[row + 19];
     });
     each(c.highlight, c.highlightTop, [&](int row) {
         if (!Mirror)
-            target.pixels[row * kScreenWidth + X] = kHighlight;
+            pixels[row * kScreenWidth + X] = kHighlight;
         else if (row >= 19)
-            target.pixels[row * kScreenWidth + X] = mirror[row - 19];
+            pixels[row * kScreenWidth + X] = mirror[row - 19];
     });
-    each(c.face, c.faceTop, [&](int row) { target.pixels[row * kScreenWidth + X] = Mirror ? mirror[row] : ramp[row]; });
+    each(c.face, c.faceTop, [&](int row) { pixels[row * kScreenWidth + X] = Mirror ? mirror[row] : ramp[row]; });
 }
 
 template <bool Mirror>
-void writeColumn(ScreenBuffer& target, int X, const ColumnSources& c) {
+void writeColumn(std::uint32_t* __restrict pixels, int X, const ColumnSources& c) {
     if ((c.shadow | c.highlight | c.face) == 0) return;
     long long base = kScreenHeight;
     long long top = -1;
@@ -301,7 +301,7 @@ void writeColumn(ScreenBuffer& target, int X, const ColumnSources& c) {
     // the screen) the writes go one by one.
     const int lowest = Mirror ? 19 : 0;
     if (top - base > 32 || base < lowest || base >= kScreenHeight) {
-        writeColumnDirect<Mirror>(target, X, c);
+        writeColumnDirect<Mirror>(pixels, X, c);
         return;
     }
     // Rows below the screen's last row are left out.
@@ -312,7 +312,7 @@ void writeColumn(ScreenBuffer& target, int X, const ColumnSources& c) {
         c.highlight ? (std::uint64_t{c.highlight} << (c.highlightTop - base)) & inside & ~face : 0;
     const std::uint64_t shadow =
         c.shadow ? (std::uint64_t{c.shadow} << (c.shadowTop - base)) & inside & ~face & ~highlight : 0;
-    std::uint32_t* p = target.pixels + base * kScreenWidth + X;
+    std::uint32_t* p = pixels + base * kScreenWidth + X;
     const std::uint32_t* ramp = (Mirror ? state.mirrorRamp : state.scrollerRamp) + base;
     for (std::uint64_t m = face; m; m &= m - 1) {
         const int b = std::countr_zero(m);
@@ -338,7 +338,7 @@ std::uint32_t mirrorRows(int cell, int j, int ym) {
     return rows & ((1u << room) - 1u);
 }
 
-void drawScrollerGlyph(ScreenBuffer& target, int cell, int x) {
+void drawScrollerGlyph(std::uint32_t* __restrict pixels, int cell, int x) {
     // A source column is drawn only when 0 < x + j < 799.
     auto drawn = [x](int j) { return j >= 0 && j < 32 && x + j > 0 && x + j < kScreenWidth - 1; };
     for (int X = std::max(x - 1, 0); X <= std::min(x + 32, kScreenWidth - 1); ++X) {
@@ -366,8 +366,8 @@ void drawScrollerGlyph(ScreenBuffer& target, int cell, int x) {
             u.face = state.cellColumnRows[cell][j];
             u.faceTop = state.waveUpright[X];
         }
-        writeColumn<true>(target, X, m);
-        writeColumn<false>(target, X, u);
+        writeColumn<true>(pixels, X, m);
+        writeColumn<false>(pixels, X, u);
     }
 }
 
@@ -517,14 +517,23 @@ void drawStars(ScreenBuffer& target) {
     }
 }
 
+namespace {
+
+// The cached title spans into the words of one buffer, which holds neither
+// the cache nor the ramps.
+void fillTitleSpans(std::uint32_t* __restrict pixels) {
+    for (int i = 0; i < titleCache.spanCount; ++i) {
+        const TitleSpan& span = titleCache.spans[i];
+        std::fill_n(pixels + span.row * kScreenWidth + span.x, span.length, titleColour(span.kind, span.row));
+    }
+}
+
+}  // namespace
+
 void drawTitleLines(ScreenBuffer& target) {
     if (!titleCacheCurrent()) buildTitleCache();
     if (titleCache.usable) {
-        for (int i = 0; i < titleCache.spanCount; ++i) {
-            const TitleSpan& span = titleCache.spans[i];
-            std::fill_n(target.pixels + span.row * kScreenWidth + span.x, span.length,
-                        titleColour(span.kind, span.row));
-        }
+        fillTitleSpans(target.pixels);
         return;
     }
     walkTitleLines([&target](int x, int y, TitleKind kind) { target.pixels[y * kScreenWidth + x] = titleColour(kind, y); });
@@ -559,7 +568,7 @@ void drawScroller(ScreenBuffer& target) {
         const char ch = text[k - 1];
         const int cell = ch == 'a' ? 0 : cellOf(static_cast<unsigned char>(ch));
         if (cell < 0) continue;
-        if (x > -32) drawScrollerGlyph(target, cell, x);
+        if (x > -32) drawScrollerGlyph(target.pixels, cell, x);
         x += 32;
     }
 }

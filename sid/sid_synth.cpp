@@ -248,8 +248,10 @@ void advancePhases(SidOscillator* osc, std::uint32_t (*phases)[kChunk + 1], int 
 
 // Waveform, noise, envelope and mix of one voice over a run, from its phases
 // and its ring source's phases, with the primitives of sid/sid_voice.h.
-void voiceRun(SidOscillator& o, const std::uint32_t* phases, const std::uint32_t* sourcePhases, std::int32_t* acc,
-              bool firstIntoSum, int n) {
+// Kept out of line: one copy serves the three voices, which keeps render
+// small enough to stay fast.
+[[gnu::noinline]] void voiceRun(SidOscillator& o, const std::uint32_t* phases, const std::uint32_t* sourcePhases,
+                                std::int32_t* acc, bool firstIntoSum, int n) {
     std::uint32_t values[kChunk];
     waveformRun(o, phases, sourcePhases, values, n);
     noiseRun(o, phases, values, n);

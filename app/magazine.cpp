@@ -24,15 +24,15 @@ void enterReader() {
 void shutDown() {
     music::stopSong();
     music::freeSong();
-    platform().closeWindow();
+    display::platform().closeWindow();
 }
 
-int runMagazine() {
+int runMagazine(const RunOptions& options) {
     startUp();
-    if (!platform().openWindow(kWindowTitle, kScreenWidth, kScreenHeight)) return -1;
-    platform().hideSystemPointer();
+    if (!display::platform().openWindow(kWindowTitle, kScreenWidth, kScreenHeight)) return -1;
+    display::platform().hideSystemPointer();
 
-    intro::run();
+    if (options.intro) intro::run();
     enterReader();
     while (reader::frame()) {
     }

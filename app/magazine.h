@@ -6,9 +6,14 @@ namespace app {
 
 constexpr const char* kWindowTitle = "CODED BY FENWRIGHT :-)";
 
+// What a run leaves out.
+struct RunOptions {
+    bool intro = true;  // false: straight to the reader
+};
+
 // Returns the process exit status: 0 after Escape or QUIT, -1 when the
 // display cannot be opened.
-int runMagazine();
+int runMagazine(const RunOptions& options = {});
 
 // --- The steps of a run ---------------------------------------------------
 // Start-up of every subsystem: the issue (tables, strings, the editorial

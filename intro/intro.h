@@ -71,6 +71,8 @@ extern IntroFontSource introFontSource;
 // Start wait, fades, tune, frame loop, closing fades. A frame handles the
 // tune keys and updates (wave tables, stars, scroller), then draws.
 void run();
+// The intro starts with tune n (1..12) instead of a random one; 0: random.
+void chooseFirstTune(int n);
 
 // --- Start of the intro -------------------------------------------------------
 void convertIntroFont();

@@ -33,8 +33,8 @@ void drawFrame(ScreenBuffer& target) {
 }
 
 bool frame() {
-    Platform& p = platform();
-    if (p.keyState(Key::Escape) == kKeyFreshPress || app::exitRequested()) return false;
+    display::Platform& p = display::platform();
+    if (display::isFreshPress(p.keyState(display::Key::Escape)) || app::exitRequested()) return false;
     state.frameStart = app::clockSeconds();
     scrollByArrowKeys();
     scrollByWheel();

@@ -44,10 +44,10 @@ void resetWheelCounts() {
 }
 
 void scrollByArrowKeys() {
-    Platform& p = platform();
+    display::Platform& p = display::platform();
     // Both keys are read every frame, so a tap at a limit leaves no stale press.
-    const bool down = p.keyState(Key::Down) != 0;
-    const bool up = p.keyState(Key::Up) != 0;
+    const bool down = p.keyState(display::Key::Down) != 0;
+    const bool up = p.keyState(display::Key::Up) != 0;
     int top = viewer.topLine, offset = viewer.lineOffset;
     if (top < lastTop() && down) {
         offset -= 6;
@@ -71,7 +71,7 @@ void scrollByArrowKeys() {
 
 void scrollByWheel() {
     state.wheelPrevious = state.wheelCurrent;
-    state.wheelCurrent = platform().wheelCount();
+    state.wheelCurrent = display::platform().wheelCount();
     if (state.wheelCurrent < state.wheelPrevious && viewer.topLine < lastTop()) {
         const double step = std::floor((state.wheelPrevious - state.wheelCurrent) * 4);
         const double target = viewer.topLine + step;
@@ -84,11 +84,11 @@ void scrollByWheel() {
 }
 
 void handlePageKeys() {
-    Platform& p = platform();
-    const bool pageUp = p.keyState(Key::PageUp) == kKeyFreshPress;
-    const bool pageDown = p.keyState(Key::PageDown) == kKeyFreshPress;
-    const bool end = p.keyState(Key::End) == kKeyFreshPress;
-    const bool home = p.keyState(Key::Home) == kKeyFreshPress;
+    display::Platform& p = display::platform();
+    const bool pageUp = display::isFreshPress(p.keyState(display::Key::PageUp));
+    const bool pageDown = display::isFreshPress(p.keyState(display::Key::PageDown));
+    const bool end = display::isFreshPress(p.keyState(display::Key::End));
+    const bool home = display::isFreshPress(p.keyState(display::Key::Home));
     int top = viewer.topLine;
     if (pageUp && top > 0) {
         top -= kViewer.pageLines;

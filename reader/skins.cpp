@@ -108,9 +108,9 @@ bool insideButton(int button, int px, int py) {
 }
 
 void handleSkinKeysAndButtons() {
-    Platform& p = platform();
-    if (p.keyState(Key::F1) == kKeyFreshPress) state.currentSkin = 1;
-    if (p.keyState(Key::F2) == kKeyFreshPress) state.currentSkin = 2;
+    display::Platform& p = display::platform();
+    if (display::isFreshPress(p.keyState(display::Key::F1))) state.currentSkin = 1;
+    if (display::isFreshPress(p.keyState(display::Key::F2))) state.currentSkin = 2;
 
     // Panel buttons: quit, the two tabs, rules and help.
     if (clickPossible()) {
@@ -211,7 +211,7 @@ void drawPointer(ScreenBuffer& target, int x, int y) {
 }
 
 void pollMouse() {
-    Platform& p = platform();
+    display::Platform& p = display::platform();
     if (p.leftButton() == 0 && state.mouseHeld != 0) state.mouseHeld = 0;
     state.mouseX = p.pointerX();
     state.mouseY = p.pointerY();

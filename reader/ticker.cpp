@@ -33,7 +33,7 @@ void wipeFrame(int off, int height) {
             app::screen.at(kWipe.right - i, y) = 0;
         }
     }
-    platform().presentFrame(app::screen.pixels);
+    display::platform().presentFrame(app::screen.pixels);
     app::sleepMs(1);
     state.time += (app::clockSeconds() - state.frameStart) * 250.0;
 }

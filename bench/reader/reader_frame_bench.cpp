@@ -25,7 +25,7 @@ using namespace music;
 
 namespace {
 
-HeadlessPlatform headless;
+display::HeadlessPlatform headless;
 ScreenBuffer copySource;
 
 bool anyNonZero(const std::uint8_t* p, std::size_t n) {
@@ -70,7 +70,7 @@ void setUpReader() {
     static bool done = false;
     if (done) return;
     done = true;
-    setPlatform(&headless);
+    display::setPlatform(&headless);
     headless.openWindow("bench", kScreenWidth, kScreenHeight);
     issue::prepare();
     if (anyNonZero(fontSheet, sizeof fontSheet))

@@ -31,8 +31,8 @@ struct InputBytes : ByteSource {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;
-    auto headless = std::make_unique<HeadlessPlatform>();
-    setPlatform(headless.get());
+    auto headless = std::make_unique<display::HeadlessPlatform>();
+    display::setPlatform(headless.get());
     reader = ReaderState{};
     app::clearExitRequest();
     app::startUp();
@@ -49,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     app::shutDown();
-    setPlatform(nullptr);
+    display::setPlatform(nullptr);
     return 0;
 }

@@ -10,8 +10,8 @@
 using namespace music;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static HeadlessPlatform headless;
-    setPlatform(&headless);
+    static display::HeadlessPlatform headless;
+    display::setPlatform(&headless);
     loadSongFromMemory(data, size);
     const int channels = songChannelCount();
     playSong();

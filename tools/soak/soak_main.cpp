@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    HeadlessPlatform headless;
-    setPlatform(&headless);
+    display::HeadlessPlatform headless;
+    display::setPlatform(&headless);
     app::startUp();
     if (!headless.openWindow("soak", 800, 600)) return 1;
     app::enterReader();

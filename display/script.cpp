@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
+namespace display {
+
 bool keyFromName(const std::string& name, Key& key) {
     static const struct {
         const char* name;
@@ -107,3 +109,5 @@ bool parseInputScript(const std::string& text, HeadlessPlatform& platform, Input
     }
     return true;
 }
+
+}  // namespace display

@@ -15,6 +15,8 @@
 
 #include "display/headless.h"
 
+namespace display {
+
 struct FrameCapture {
     int frame;
     std::string file;
@@ -31,3 +33,5 @@ bool parseInputScript(const std::string& text, HeadlessPlatform& platform, Input
 
 // The key for a script name, false when there is none.
 bool keyFromName(const std::string& name, Key& key);
+
+}  // namespace display

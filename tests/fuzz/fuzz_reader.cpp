@@ -27,8 +27,8 @@ struct InputBytes : ByteSource {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;
-    auto headless = std::make_unique<HeadlessPlatform>();
-    setPlatform(headless.get());
+    auto headless = std::make_unique<display::HeadlessPlatform>();
+    display::setPlatform(headless.get());
     reader = ReaderState{};
     app = AppState{};
     startUp();
@@ -45,6 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     shutDown();
-    setPlatform(nullptr);
+    display::setPlatform(nullptr);
     return 0;
 }

@@ -10,7 +10,7 @@ extern "C" void qv_page_finished(int status);
 
 int main() {
     display::setPlatform(&display::webPlatform());
-    const int status = runMagazine();
+    const int status = app::runMagazine();
     const int exitStatus = status == -1 ? 255 : status;
     qv_page_finished(exitStatus);
     return exitStatus;

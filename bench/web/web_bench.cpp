@@ -23,6 +23,10 @@
 #include "reader/reader.h"
 #include "sid/sid_machine.h"
 
+using namespace app;
+using namespace issue;
+using namespace sid;
+
 namespace {
 
 display::HeadlessPlatform headless;
@@ -44,31 +48,23 @@ double secondsPer(F&& op, double minSeconds = 0.5) {
 }
 
 void setUpReader() {
-    fillArticleTables();
-    setupIssueStrings();
-    prepareSkinPictures();
-    buildFont();
-    buildCursorColours();
-    dimensionButtonState();
-    fillBarRowColours();
-    resetWheelCounts();
-    readButtonTable();
-    initBars();
-    buildSkinBackgrounds();
+    issue::prepare();
+    reader::prepare();
+    reader::buildSkinBackgrounds();
     loadArticle(11);
-    viewer.lineOffset = 5;
-    reader.mouseX = 400;
-    reader.mouseY = 300;
+    setLineOffset(5);
+    reader::state.mouseX = 400;
+    reader::state.mouseY = 300;
 }
 
 void setUpIntro() {
-    resetIntroState();
-    introFontSource = IntroFontSource{bigFontSheet, bigFontPalette};
-    convertIntroFont();
+    intro::resetIntroState();
+    intro::introFontSource = intro::IntroFontSource{bigFontSheet, bigFontPalette};
+    intro::convertIntroFont();
     seedRandom(1);
-    initStars();
-    intro.scrollIndex = 68;
-    intro.scrollHoldUntil = -1;
+    intro::initStars();
+    intro::state.scrollIndex = 68;
+    intro::state.scrollHoldUntil = -1;
 }
 
 }  // namespace
@@ -98,23 +94,28 @@ int main(int argc, char** argv) {
 
     setUpReader();
     const double readerFrame = secondsPer([] {
-        drawReaderFrame();
-        app.readerTime += 4.1666;
+        reader::animate();
+        reader::updateScrollbarPointer();
+        reader::drawFrame(screen);
+        reader::dragScrollbar();
+        reader::state.time += 4.1666;
         sink = screen.pixels[1000];
     });
     std::printf("readerFrame %.9f\n", readerFrame);
 
     setUpIntro();
     const double introFrame = secondsPer([] {
-        app.introFrameStep = 4.4;
-        app.introTime += 0.88;
-        if (intro.scrollIndex > 150) intro.scrollIndex = 68;
-        drawSineBars();
-        updateWaveTables();
-        drawStars();
-        drawTitleLines();
-        drawScroller();
-        drawGradient();
+        intro::state.frameStep = 4.4;
+        intro::state.time += 0.88;
+        if (intro::state.scrollIndex > 150) intro::state.scrollIndex = 68;
+        intro::updateWaveTables();
+        intro::updateStars();
+        intro::updateScroller();
+        intro::drawSineBars(screen);
+        intro::drawStars(screen);
+        intro::drawTitleLines(screen);
+        intro::drawScroller(screen);
+        intro::drawGradient(screen);
         sink = screen.pixels[1000];
     });
     std::printf("introFrame %.9f\n", introFrame);

@@ -13,6 +13,8 @@ set(QUORVELINE_ZLIB_SOURCE "" CACHE PATH "zlib source tree (empty: fetch Debian'
 set(QUORVELINE_LIBPNG_SOURCE "" CACHE PATH "libpng source tree (empty: fetch Debian's)")
 
 set(_deps ${CMAKE_BINARY_DIR}/_deps)
+# The web build's own tests (tests/web) run under ctest.
+enable_testing()
 
 # WebAssembly's 128-bit vectors: the compiler's loops vectorise as they do
 # natively (the SID synthesizer runs twice as fast). Every browser of the

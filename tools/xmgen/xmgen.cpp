@@ -13,19 +13,40 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tools/source/source.h"
 #include "tools/xmgen/synth.h"
 #include "tools/xmgen/xm_writer.h"
 
 namespace {
 
+// How long a track or a gen line may grow, and a chord may last, in rows: far
+// more than any song uses, small enough that a typo cannot eat the memory.
+constexpr int kMaxTrackRows = 65536;
+constexpr int kMaxChordRows = 4096;
+
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
     throw std::runtime_error(where + ": " + what);
+}
+
+// A whole-token integer within [lo, hi], or a located error naming the field.
+int number(const std::string& token, int lo, int hi, const std::string& where, const std::string& field) {
+    long long v = 0;
+    if (!source::parseInt(token, lo, hi, v))
+        fail(where, field + " '" + token + "' is not a whole number " + std::to_string(lo) + ".." + std::to_string(hi));
+    return static_cast<int>(v);
+}
+
+// The one value of a "speed N"-style line.
+const std::string& onlyValue(const std::vector<std::string>& w, const std::string& where) {
+    if (w.size() != 2) fail(where, w[0] + " needs exactly one value");
+    return w[1];
 }
 
 std::vector<std::string> split(const std::string& s) {
@@ -49,20 +70,6 @@ std::string stripComment(const std::string& line) {
     for (std::size_t i = 0; i < line.size(); ++i)
         if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
     return line;
-}
-
-std::map<std::string, std::string> readCredits(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) fail(path, "cannot read");
-    std::map<std::string, std::string> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '#') continue;
-        const auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        out[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
-    }
-    return out;
 }
 
 // "C-4", "C#4", "Db4" -> 0-based note (C-0 = 0); -1 if not a note.
@@ -138,19 +145,19 @@ struct TokenReader {
                 std::size_t j = i;
                 while (j < tok.size() && std::isdigit(static_cast<unsigned char>(tok[j]))) ++j;
                 if (j == i) fail(where, "number expected in " + tok);
-                const int v = std::atoi(tok.substr(i, j - i).c_str());
-                if (m == '@') c.instrument = static_cast<std::uint8_t>(v);
-                else {
-                    if (v > 64) fail(where, "volume above 64 in " + tok);
-                    c.volume = static_cast<std::uint8_t>(0x10 + v);
-                }
+                const std::string digits = tok.substr(i, j - i);
+                if (m == '@') c.instrument = static_cast<std::uint8_t>(number(digits, 1, xm::kMaxInstruments, where, "instrument in " + tok));
+                else c.volume = static_cast<std::uint8_t>(0x10 + number(digits, 0, 64, where, "volume in " + tok));
                 i = j;
             } else if (m == 'x') {
                 if (i + 3 > tok.size()) fail(where, "effect needs 3 characters in " + tok);
                 const int e = effectNumber(tok[i]);
                 if (e < 0) fail(where, "bad effect in " + tok);
                 c.effect = static_cast<std::uint8_t>(e);
-                c.param = static_cast<std::uint8_t>(std::strtol(tok.substr(i + 1, 2).c_str(), nullptr, 16));
+                unsigned long long param = 0;
+                if (!source::parseUnsignedBase(tok.substr(i + 1, 2), 16, 0xFF, param))
+                    fail(where, "effect parameter in " + tok + " is not two hex digits");
+                c.param = static_cast<std::uint8_t>(param);
                 i += 3;
             } else {
                 fail(where, "cannot read " + tok);
@@ -205,8 +212,7 @@ struct TokenReader {
         std::vector<xm::Cell> rows;
         xm::Cell c;
         if (tok[0] == '_' || tok[0] == '~') {
-            const int count = tok.size() > 1 ? std::atoi(tok.c_str() + 1) : 1;
-            if (count <= 0) fail(where, "bad count in " + tok);
+            const int count = tok.size() > 1 ? number(tok.substr(1), 1, kMaxTrackRows, where, "row count in " + tok) : 1;
             xm::Cell fill;
             if (tok[0] == '~') {
                 fill.effect = lastEffect.effect;
@@ -272,8 +278,13 @@ Chord parseChord(const std::string& s, int defaultRows, const std::string& where
     c.rows = defaultRows;
     if (colon != std::string::npos) {
         name = s.substr(0, colon);
-        c.rows = std::atoi(s.c_str() + colon + 1);
+        long long rows = 0;
+        if (!source::parseInt(s.substr(colon + 1), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), rows))
+            fail(where, "chord length in " + s + " is not a whole number");
+        c.rows = static_cast<int>(rows);
     }
+    if (c.rows < 1) fail(where, "chord length " + std::to_string(c.rows) + " (a chord needs at least one row)");
+    if (c.rows > kMaxChordRows) fail(where, "chord length " + std::to_string(c.rows) + " (at most " + std::to_string(kMaxChordRows) + " rows)");
     static const int semis[7] = {9, 11, 0, 2, 4, 5, 7};
     if (name.empty() || name[0] < 'A' || name[0] > 'G') fail(where, "bad chord " + s);
     c.root = semis[name[0] - 'A'];
@@ -291,17 +302,27 @@ xm::Envelope parseEnvelope(const std::vector<std::string>& words, const std::str
     xm::Envelope e;
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string& w = words[i];
-        if (w.rfind("sus=", 0) == 0) e.sustain = std::atoi(w.c_str() + 4);
+        if (w.rfind("sus=", 0) == 0) e.sustain = number(w.substr(4), 0, xm::kMaxEnvelopePoints - 1, where, "sus");
         else if (w.rfind("loop=", 0) == 0) {
-            e.loopStart = std::atoi(w.c_str() + 5);
-            e.loopEnd = std::atoi(w.c_str() + w.find('-') + 1);
+            const auto dash = w.find('-', 5);
+            if (dash == std::string::npos) fail(where, "loop=A-B expected: " + w);
+            e.loopStart = number(w.substr(5, dash - 5), 0, xm::kMaxEnvelopePoints - 1, where, "loop start");
+            e.loopEnd = number(w.substr(dash + 1), 0, xm::kMaxEnvelopePoints - 1, where, "loop end");
+            if (e.loopEnd < e.loopStart) fail(where, "loop " + w.substr(5) + " ends before it starts");
         } else {
             const auto colon = w.find(':');
             if (colon == std::string::npos) fail(where, "envelope point expected: " + w);
-            e.points.push_back({std::atoi(w.c_str()), std::atoi(w.c_str() + colon + 1)});
+            const int tick = number(w.substr(0, colon), 0, 0xFFFF, where, "envelope tick");
+            const int value = number(w.substr(colon + 1), 0, 64, where, "envelope value");
+            if (!e.points.empty() && tick <= e.points.back().tick)
+                fail(where, "envelope point " + w + " does not come after the one before");
+            e.points.push_back({tick, value});
         }
     }
-    if (e.points.size() > 12) fail(where, "more than 12 envelope points");
+    if (e.points.size() > static_cast<std::size_t>(xm::kMaxEnvelopePoints)) fail(where, "more than 12 envelope points");
+    const int last = static_cast<int>(e.points.size()) - 1;
+    if (e.sustain > last) fail(where, "sus=" + std::to_string(e.sustain) + " names no point (points 0.." + std::to_string(last) + ")");
+    if (e.loopEnd > last) fail(where, "loop end " + std::to_string(e.loopEnd) + " names no point (points 0.." + std::to_string(last) + ")");
     return e;
 }
 
@@ -367,11 +388,16 @@ void buildInstrument(Song& song, int number, const std::string& name, const synt
     } else {
         // One bandlimited sample per octave.
         const std::string oct = p.text("oct", "4-4");
-        const int lo = std::atoi(oct.c_str()), hi = std::atoi(oct.c_str() + oct.find('-') + 1);
-        if (lo < 0 || hi > 7 || hi < lo) fail(name, "bad oct=" + oct);
-        for (int o = lo; o <= hi; ++o)
-            in.samples.push_back(makeSample(p, noteHz(12 * o), 12 * o, name + " o" + std::to_string(o)));
-        for (int n = 0; n < 96; ++n) in.noteSample[n] = static_cast<std::uint8_t>(std::clamp(n / 12, lo, hi) - lo);
+        long long lo = -1, hi = -1;
+        const auto dash = oct.find('-');
+        if (dash == std::string::npos || !source::parseInt(oct.substr(0, dash), 0, 7, lo) ||
+            !source::parseInt(oct.substr(dash + 1), 0, 7, hi) || hi < lo)
+            fail(name, "oct=" + oct + " is not LOW-HIGH with octaves 0..7");
+        for (long long o = lo; o <= hi; ++o)
+            in.samples.push_back(makeSample(p, noteHz(12 * static_cast<int>(o)), 12 * static_cast<int>(o),
+                                            name + " o" + std::to_string(o)));
+        for (int n = 0; n < 96; ++n)
+            in.noteSample[n] = static_cast<std::uint8_t>(std::clamp<long long>(n / 12, lo, hi) - lo);
     }
     if (static_cast<int>(song.module.instruments.size()) < number) song.module.instruments.resize(static_cast<std::size_t>(number));
     song.module.instruments[static_cast<std::size_t>(number - 1)] = in;
@@ -384,7 +410,7 @@ std::vector<xm::Cell> generate(Song& song, const std::map<std::string, std::stri
     if (pit == song.progressions.end()) fail(where, "unknown prog");
     const std::vector<Chord>& prog = pit->second;
     TokenReader reader(song, where);
-    reader.instrument = kv.count("inst") ? std::atoi(kv.at("inst").c_str()) : 0;
+    reader.instrument = kv.count("inst") ? number(kv.at("inst"), 0, xm::kMaxInstruments, where, "inst") : 0;
     reader.low = kv.count("low") ? parseNote(kv.at("low")) : 36;
     if (reader.low < 0) fail(where, "bad low=");
     reader.arpeggio = kv.count("arp") && kv.at("arp") == "1";
@@ -395,7 +421,8 @@ std::vector<xm::Cell> generate(Song& song, const std::map<std::string, std::stri
     }
     int total = 0;
     for (const Chord& c : prog) total += c.rows;
-    const int length = kv.count("len") ? std::atoi(kv.at("len").c_str()) : total;
+    const int length = kv.count("len") ? number(kv.at("len"), 1, kMaxTrackRows, where, "len") : total;
+    if (length > kMaxTrackRows) fail(where, "the chords add up to " + std::to_string(length) + " rows, more than " + std::to_string(kMaxTrackRows));
     std::vector<xm::Cell> out;
     for (std::size_t ci = 0; static_cast<int>(out.size()) < length; ci = (ci + 1) % prog.size()) {
         const Chord& chord = prog[ci];
@@ -412,34 +439,37 @@ std::vector<xm::Cell> generate(Song& song, const std::map<std::string, std::stri
     return out;
 }
 
-Song parseSong(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) fail(path, "cannot read");
+Song parseSong(const std::string& path, std::vector<std::string>& warnings) {
+    std::istringstream in(source::readFile(path));
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line)) lines.push_back(trim(stripComment(line)));
 
     Song song;
     song.module.channels = 4;
+    std::string restartLine = path;
+    std::vector<std::string> patternLines;
     for (std::size_t li = 0; li < lines.size(); ++li) {
         const std::string where = path + ":" + std::to_string(li + 1);
         const std::vector<std::string> w = split(lines[li]);
         if (w.empty()) continue;
         const std::string& cmd = w[0];
         if (cmd == "song") {
-            song.key = w.at(1);
+            song.key = onlyValue(w, where);
         } else if (cmd == "speed") {
-            song.speed = std::atoi(w.at(1).c_str());
+            song.speed = number(onlyValue(w, where), xm::kMinSpeed, xm::kMaxSpeed, where, "speed");
         } else if (cmd == "bpm") {
-            song.bpm = std::atoi(w.at(1).c_str());
+            song.bpm = number(onlyValue(w, where), xm::kMinBpm, xm::kMaxBpm, where, "bpm");
         } else if (cmd == "restart") {
-            song.restart = std::atoi(w.at(1).c_str());
+            song.restart = number(onlyValue(w, where), 0, xm::kMaxOrders - 1, where, "restart");
+            restartLine = where;
         } else if (cmd == "alias") {
             if (w.size() != 4 || w[2] != "=") fail(where, "alias NAME = TOKEN");
             song.aliases[w[1]] = w[3];
         } else if (cmd == "prog") {
             const auto kv = keyValues(w, 2);
-            const int per = kv.count("per") ? std::atoi(kv.at("per").c_str()) : 16;
+            if (w.size() < 2) fail(where, "prog NAME [per=N] : chords");
+            const int per = kv.count("per") ? number(kv.at("per"), 1, kMaxChordRows, where, "per") : 16;
             std::vector<Chord> chords;
             bool after = false;
             for (std::size_t i = 2; i < w.size(); ++i) {
@@ -450,16 +480,18 @@ Song parseSong(const std::string& path) {
             song.progressions[w.at(1)] = chords;
         } else if (cmd == "chordset") {
             std::map<std::string, int> set;
-            for (const auto& [k, v] : keyValues(w, 2)) set[k == "maj" ? "" : k] = std::atoi(v.c_str());
+            if (w.size() < 2) fail(where, "chordset NAME QUALITY=INST ...");
+            for (const auto& [k, v] : keyValues(w, 2)) set[k == "maj" ? "" : k] = number(v, 1, xm::kMaxInstruments, where, k);
             song.chordSets[w.at(1)] = set;
         } else if (cmd == "inst") {
-            const int number = std::atoi(w.at(1).c_str());
             const auto q1 = lines[li].find('"'), q2 = lines[li].find('"', q1 + 1);
-            if (number < 1 || number > 128 || q1 == std::string::npos || q2 == std::string::npos)
-                fail(where, "inst N \"Name\" params");
+            if (w.size() < 3 || q1 == std::string::npos || q2 == std::string::npos) fail(where, "inst N \"Name\" params");
+            const int instNumber = number(w[1], 1, xm::kMaxInstruments, where, "instrument number");
             const std::string name = lines[li].substr(q1 + 1, q2 - q1 - 1);
             synth::Params p;
             p.values = keyValues(split(lines[li].substr(q2 + 1)), 0);
+            synth::checkParams(p, where, warnings);
+            if (p.has("key") && parseNote(p.text("key", "")) < 0) fail(where, "key=" + p.text("key", "") + " is not a note");
             std::vector<synth::Params> parts;
             xm::Instrument instrument;
             for (++li; li < lines.size(); ++li) {
@@ -469,40 +501,49 @@ Song parseSong(const std::string& path) {
                 if (s[0] == "end") break;
                 if (s[0] == "venv") instrument.volumeEnvelope = parseEnvelope(s, sub);
                 else if (s[0] == "penv") instrument.panningEnvelope = parseEnvelope(s, sub);
-                else if (s[0] == "fade") instrument.fadeout = std::atoi(s.at(1).c_str());
+                else if (s[0] == "fade") instrument.fadeout = number(onlyValue(s, sub), 0, xm::kMaxFadeout, sub, "fade");
                 else if (s[0] == "autovib") {
-                    instrument.vibratoType = std::atoi(s.at(1).c_str());
-                    instrument.vibratoSweep = std::atoi(s.at(2).c_str());
-                    instrument.vibratoDepth = std::atoi(s.at(3).c_str());
-                    instrument.vibratoRate = std::atoi(s.at(4).c_str());
+                    if (s.size() != 5) fail(sub, "autovib TYPE SWEEP DEPTH RATE");
+                    instrument.vibratoType = number(s[1], 0, 3, sub, "autovib type");
+                    instrument.vibratoSweep = number(s[2], 0, 255, sub, "autovib sweep");
+                    instrument.vibratoDepth = number(s[3], 0, 15, sub, "autovib depth");
+                    instrument.vibratoRate = number(s[4], 0, 63, sub, "autovib rate");
                 } else if (s[0] == "part") {
                     synth::Params part;
                     part.values = keyValues(s, 1);
+                    synth::checkParams(part, sub, warnings);
+                    if (parseNote(part.text("key", "")) < 0) fail(sub, "a part needs key=NOTE");
+                    if (parts.size() == static_cast<std::size_t>(xm::kMaxSamples)) fail(sub, "more than 16 parts in one kit");
                     parts.push_back(part);
                 } else fail(sub, "unknown instrument line " + s[0]);
             }
-            buildInstrument(song, number, name, p, parts, instrument);
+            if (li == lines.size()) fail(where, "inst without end");
+            buildInstrument(song, instNumber, name, p, parts, instrument);
         } else if (cmd == "track" && keyValues(w, 2).count("from")) {
             // A copy of another track, its notes moved by shift semitones.
             const auto kv = keyValues(w, 2);
             auto it = song.tracks.find(kv.at("from"));
             if (it == song.tracks.end()) fail(where, "unknown track " + kv.at("from"));
             std::vector<xm::Cell> cells = it->second;
-            const int shift = kv.count("shift") ? std::atoi(kv.at("shift").c_str()) : 0;
+            if (w.size() < 2) fail(where, "track NAME from=OTHER [shift=S] [inst=N]");
+            const int shift = kv.count("shift") ? number(kv.at("shift"), -95, 95, where, "shift") : 0;
+            const int inst = kv.count("inst") ? number(kv.at("inst"), 1, xm::kMaxInstruments, where, "inst") : 0;
             for (xm::Cell& c : cells) {
                 if (c.note == 0 || c.note == xm::kKeyOff) continue;
                 const int n = c.note + shift;
                 if (n < 1 || n > 96) fail(where, "shifted note out of range");
                 c.note = static_cast<std::uint8_t>(n);
             }
-            if (kv.count("inst"))
+            if (inst != 0)
                 for (xm::Cell& c : cells)
-                    if (c.instrument != 0) c.instrument = static_cast<std::uint8_t>(std::atoi(kv.at("inst").c_str()));
+                    if (c.instrument != 0) c.instrument = static_cast<std::uint8_t>(inst);
             song.tracks[w.at(1)] = cells;
         } else if (cmd == "track") {
             const auto kv = keyValues(w, 2);
+            if (w.size() < 2) fail(where, "track NAME [inst=N] [len=R]");
             TokenReader reader(song, where);
-            reader.instrument = kv.count("inst") ? std::atoi(kv.at("inst").c_str()) : 0;
+            reader.instrument = kv.count("inst") ? number(kv.at("inst"), 0, xm::kMaxInstruments, where, "inst") : 0;
+            const int len = kv.count("len") ? number(kv.at("len"), 1, kMaxTrackRows, where, "len") : 0;
             std::vector<xm::Cell> cells;
             for (++li; li < lines.size(); ++li) {
                 const std::string sub = path + ":" + std::to_string(li + 1);
@@ -512,9 +553,12 @@ Song parseSong(const std::string& path) {
                 for (const std::string& tok : s) {
                     if (tok == "|") continue;
                     for (const xm::Cell& c : reader.read(tok)) cells.push_back(c);
+                    if (cells.size() > static_cast<std::size_t>(kMaxTrackRows))
+                        fail(sub, "track longer than " + std::to_string(kMaxTrackRows) + " rows");
                 }
             }
-            if (kv.count("len")) cells.resize(static_cast<std::size_t>(std::atoi(kv.at("len").c_str())));
+            if (li == lines.size()) fail(where, "track without end");
+            if (len != 0) cells.resize(static_cast<std::size_t>(len));
             if (cells.empty()) fail(where, "empty track");
             song.tracks[w.at(1)] = cells;
         } else if (cmd == "gen") {
@@ -525,11 +569,13 @@ Song parseSong(const std::string& path) {
                 if (w[i] == ":") { after = true; continue; }
                 if (after && w[i] != "|") tokens.push_back(w[i]);
             }
-            if (tokens.empty()) fail(where, "gen NAME params : tokens");
+            if (tokens.empty() || w.size() < 2) fail(where, "gen NAME params : tokens");
             song.tracks[w.at(1)] = generate(song, kv, tokens, where);
         } else if (cmd == "pattern") {
             const auto kv = keyValues(w, 2);
-            const int rows = kv.count("rows") ? std::atoi(kv.at("rows").c_str()) : 64;
+            const int rows = kv.count("rows") ? number(kv.at("rows"), 1, xm::kMaxRows, where, "rows") : 64;
+            if (song.module.patterns.size() == static_cast<std::size_t>(xm::kMaxPatterns))
+                fail(where, "more than " + std::to_string(xm::kMaxPatterns) + " patterns");
             std::size_t eq = 2;
             while (eq < w.size() && w[eq] != "=") ++eq;
             if (eq + 5 != w.size()) fail(where, "pattern NAME [rows=N] = t0 t1 t2 t3");
@@ -549,17 +595,20 @@ Song parseSong(const std::string& path) {
                     pat.at(r, c, 4) = it->second[static_cast<std::size_t>(r) % it->second.size()];
             }
             song.patternNumbers[w.at(1)] = number;
+            patternLines.push_back(where);
         } else if (cmd == "order") {
             for (std::size_t i = 1; i < w.size(); ++i) {
                 std::string name = w[i];
                 int times = 1;
                 const auto star = name.find('*');
                 if (star != std::string::npos) {
-                    times = std::atoi(name.c_str() + star + 1);
+                    times = number(name.substr(star + 1), 1, xm::kMaxOrders, where, "repeat count in " + name);
                     name = name.substr(0, star);
                 }
                 auto it = song.patternNumbers.find(name);
                 if (it == song.patternNumbers.end()) fail(where, "unknown pattern " + name);
+                if (song.module.orders.size() + static_cast<std::size_t>(times) > static_cast<std::size_t>(xm::kMaxOrders))
+                    fail(where, "order list longer than " + std::to_string(xm::kMaxOrders) + " entries");
                 for (int k = 0; k < times; ++k) {
                     song.module.orders.push_back(it->second);
                     song.orderNames.push_back(name);
@@ -572,6 +621,15 @@ Song parseSong(const std::string& path) {
     for (std::size_t i = 0; i < song.module.instruments.size(); ++i)
         if (song.module.instruments[i].samples.empty()) fail(path, "instrument " + std::to_string(i + 1) + " missing");
     if (song.module.orders.empty() || song.module.orders.size() > 256) fail(path, "order list must have 1..256 entries");
+    if (song.restart >= static_cast<int>(song.module.orders.size()))
+        fail(restartLine, "restart " + std::to_string(song.restart) + " is past the order list (entries 0.." +
+                              std::to_string(song.module.orders.size() - 1) + ")");
+    // Every instrument a cell names must exist.
+    for (std::size_t pi = 0; pi < song.module.patterns.size(); ++pi) {
+        for (const xm::Cell& c : song.module.patterns[pi].cells)
+            if (c.instrument > song.module.instruments.size())
+                fail(patternLines[pi], "instrument " + std::to_string(c.instrument) + " is used but no inst line defines it");
+    }
     song.module.speed = song.speed;
     song.module.bpm = song.bpm;
     song.module.restart = song.restart;
@@ -579,12 +637,14 @@ Song parseSong(const std::string& path) {
 }
 
 int embed(const std::string& out, const std::vector<std::string>& inputs) {
-    std::ofstream o(out);
+    if (inputs.size() > 4) {
+        std::cerr << "xmgen: at most 4 songs\n";
+        return 2;
+    }
+    std::ostringstream o;
     o << "// Generated by xmgen from the song sources; do not edit.\n#include \"assets/assets.h\"\n\nnamespace {\n";
     for (std::size_t k = 0; k < inputs.size(); ++k) {
-        std::ifstream in(inputs[k], std::ios::binary);
-        if (!in) fail(inputs[k], "cannot read");
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes = source::readFile(inputs[k], xm::kMaxModuleBytes);
         // A string literal compiles far faster than a list of numbers; the
         // array has room for the literal's closing NUL, which is not counted.
         o << "const std::uint8_t song" << k + 1 << "[" << bytes.size() + 1 << "] =\n\"";
@@ -599,7 +659,8 @@ int embed(const std::string& out, const std::vector<std::string>& inputs) {
     o << "}  // namespace\n\nconst EmbeddedBlob moduleImages[5] = {\n    {nullptr, 0},\n";
     for (std::size_t k = 0; k < inputs.size(); ++k) o << "    {song" << k + 1 << ", sizeof song" << k + 1 << " - 1},\n";
     o << "};\n";
-    return o.good() ? 0 : 1;
+    source::writeFile(out, o.str());
+    return 0;
 }
 
 }  // namespace
@@ -612,17 +673,20 @@ int main(int argc, char** argv) {
             std::cerr << "usage: xmgen SONG.txt CREDITS.txt OUT.xm | xmgen --embed OUT.cpp XM...\n";
             return 2;
         }
-        Song song = parseSong(args[0]);
-        const auto credits = readCredits(args[1]);
-        auto title = credits.find(song.key + ".title");
-        auto composer = credits.find(song.key + ".composer");
-        if (title == credits.end() || composer == credits.end()) fail(args[1], "no credits for " + song.key);
-        song.module.name = title->second.substr(0, 20);
-        song.module.tracker = composer->second.substr(0, 20);
+        std::vector<std::string> warnings;
+        Song song = parseSong(args[0], warnings);
+        for (const std::string& w : warnings) std::cerr << "xmgen: " << w << '\n';
+        if (song.key.empty()) fail(args[0], "no 'song KEY' line (the credits key)");
+        const source::KeyValues credits = source::readKeyValues(args[1]);
+        const source::Entry* title = credits.find(song.key + ".title");
+        const source::Entry* composer = credits.find(song.key + ".composer");
+        if (title == nullptr || composer == nullptr) fail(args[1], "no credits for " + song.key);
+        song.module.name = title->value.substr(0, 20);
+        song.module.tracker = composer->value.substr(0, 20);
+        const std::string problem = xm::checkLimits(song.module);
+        if (!problem.empty()) fail(args[0], problem);
         const std::vector<std::uint8_t> bytes = xm::write(song.module);
-        std::ofstream out(args[2], std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) fail(args[2], "cannot write");
+        source::writeFile(args[2], std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "xmgen: " << e.what() << '\n';

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 constexpr int kTimelineRate = 44100;
@@ -30,7 +31,12 @@ void HeadlessPlatform::apply(const InputEvent& e) {
         break;
     case InputEvent::Type::ButtonDown: button_ = 1; break;
     case InputEvent::Type::ButtonUp: button_ = 0; break;
-    case InputEvent::Type::Wheel: wheel_ += e.notches; break;
+    case InputEvent::Type::Wheel:
+        // The running total stops at the ends of the int range.
+        wheel_ = static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(wheel_) + e.notches,
+                                                           std::numeric_limits<int>::min(),
+                                                           std::numeric_limits<int>::max()));
+        break;
     }
 }
 

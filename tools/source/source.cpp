@@ -109,7 +109,7 @@ std::string readFile(const std::string& path, std::size_t maxBytes) {
 OutputFile::~OutputFile() {
     if (file_ != nullptr) {
         std::fclose(file_);
-        std::remove(path_.c_str());
+        if (regular_) std::remove(path_.c_str());
     }
 }
 
@@ -121,6 +121,10 @@ bool OutputFile::open(const std::string& path, std::string& error) {
         error = path + ": cannot write (" + std::strerror(errno) + ")";
         return false;
     }
+    // Only a file of our own is removed when it did not all land; a device
+    // or a pipe is left alone.
+    struct stat st {};
+    regular_ = fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode);
     return true;
 }
 
@@ -155,7 +159,7 @@ bool OutputFile::close(std::string& error) {
     file_ = nullptr;
     if (errno_ != 0) {
         error = path_ + ": cannot write (" + systemError(errno_) + ")";
-        std::remove(path_.c_str());
+        if (regular_) std::remove(path_.c_str());
         return false;
     }
     return true;
@@ -214,8 +218,10 @@ KeyValues parseKeyValues(const std::string& file, std::string_view text, Separat
     while (pos < text.size()) {
         std::size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos) nl = text.size();
-        const std::string_view line = trim(text.substr(pos, nl - pos));
+        std::string_view line = text.substr(pos, nl - pos);
         pos = nl + 1;
+        if (separator == Separator::Blank) line = line.substr(0, line.find('#'));
+        line = trim(line);
         ++lineNo;
         if (line.empty() || line[0] == '#') continue;
         std::string_view key, value;

@@ -65,7 +65,8 @@ bool writeFile(const std::string& path, std::string_view bytes, std::string& err
 void writeFile(const std::string& path, std::string_view bytes);
 
 // An output file written piece by piece; close() tells whether all of it
-// landed. A file not closed is removed when the object goes.
+// landed. A regular file that did not all land (or was never closed) is
+// removed, so that no half-written output is taken for a whole one.
 class OutputFile {
 public:
     OutputFile() = default;
@@ -80,12 +81,15 @@ private:
     std::FILE* file_ = nullptr;
     std::string path_;
     int errno_ = 0;
+    bool regular_ = false;
 };
 
 // --- key = value sources ---------------------------------------------------
-// Lines of "key = value" (or, with blank separation, "key value..."); blank
-// lines and lines whose first non-blank character is '#' are skipped; spaces
-// and tabs around keys and values are dropped. Each key appears once.
+// Lines of "key = value"; blank lines and lines whose first non-blank
+// character is '#' are skipped; spaces and tabs around keys and values are
+// dropped, and a value is otherwise taken as written. With blank separation
+// a line is "key value..." and '#' starts a comment anywhere. Each key
+// appears once.
 struct Entry {
     std::string key, value;
     int line = 0;

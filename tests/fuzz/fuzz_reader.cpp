@@ -1,7 +1,8 @@
 // Input sequences for the reader: each input drives a fresh reader with
-// keys, clicks, drags and wheel bursts decided by its bytes, for as many
-// frames as the bytes last, and the reader's invariants are checked after
-// every frame.
+// keys, clicks, drags and wheel bursts decided by its bytes, for a short
+// sequence of frames (as many as the bytes last, at most kFrames), and the
+// reader's invariants are checked after every frame. Short sequences keep an
+// input cheap, so that the fuzzer tries many; the soak runs the long ones.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,12 +11,18 @@
 #include <string>
 
 #include "app/magazine.h"
+#include "app/screen.h"
 #include "app/services.h"
+#include "issue/content.h"
+#include "issue/viewer.h"
+#include "music/music.h"
 #include "display/headless.h"
 #include "reader/reader.h"
 #include "tools/soak/monkey.h"
 
 namespace {
+constexpr int kFrames = 16;
+
 struct InputBytes : ByteSource {
     const std::uint8_t* data;
     std::size_t size, at = 0;
@@ -23,19 +30,49 @@ struct InputBytes : ByteSource {
     bool done() const { return at >= size; }
     std::uint8_t next() override { return at < size ? data[at++] : 0; }
 };
+
+// The reader as start-up and entering it leave it, taken once: an input
+// starts from a copy of this instead of starting the magazine up again.
+struct ReaderStart {
+    AppState app;
+    ReaderState reader;
+    ViewerState viewer;
+    IssueContent content;
+    ScreenBuffer screen;
+};
+
+const ReaderStart& readerStart() {
+    static const ReaderStart* start = [] {
+        static HeadlessPlatform headless;
+        setPlatform(&headless);
+        reader = ReaderState{};
+        app = AppState{};
+        startUp();
+        headless.openWindow("fuzz", 800, 600);
+        enterReader();
+        stopSong();
+        auto* s = new ReaderStart{app, reader, viewer, content, screen};
+        setPlatform(nullptr);
+        return s;
+    }();
+    return *start;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > 4096) return 0;
+    if (size > 1024) return 0;
+    const ReaderStart& start = readerStart();
     auto headless = std::make_unique<HeadlessPlatform>();
     setPlatform(headless.get());
-    reader = ReaderState{};
-    app = AppState{};
-    startUp();
     headless->openWindow("fuzz", 800, 600);
-    enterReader();
+    app = start.app;
+    reader = start.reader;
+    viewer = start.viewer;
+    content = start.content;
+    screen = start.screen;
+    selectSong(1);
     InputBytes bytes(data, size);
-    for (int frame = 1; !bytes.done(); ++frame) {
+    for (int frame = 1; !bytes.done() && frame <= kFrames; ++frame) {
         scheduleRandomInput(*headless, bytes);
         if (!readerFrame()) app.exitRequested = 0;
         std::string why;
@@ -44,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    shutDown();
+    stopSong();
     setPlatform(nullptr);
     return 0;
 }

@@ -1,24 +1,27 @@
 ; Tune 2: "Glass Harbour" by Brakkus. E minor, 94 bpm, melancholic.
-; Voice 1 bass and soft drums through a resonant low-pass that breathes,
-; voice 2 slow chord arpeggios (an echo of the flute when it climbs),
-; voice 3 a flute-like triangle lead.
+; Voice 1 a flute-like triangle lead, voice 2 slow chord arpeggios (an
+; echo of the flute when it climbs), voice 3 bass and soft drums through a
+; resonant low-pass that breathes.
 LOAD    = $1000
-VOLUME  = 15
+VOLUME  = 11
 SPEED1  = 8
 SPEED2  = 8
 
 ; instruments ------------------------------------------------------------
 ;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($0a, $a9, w_bass,  a_none, $30, $10,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($0a, $a9, w_bass,  a_none, $80, $08,  $05, $0b, 0,   0,   0,   0,   0,    0)] ; 0 bass
 instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
 instruments ..= [($07, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
-instruments ..= [($24, $88, w_arp,   a_min,  $20, $0c,  $02, $0a, 0,   0,   0,   0,   0,    0)] ; 3 minor arp
-instruments ..= [($24, $88, w_arp,   a_maj,  $20, $0c,  $02, $0a, 0,   0,   0,   0,   0,    0)] ; 4 major arp
+instruments ..= [($24, $88, w_arp,   a_min,  $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 3 minor arp
+instruments ..= [($24, $88, w_arp,   a_maj,  $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 4 major arp
 instruments ..= [($48, $aa, w_flute, a_none, $00, $00,  $03, $0c, 20,  3,   4,   0,   0,    0)] ; 5 flute
-instruments ..= [($28, $a9, w_lead,  a_none, $60, $08,  $04, $0c, 16,  3,   4,   0,   0,    0)] ; 6 pulse lead
-instruments ..= [($00, $f9, w_pad,   a_m7,   $40, $06,  $02, $0d, 0,   0,   0,   0,   0,    0)] ; 7 minor7 pad
+instruments ..= [($28, $a9, w_lead,  a_none, $78, $08,  $04, $0c, 16,  3,   4,   0,   0,    0)] ; 6 pulse lead
+instruments ..= [($00, $f9, w_pad,   a_m7,   $60, $06,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 7 minor7 pad
 instruments ..= [($48, $5a, w_flute, a_none, $00, $00,  $03, $0c, 20,  3,   4,   0,   0,    0)] ; 8 echo of the flute
+instruments ..= [($24, $88, w_arp,   a_m7u,  $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 9 minor seventh arp
+instruments ..= [($24, $88, w_arp,   a_maj7, $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 10 major seventh arp
+instruments ..= [($24, $88, w_arp,   a_dom7, $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 11 seventh arp
 BASS = I(0)
 KICK = I(1)
 SNARE = I(2)
@@ -28,38 +31,41 @@ FLUTE = I(5)
 LEAD = I(6)
 PAD = I(7)
 ECHO = I(8)
+ARPm7 = I(9)
+ARPM7 = I(10)
+ARP7 = I(11)
 
         .include "player.s"
 
 ; order lists -----------------------------------------------------------
 ; 4 bars intro, then the loop: A (8), B (8), A (8), bridge (8)
-order1  .word TR(0), p_bintro, p_bintro, TR(-4), p_bintro, TR(-2), p_bintro
-loop1   .word TR(0), p_bassf, TR(-4), p_bass, TR(3), p_bass, TR(-2), p_bass
+order3  .word TR(0), p_bintro, p_bintro, TR(-4), p_bintro, TR(-2), p_bintro
+loop3   .word TR(0), p_bassf, TR(-4), p_bass, TR(3), p_bass, TR(7), p_bass
         .word TR(0), p_bass, TR(-4), p_bass, TR(5), p_bass, TR(7), p_bassfill
         .word TR(-4), p_bass, TR(-2), p_bass, TR(7), p_bass, TR(0), p_bass
         .word TR(-4), p_bass, TR(-2), p_bass, TR(7), p_bass, TR(7), p_bassfill
-        .word TR(0), p_bass, TR(-4), p_bass, TR(3), p_bass, TR(-2), p_bass
+        .word TR(0), p_bass, TR(-4), p_bass, TR(3), p_bass, TR(7), p_bass
         .word TR(0), p_bass, TR(-4), p_bass, TR(5), p_bass, TR(7), p_bassfill
         .word TR(0), p_bbridge, TR(-4), p_bbridge, TR(3), p_bbridge, TR(-2), p_bbridge
         .word TR(0), p_bbridge, TR(-4), p_bbridge, TR(5), p_bbridge, TR(7), p_bassfill
-        .word JUMP(loop1-order1)
+        .word JUMP(loop3-order3)
 
 order2  .word TR(0), p_padEm, TR(-4), p_padmaj, TR(3), p_padmaj, TR(-2), p_padmaj
-loop2   .word TR(0), p_arpm, TR(-4), p_arpM, TR(3), p_arpM, TR(-2), p_arpM
-        .word TR(0), p_arpm, TR(-4), p_arpM, TR(5), p_arpm, TR(7), p_arpM
+loop2   .word TR(0), p_arpm, TR(-4), p_arpM7, TR(3), p_arpM, TR(7), p_arpm7
+        .word TR(0), p_arpm, TR(-4), p_arpM7, TR(5), p_arpm7, TR(7), p_arp7
         .word TR(-4), p_arpM, TR(-2), p_arpM, TR(7), p_arpm, TR(0), p_arpm
-        .word TR(-4), p_arpM, TR(-2), p_arpM, TR(7), p_arpM, TR(7), p_arpM
+        .word TR(-4), p_arpM7, TR(-2), p_arpM, TR(7), p_arpM, TR(7), p_arp7
         .word TR(0), p_echoin, p_A1x, p_A2x, p_A3x, p_A4echo
         .word TR(0), p_padEm, TR(-4), p_padmaj, TR(3), p_padmaj, TR(-2), p_padmaj
         .word TR(0), p_padEm, TR(-4), p_padmaj, TR(5), p_padEm, TR(7), p_padmaj
         .word JUMP(loop2-order2)
 
-order3  .word REP(1), p_silent
-loop3   .word p_A1, p_A2, p_A3, p_A4
+order1  .word REP(1), p_silent
+loop1   .word p_A1, p_A2, p_A3, p_A4
         .word p_B1, p_B2, p_B3, p_B4
         .word p_flute, p_A1x, p_A2x, p_A3x, p_A4x
         .word p_br1, p_br2, p_br3, p_br4
-        .word JUMP(loop3-order3)
+        .word JUMP(loop1-order1)
 
 ; patterns: 16 rows a bar ------------------------------------------------
 p_silent .byte D(8), REST, D(24), OFF, END
@@ -75,6 +81,9 @@ p_padEm  .byte PAD, D(16), E3, END
 p_padmaj .byte ARPMAJ, D(16), E3, END
 p_arpm  .byte ARPMIN, D(4), E3, E3, E3, D(2), E3, E3, END
 p_arpM  .byte ARPMAJ, D(4), E3, E3, E3, D(2), E3, E3, END
+p_arpm7 .byte ARPm7, D(4), E3, E3, E3, D(2), E3, E3, END
+p_arpM7 .byte ARPM7, D(4), E3, E3, E3, D(2), E3, E3, END
+p_arp7  .byte ARP7, D(4), E3, E3, E3, D(2), E3, E3, END
 
 ; lead, two bars a pattern
 p_A1    .byte FLUTE, D(8), B4, D(4), G4, A4
@@ -131,16 +140,19 @@ a_none  = arptab
 a_min   .byte 0, 0, 3, 3, 7, 7, 12, 12, 7, 7, 3, 3, $80|(a_min-arptab)
 a_maj   .byte 0, 0, 4, 4, 7, 7, 12, 12, 7, 7, 4, 4, $80|(a_maj-arptab)
 a_m7    .byte 0, 0, 3, 3, 7, 7, 10, 10, $80|(a_m7-arptab)
+a_m7u   .byte 0, 0, 3, 3, 7, 7, 10, 10, 7, 7, 3, 3, $80|(a_m7u-arptab)
+a_maj7  .byte 0, 0, 4, 4, 7, 7, 11, 11, 7, 7, 4, 4, $80|(a_maj7-arptab)
+a_dom7  .byte 0, 0, 4, 4, 7, 7, 10, 10, 7, 7, 4, 4, $80|(a_dom7-arptab)
 
 ; filter programs ---------------------------------------------------------
 filtab  .byte 0, 0, 0
 ; low-pass on the bass that opens and closes, four bars a breath
-f_open  .byte $90, $d1, $0c
+f_open  .byte $90, $d4, $0c
 f_openw .byte 120, $00, $80
         .byte 120, $ff, $80
         .byte 0, f_openw-filtab, 0
 ; bridge: a band-pass that rises with each bar
-f_bridge .byte $a0, $f1, $10
+f_bridge .byte $a0, $f4, $10
         .byte 100, $00, $90
         .byte 0, 0, 0
 

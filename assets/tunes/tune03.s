@@ -1,23 +1,26 @@
-; Tune 3: "Copper Skyline" by Brakkus. F major, swung 16ths, bouncy pop.
+; Tune 3: "Copper Skyline" by Brakkus. F major, 115 bpm in swung 16ths (rows of
+; 8 and 5 frames), bouncy pop.
 ; Voice 1 octave bass and drums, voice 2 bright arpeggios, voice 3 a pulse
-; lead whose width sweeps, with slides.
+; lead whose width sweeps, with slides; in the second A the two upper
+; voices change places. A gentle low-pass keeps the lead's top soft.
 LOAD    = $1000
-VOLUME  = 15
-SPEED1  = 7
+VOLUME  = 11
+SPEED1  = 8
 SPEED2  = 5
 
 ; instruments ------------------------------------------------------------
 ;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($08, $98, w_bass,  a_none, $18, $30,  $02, $0b, 0,   0,   0,   4,   0,    0)] ; 0 bass
+instruments ..= [($08, $98, w_bass,  a_none, $80, $08,  $05, $0b, 0,   0,   0,   4,   0,    0)] ; 0 bass
 instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
 instruments ..= [($06, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
 instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 3 hat
-instruments ..= [($02, $a4, w_arp,   a_min,  $28, $20,  $02, $0c, 0,   0,   0,   5,   0,    0)] ; 4 minor arp
-instruments ..= [($02, $a4, w_arp,   a_maj,  $28, $20,  $02, $0c, 0,   0,   0,   5,   0,    0)] ; 5 major arp
-instruments ..= [($08, $a8, w_lead,  a_none, $20, $20,  $02, $0d, 8,   3,   3,   0,   0,    0)] ; 6 lead
-instruments ..= [($00, $c8, w_arp,   a_maj7, $30, $18,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 7 major7 pad
-instruments ..= [($00, $c8, w_arp,   a_m7,   $30, $18,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 8 minor7 pad
+instruments ..= [($02, $a4, w_arp,   a_min,  $70, $10,  $04, $0c, 0,   0,   0,   5,   0,    0)] ; 4 minor arp
+instruments ..= [($02, $a4, w_arp,   a_maj,  $70, $10,  $04, $0c, 0,   0,   0,   5,   0,    0)] ; 5 major arp
+instruments ..= [($08, $a8, w_lead,  a_none, $70, $10,  $04, $0c, 8,   3,   3,   0,   0,    0)] ; 6 lead
+instruments ..= [($00, $c8, w_arp,   a_maj7, $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 7 major7 pad
+instruments ..= [($00, $c8, w_arp,   a_m7,   $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 8 minor7 pad
+instruments ..= [($02, $a4, w_arp,   a_sus4, $70, $10,  $04, $0c, 0,   0,   0,   5,   0,    0)] ; 9 suspended arp
 BASS = I(0)
 KICK = I(1)
 SNARE = I(2)
@@ -27,50 +30,49 @@ ARPMAJ = I(5)
 LEAD = I(6)
 PADM7 = I(7)
 PADm7 = I(8)
+ARPS4 = I(9)
 
         .include "player.s"
 
 ; order lists -----------------------------------------------------------
-; intro 4, then the loop: A (8), A up (8), B (8), A (8), break (4), B (8)
-order1  .word TR(0), p_bass, TR(-3), p_bass, TR(5), p_bass, TR(7), p_bassfill
-loop1   .word TR(0), p_bass, TR(-3), p_bass, TR(5), p_bass, TR(7), p_bass
-        .word TR(0), p_bass, TR(4), p_bass, TR(5), p_bass, TR(7), p_bassfill
-        .word TR(0), p_bass, TR(-3), p_bass, TR(5), p_bass, TR(7), p_bass
-        .word TR(0), p_bass, TR(4), p_bass, TR(5), p_bass, TR(7), p_bassfill
-        .word TR(-3), p_bass, TR(5), p_bass, TR(0), p_bass, TR(7), p_bass
-        .word TR(2), p_bass, TR(5), p_bass, TR(7), p_bass, TR(7), p_bassfill
-        .word TR(0), p_bass, TR(-3), p_bass, TR(5), p_bass, TR(7), p_bass
-        .word TR(0), p_bass, TR(4), p_bass, TR(5), p_bass, TR(7), p_bassfill
+; intro 2, A (8), A with the voices changed (8: the chords
+; on voice 3, the lead on voice 2), B (8), break (4), A (8), B (8), the
+; second half of A again (4); then the whole tune again
+bassA   = [TR(0), p_bass, TR(-3), p_bass, TR(5), p_bass, TR(7), p_bass]
+bassA2  = [TR(0), p_bass, TR(4), p_bass, TR(5), p_bass, TR(7), p_bassfill]
+bassB   = [TR(-3), p_bass, TR(5), p_bass, TR(0), p_bass, TR(7), p_bass]
+bassB2  = [TR(2), p_bass, TR(5), p_bass, TR(7), p_bass, TR(7), p_bassfill]
+chordA  = [TR(0), p_M, TR(-3), p_m, TR(5), p_M, TR(7), p_M]
+chordA2 = [TR(0), p_M, TR(4), p_m, TR(5), p_M, TR(7), p_M]
+chordB  = [TR(-3), p_m, TR(5), p_M, TR(0), p_M, TR(7), p_M]
+chordB2 = [TR(2), p_m, TR(5), p_M, TR(7), p_M, TR(7), p_susM]
+order1  .word TR(0), p_bass, TR(7), p_bassfill
+main1   .word bassA, bassA2, bassA, bassA2, bassB, bassB2
         .word TR(0), p_bbreak, TR(-3), p_bbreak, TR(5), p_bbreak, TR(7), p_bbreak
-        .word TR(-3), p_bass, TR(5), p_bass, TR(0), p_bass, TR(7), p_bass
-        .word TR(2), p_bass, TR(5), p_bass, TR(7), p_bass, TR(7), p_bassfill
-        .word JUMP(loop1-order1)
+        .word bassA, bassA2, bassB, bassB2, bassA2
+        .word JUMP(0)
 
-order2  .word TR(0), p_M, TR(-3), p_m, TR(5), p_M, TR(7), p_M
-loop2   .word TR(0), p_M, TR(-3), p_m, TR(5), p_M, TR(7), p_M
-        .word TR(0), p_M, TR(4), p_m, TR(5), p_M, TR(7), p_M
-        .word TR(0), p_M, TR(-3), p_m, TR(5), p_M, TR(7), p_M
-        .word TR(0), p_M, TR(4), p_m, TR(5), p_M, TR(7), p_M
-        .word TR(-3), p_m, TR(5), p_M, TR(0), p_M, TR(7), p_M
-        .word TR(2), p_m, TR(5), p_M, TR(7), p_M, TR(7), p_M
-        .word TR(0), p_M, TR(-3), p_m, TR(5), p_M, TR(7), p_M
-        .word TR(0), p_M, TR(4), p_m, TR(5), p_M, TR(7), p_M
+order2  .word TR(0), p_M, TR(7), p_M
+main2   .word chordA, chordA2
+        .word TR(0), p_A1, p_A2, p_A3, p_A4
+        .word chordB, chordB2
         .word TR(0), p_pM, TR(-3), p_pm, TR(5), p_pM, TR(7), p_pM
-        .word TR(-3), p_m, TR(5), p_M, TR(0), p_M, TR(7), p_M
-        .word TR(2), p_m, TR(5), p_M, TR(7), p_M, TR(7), p_M
-        .word JUMP(loop2-order2)
+        .word chordA, chordA2, chordB, chordB2, chordA2
+        .word JUMP(0)
 
-order3  .word REP(1), p_silent
-loop3   .word TR(0), p_A1, p_A2, p_A3, p_A4
-        .word TR(12), p_A1, p_A2, p_A3, TR(0), p_A4
-        .word p_B1, p_B2, p_B3, p_B4
-        .word p_A1, p_A2, p_A3, p_A4
+order3  .word p_silent
+main3   .word TR(0), p_A1, p_A2, p_A3, p_A4
+        .word chordA, chordA2
+        .word TR(0), p_lead, p_B1, p_B2, p_B3, p_B4
         .word p_brk, p_brk2
+        .word p_A1, p_A2, p_A3, p_A4
         .word p_B1, p_B2, p_B3, p_B4
-        .word JUMP(loop3-order3)
+        .word p_A3, p_A4
+        .word JUMP(0)
 
 ; patterns: 16 rows a bar ------------------------------------------------
-p_silent .byte D(8), REST, D(24), OFF, END
+p_lead  .byte LEAD, END
+p_silent .byte FILT, f_soft-filtab, D(8), REST, D(24), OFF, END
 p_bass  .byte KICK, D(2), C4, BASS, D(1), F1, F2, SNARE, D(2), C4, BASS, D(1), F1, F2
         .byte KICK, D(2), C4, BASS, D(1), F2, C2, SNARE, D(2), C4, HAT, D(1), C4, BASS, F2, END
 p_bassfill .byte KICK, D(2), C4, BASS, D(1), F1, F2, SNARE, D(2), C4, BASS, D(1), F1, F2
@@ -80,6 +82,8 @@ p_bbreak .byte BASS, D(3), F1, F1, D(2), F2, D(3), F1, F1, D(2), C2, END
 ; chords on F
 p_M     .byte ARPMAJ, D(2), F3, F3, D(1), F3, D(3), F3, D(2), F3, D(4), F3, D(2), F3, END
 p_m     .byte ARPMIN, D(2), F3, F3, D(1), F3, D(3), F3, D(2), F3, D(4), F3, D(2), F3, END
+; the last bar of B: suspended, then resolved
+p_susM  .byte ARPS4, D(2), F3, F3, D(1), F3, D(3), F3, ARPMAJ, D(2), F3, D(4), F3, D(2), F3, END
 p_pM    .byte PADM7, D(16), F3, END
 p_pm    .byte PADm7, D(16), F3, END
 
@@ -119,14 +123,18 @@ a_min   .byte 0, 3, 7, 12, $80|(a_min-arptab)
 a_maj   .byte 0, 4, 7, 12, $80|(a_maj-arptab)
 a_maj7  .byte 0, 0, 4, 4, 7, 7, 11, 11, $80|(a_maj7-arptab)
 a_m7    .byte 0, 0, 3, 3, 7, 7, 10, 10, $80|(a_m7-arptab)
+a_sus4  .byte 0, 5, 7, 12, $80|(a_sus4-arptab)
 
 ; filter programs ---------------------------------------------------------
 filtab  .byte 0, 0, 0
+; low-pass high up on the two upper voices
+f_soft  .byte $90, $16, $48
+        .byte 0, 0, 0
 
 ; notes ------------------------------------------------------------------
         .enc "ascii"
 tune_notes
-        .text "COPPER SKYLINE - F MAJOR WITH A SWING (ROWS OF 7 AND 5 FRAMES).", 13
+        .text "COPPER SKYLINE - F MAJOR WITH A SWING (ROWS OF 8 AND 5 FRAMES).", 13
         .text "OCTAVE BASS, BRIGHT FOUR-STEP ARPEGGIOS, MAJOR SEVENTH PADS IN THE", 13
         .text "BREAK AND A PULSE LEAD WHOSE WIDTH NEVER STOPS MOVING.", 13
         .text 13

@@ -3,22 +3,23 @@
 ; low-pass (a band-pass sweep in the break), voice 3 a marimba, later a
 ; pulse lead.
 LOAD    = $1000
-VOLUME  = 15
+VOLUME  = 12
 SPEED1  = 5
 SPEED2  = 5
 
 ; instruments ------------------------------------------------------------
 ;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($08, $a8, w_bass,  a_none, $40, $18,  $03, $0c, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($08, $a8, w_bass,  a_none, $80, $10,  $05, $0b, 0,   0,   0,   0,   0,    0)] ; 0 bass
 instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
 instruments ..= [($05, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
 instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 3 rim
-instruments ..= [($04, $60, w_arp,   a_min,  $40, $00,  $02, $0c, 0,   0,   0,   6,   0,    0)] ; 4 minor stab
-instruments ..= [($04, $60, w_arp,   a_maj,  $40, $00,  $02, $0c, 0,   0,   0,   6,   0,    0)] ; 5 major stab
-instruments ..= [($04, $60, w_arp,   a_dom7, $40, $00,  $02, $0c, 0,   0,   0,   6,   0,    0)] ; 6 seventh stab
+instruments ..= [($04, $60, w_arp,   a_min,  $78, $00,  $02, $0c, 0,   0,   0,   6,   0,    0)] ; 4 minor stab
+instruments ..= [($04, $60, w_arp,   a_maj,  $78, $00,  $02, $0c, 0,   0,   0,   6,   0,    0)] ; 5 major stab
+instruments ..= [($04, $60, w_arp,   a_dom7, $78, $00,  $02, $0c, 0,   0,   0,   6,   0,    0)] ; 6 seventh stab
 instruments ..= [($06, $00, w_marim, a_none, $00, $00,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 7 marimba
-instruments ..= [($09, $a9, w_lead,  a_none, $30, $28,  $03, $0c, 10,  3,   3,   0,   0,    0)] ; 8 pulse lead
+instruments ..= [($09, $a9, w_lead,  a_none, $60, $18,  $04, $0c, 10,  3,   3,   0,   0,    0)] ; 8 pulse lead
+instruments ..= [($04, $60, w_arp,   a_7sus4, $78, $00, $02, $0c, 0,   0,   0,   6,   0,    0)] ; 9 suspended seventh stab
 BASS = I(0)
 KICK = I(1)
 SNARE = I(2)
@@ -28,6 +29,7 @@ STABM = I(5)
 STAB7 = I(6)
 MARIMBA = I(7)
 LEAD = I(8)
+STAB7s = I(9)
 
         .include "player.s"
 
@@ -44,22 +46,22 @@ loop1   .word REP(1), p_bA
         .word JUMP(loop1-order1)
 
 order2  .word p_cAf
-loop2   .word p_cAf, p_cA
-        .word REP(1), p_cA
-        .word REP(1), p_cB
-        .word p_cAbrk, p_cA
-        .word p_cAf, p_cA
-        .word REP(1), p_cB
-        .word REP(1), p_cA
+loop2   .word p_cAf, p_cAv
+        .word p_cA, p_cAv
+        .word p_cB, p_cBv
+        .word p_cAbrk, p_cAv
+        .word p_cAf, p_cAv
+        .word p_cB, p_cBv
+        .word p_cA, p_cAv
         .word JUMP(loop2-order2)
 
 order3  .word p_sil4
 loop3   .word p_marimba, p_LA1, p_LA2, p_LA3, p_LA4
-        .word p_pulse, p_LA1, p_LA2, p_LA3, p_LA4
-        .word p_LB1, p_LB2, p_LB3, p_LB4
-        .word p_marimba, p_LB1, p_LB2, p_sil4
+        .word p_pulse, TR(-12), p_LA1, p_LA2, p_LA3, p_LA4
+        .word p_LB1, p_LB2, p_LB3, p_LB4, TR(0)
+        .word p_marimba, p_LK1, p_LK2, p_sil4
         .word p_marimba, p_LA1, p_LA2, p_LA3, p_LA4
-        .word p_pulse, p_LB1, p_LB2, p_LB3, p_LB4
+        .word p_pulse, TR(-12), p_LB1, p_LB2, p_LB3, p_LB4, TR(0)
         .word p_marimba, TR(12), p_LA1, p_LA2, TR(0), p_LA3, p_LA4
         .word JUMP(loop3-order3)
 
@@ -77,16 +79,25 @@ p_bB    .byte BASS, D(3), G1, D2, RIM, D(2), C4, BASS, G1, SNARE, C4, BASS, D2, 
         .byte BASS, D(3), F1, C2, RIM, D(2), C4, BASS, F1, SNARE, C4, BASS, A1, KICK, C4
         .byte BASS, D(3), A1, E2, RIM, D(2), C4, BASS, A1, SNARE, C4, KICK, D(1), C4, SNARE, C4, C4, C4, END
 
-; chord stabs in 3-3-2
+; chord stabs in 3-3-2 (the A7 suspended for its first two stabs)
 p_cAf   .byte FILT, f_stab-filtab
 p_cA    .byte STABm, D(3), D4, D4, D(2), D4, D(3), D4, D4, D(2), D4
         .byte STABm, D(3), G3, G3, D(2), G3, D(3), G3, G3, D(2), G3
-        .byte STAB7, D(3), A3, A3, D(2), A3, D(3), A3, A3, D(2), A3
+        .byte STAB7s, D(3), A3, A3, STAB7, D(2), A3, D(3), A3, A3, D(2), A3
         .byte STABm, D(3), D4, D4, D(2), D4, D(3), D4, D4, D(2), D4, END
+; the answer: the same chords, the last bar pushed
+p_cAv   .byte STABm, D(3), D4, D4, D(2), D4, D(3), D4, D4, D(2), D4
+        .byte STABm, D(3), G3, G3, D(2), G3, D(3), G3, G3, D(2), G3
+        .byte STAB7, D(3), A3, A3, D(2), A3, D(3), A3, A3, D(2), A3
+        .byte STABm, D(2), D4, D(4), D4, D(2), D4, D4, REST, D(4), D4, END
 p_cB    .byte STABm, D(3), G3, G3, D(2), G3, D(3), G3, G3, D(2), G3
         .byte STAB7, D(3), C4, C4, D(2), C4, D(3), C4, C4, D(2), C4
         .byte STABM, D(3), F3, F3, D(2), F3, D(3), F3, F3, D(2), F3
         .byte STAB7, D(3), A3, A3, D(2), A3, D(3), A3, A3, D(2), A3, END
+p_cBv   .byte STABm, D(3), G3, G3, D(2), G3, D(3), G3, G3, D(2), G3
+        .byte STAB7, D(3), C4, C4, D(2), C4, D(3), C4, C4, D(2), C4
+        .byte STABM, D(3), F3, F3, D(2), F3, D(2), F3, F3, D(4), F3
+        .byte STAB7, D(2), A3, D(4), A3, D(2), A3, A3, REST, D(4), A3, END
 p_cAbrk .byte FILT, f_brk-filtab, STABm, D(3), D4, D4, D(2), D4, D(3), D4, D4, D(2), D4
         .byte STABm, D(3), G3, G3, D(2), G3, D(3), G3, G3, D(2), G3
         .byte STAB7, D(3), A3, A3, D(2), A3, D(3), A3, A3, D(2), A3
@@ -101,6 +112,11 @@ p_LA3   .byte D(3), D6, A5, D(2), F5, A5, D6, D(4), F6
         .byte D(3), G6, F6, D(2), D6, D(4), As5, G5, END
 p_LA4   .byte D(2), A5, Cs6, E6, G6, F6, E6, D(4), Cs6
         .byte D(8), D6, REST, END
+; the break: the marimba alone over Dm Gm A7 Dm
+p_LK1   .byte D(3), A5, F5, D(2), D5, D(3), F5, A5, D(2), D6
+        .byte D(3), D6, As5, D(2), G5, D(4), As5, D(2), A5, G5, END
+p_LK2   .byte D(3), E5, G5, D(2), Cs6, D(3), A5, E5, D(2), G5
+        .byte D(8), F5, D(4), D5, A4, END
 p_LB1   .byte D(4), D5, G5, D(6), As5, D(2), A5
         .byte D(4), G5, E5, D(8), C5, END
 p_LB2   .byte D(4), A5, C6, D(6), F6, D(2), E6
@@ -124,6 +140,7 @@ a_none  = arptab
 a_min   .byte 0, 3, 7, $80|(a_min-arptab)
 a_maj   .byte 0, 4, 7, $80|(a_maj-arptab)
 a_dom7  .byte 0, 4, 7, 10, $80|(a_dom7-arptab)
+a_7sus4 .byte 0, 5, 7, 10, $80|(a_7sus4-arptab)
 
 ; filter programs ---------------------------------------------------------
 filtab  .byte 0, 0, 0

@@ -4,18 +4,18 @@
 ; Voice 1 waltz bass with brushes, voice 2 arpeggios through a low-pass,
 ; voice 3 the tune (triangle, then a sawtooth an octave up).
 LOAD    = $1000
-VOLUME  = 15
+VOLUME  = 10
 SPEED1  = 9
 SPEED2  = 9
 
 ; instruments ------------------------------------------------------------
 ;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($09, $89, w_bass,  a_none, $28, $10,  $02, $0a, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($09, $89, w_bass,  a_none, $80, $08,  $05, $0b, 0,   0,   0,   0,   0,    0)] ; 0 bass
 instruments ..= [($05, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 brush
 instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 hat
-instruments ..= [($22, $a8, w_arp,   a_min,  $20, $10,  $02, $0b, 0,   0,   0,   0,   0,    0)] ; 3 minor arp
-instruments ..= [($22, $a8, w_arp,   a_maj,  $20, $10,  $02, $0b, 0,   0,   0,   0,   0,    0)] ; 4 major arp
+instruments ..= [($22, $a8, w_arp,   a_min,  $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 3 minor arp
+instruments ..= [($22, $a8, w_arp,   a_maj,  $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 4 major arp
 instruments ..= [($28, $ba, w_tri,   a_none, $00, $00,  $02, $0b, 18,  3,   4,   0,   0,    0)] ; 5 recorder
 instruments ..= [($0a, $a9, w_saw,   a_none, $00, $00,  $02, $0b, 14,  3,   3,   0,   0,    0)] ; 6 saw lead
 instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 7 kick
@@ -31,69 +31,85 @@ KICK = I(7)
         .include "player.s"
 
 ; order lists: 6 rows a bar ------------------------------------------------
-; intro 4, then the loop: verse 16, chorus 16, verse 16, chorus 16,
-; interlude 4, chorus 16
+; intro 4, verse 16, chorus 16, verse 16, chorus 16,
+; interlude 8, chorus 16; then the whole tune again
 order1  .word TR(-3), p_bintro
-loop1   .word p_bV, p_bC, p_bV, p_bC, p_bintro, p_bC
-        .word JUMP(loop1-order1)
+main1   .word p_bV, p_bC, p_bV, p_bC, p_bintro, p_bintro2, p_bC
+        .word JUMP(0)
 
 order2  .word TR(-3), p_cintro
-loop2   .word p_cV, p_cC, p_cV, p_cC, p_cbreak, p_cC
-        .word JUMP(loop2-order2)
+main2   .word p_cV, p_cC, p_cV, p_cC, p_cbreakA, p_cbreak, p_cC
+        .word JUMP(0)
 
-order3  .word TR(-3), p_sil4
-loop3   .word p_rec, p_V1, p_V2, p_C1, p_C2
+order3  .word TR(-3), p_sil4p
+main3   .word p_rec, p_V1, p_V2, p_C1, p_C2
         .word p_saw, TR(9), p_V1, p_V2, TR(-3), p_C1, p_C2
-        .word p_sil4
+        .word p_sil4, p_sil4
         .word p_rec, TR(9), p_C1, p_C2, TR(-3)
-        .word JUMP(loop3-order3)
+        .word JUMP(0)
 
 ; patterns -----------------------------------------------------------------
 p_sil4  .byte D(6), REST, D(18), OFF, END
+; the same, ending on the tune's pick-up
+p_sil4p .byte D(6), REST, D(16), OFF, RECORDER, D(2), A4, END
 p_rec   .byte RECORDER, END
 p_saw   .byte SAW, END
 ; one bar of waltz bass on each chord
+; (the root on beat 1, the fifth and the octave on the beats after)
 bar     .macro root, fifth
-        .byte KICK, D(1), C4, BASS, D(1), \root, BASS, D(1), \fifth, BRUSH, C4, BASS, \root+12, HAT, C4
+        .byte BASS, D(2), \root, BRUSH, D(1), C4, BASS, \fifth, HAT, C4, BASS, \root+12
+        .endm
+; the last bar of a phrase: the root, then a brush run
+barfill .macro root, fifth
+        .byte BASS, D(2), \root, BRUSH, D(1), C4, KICK, C4, BRUSH, C4, BASS, \fifth
+        .endm
+; a walk up to the next chord
+barwalk .macro root, second, third
+        .byte BASS, D(2), \root, BRUSH, D(1), C4, BASS, D(1), \second, HAT, C4, BASS, D(1), \third
         .endm
 p_bintro #bar A1, E2
         #bar G1, D2
         #bar F1, C2
         #bar E1, B1
         .byte END
+p_bintro2 #bar A1, E2
+        #bar G1, D2
+        #bar F1, C2
+        #barfill E1, B1
+        .byte END
 p_bV    #bar A1, E2
         #bar C2, G2
         #bar G1, D2
-        #bar E1, B1
+        #barwalk E1, Fs1, Gs1
         #bar A1, E2
         #bar A1, E2
         #bar E1, B1
-        #bar E1, Gs1
+        #barfill E1, Gs1
         #bar A1, E2
         #bar C2, G2
         #bar G1, D2
-        #bar E1, B1
+        #barwalk E1, Fs1, Gs1
         #bar A1, E2
         #bar E1, B1
         #bar A1, E2
-        #bar A1, C2
+        #barfill A1, C2
         .byte END
 p_bC    #bar C2, G2
         #bar C2, E2
         #bar G1, D2
-        #bar E1, B1
+        #barwalk E1, Fs1, Gs1
         #bar A1, E2
         #bar E1, B1
         #bar E1, B1
-        #bar E1, Gs1
+        #barfill E1, Gs1
         #bar C2, G2
         #bar C2, E2
         #bar G1, D2
-        #bar E1, B1
+        #barwalk E1, Fs1, Gs1
         #bar A1, E2
         #bar E1, B1
         #bar A1, E2
-        #bar A1, E2
+        #barfill A1, E2
         .byte END
 
 ; chords, a bar each
@@ -102,6 +118,7 @@ p_cV    .byte ARPm, D(6), A3, ARPM, C4, G3, ARPm, E3, A3, A3, ARPM, E3, E3
         .byte ARPm, A3, ARPM, C4, G3, ARPm, E3, A3, ARPM, E3, ARPm, A3, A3, END
 p_cC    .byte ARPM, D(6), C4, C4, G3, ARPm, E3, A3, ARPM, E3, E3, E3
         .byte C4, C4, G3, ARPm, E3, A3, ARPM, E3, ARPm, A3, A3, END
+p_cbreakA .byte FILT, f_brk-filtab, ARPm, D(6), A3, ARPM, G3, F3, E3, END
 p_cbreak .byte FILT, f_brk-filtab, ARPm, D(6), A3, ARPM, G3, F3, E3, FILT, f_arp-filtab, END
 
 ; the tune: verse in two halves, chorus in two halves, eight bars each

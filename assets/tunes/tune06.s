@@ -1,24 +1,25 @@
-; Tune 6: "Sync Engine" by Brakkus. G minor, 150 bpm four-to-the-floor.
+; Tune 6: "Sync Engine" by Brakkus. G minor, 150 bpm: four-to-the-floor kicks
+; in the intro, then kick and snare on alternate beats.
 ; Voice 1 kick, snare and sixteenth bass; voice 2 the melody (or chords in
 ; the B part and the break); voice 3 the same notes hard-synced to voice 2
 ; with a rising pitch sweep, the engine's whine.
 LOAD    = $1000
-VOLUME  = 15
+VOLUME  = 10
 SPEED1  = 5
 SPEED2  = 5
 
 ; instruments ------------------------------------------------------------
 ;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($07, $80, w_bass,  a_none, $60, $40,  $02, $0d, 0,   0,   0,   2,   0,    0)] ; 0 bass
+instruments ..= [($07, $80, w_bass,  a_none, $80, $10,  $05, $0b, 0,   0,   0,   2,   0,    0)] ; 0 bass
 instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
 instruments ..= [($06, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
-instruments ..= [($09, $a8, w_pulse, a_none, $40, $20,  $03, $0c, 12,  4,   3,   0,   0,    0)] ; 3 lead
-instruments ..= [($09, $a8, w_sync,  a_none, $40, $00,  $03, $0c, 0,   0,   0,   0,   0,    0)] ; 4 sync lead
-instruments ..= [($02, $a6, w_pulse, a_min,  $30, $30,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 5 minor arp
-instruments ..= [($02, $a6, w_pulse, a_maj,  $30, $30,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 6 major arp
-instruments ..= [($02, $a6, w_syarp, a_min,  $30, $00,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 7 synced minor arp
-instruments ..= [($02, $a6, w_syarp, a_maj,  $30, $00,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 8 synced major arp
+instruments ..= [($09, $a8, w_pulse, a_none, $78, $08,  $04, $0c, 12,  4,   3,   0,   0,    0)] ; 3 lead
+instruments ..= [($09, $a8, w_sync,  a_none, $80, $00,  $03, $0c, 0,   0,   0,   0,   0,    0)] ; 4 sync lead
+instruments ..= [($02, $a6, w_pulse, a_min,  $70, $10,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 5 minor arp
+instruments ..= [($02, $a6, w_pulse, a_maj,  $70, $10,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 6 major arp
+instruments ..= [($02, $a6, w_syarp, a_min,  $80, $00,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 7 synced minor arp
+instruments ..= [($02, $a6, w_syarp, a_maj,  $80, $00,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 8 synced major arp
 instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 9 hat
 BASS = I(0)
 KICK = I(1)
@@ -34,43 +35,46 @@ HAT = I(9)
         .include "player.s"
 
 ; order lists -----------------------------------------------------------
-; intro 4, then the loop: A 8, A 8, B 8, break 8, A 8, B 8, A 8
+; intro 4, A 8, B 8 (chords), A 8, B 8 (the B tune), break 8,
+; A 8, A 8, turn 4; then the whole tune again
 bassA   = [TR(0), p_b, TR(0), p_b, TR(-4), p_b, TR(-2), p_b]
 bassB   = [TR(5), p_b, TR(5), p_b, TR(7), p_b, TR(7), p_bfill]
 bassK   = [TR(0), p_bk, TR(0), p_bk, TR(-4), p_bk, TR(-2), p_bk]
 order1  .word TR(0), p_intro, p_intro, TR(-4), p_intro, TR(-2), p_intro
-loop1   .word bassA, bassA, bassA, bassA, bassB, bassB
+main1   .word bassA, bassA, bassB, bassB, bassA, bassA, bassB, bassB
         .word bassK, bassK
-        .word bassA, bassA, bassB, bassB, bassA, bassA
-        .word JUMP(loop1-order1)
+        .word bassA, bassA, bassA, bassA, bassB
+        .word JUMP(0)
 
 chordA  = [TR(0), p_ch, TR(0), p_ch, TR(-4), p_chM, TR(-2), p_chM]
 chordB  = [TR(5), p_ch, TR(5), p_ch, TR(7), p_chM, TR(7), p_chM]
 order2  .word p_sil4
-loop2   .word p_lead0, TR(0), p_R1, p_R2, p_R1, p_R2
-        .word p_R1, p_R2, p_R1, p_R2x
+main2   .word p_lead0, TR(0), p_R1, p_R2, p_R1, p_R2
         .word chordB, chordB
+        .word p_lead, TR(0), p_R1, p_R2, p_R1, p_R2x
+        .word p_lead, TR(-12), p_B1, p_B2, p_B1, p_B2
         .word p_filt, chordA, chordA
         .word p_lead, TR(0), p_R1, p_R2, p_R1, p_R2x
-        .word p_lead, p_B1, p_B2, p_B1, p_B2
         .word p_R1, p_R2, p_R1, p_R2x
-        .word JUMP(loop2-order2)
+        .word chordB
+        .word JUMP(0)
 
 sychA   = [TR(0), p_sy, TR(0), p_sy, TR(-4), p_syM, TR(-2), p_syM]
 sychB   = [TR(5), p_sy, TR(5), p_sy, TR(7), p_syM, TR(7), p_syM]
 order3  .word p_sil4
-loop3   .word p_sil4, p_sil4
-        .word p_sync, TR(0), p_R1, p_R2, p_R1, p_R2x
+main3   .word p_sil4, p_sil4
         .word sychB, sychB
+        .word p_sync, TR(0), p_R1, p_R2, p_R1, p_R2x
+        .word p_sync, TR(-12), p_B1, p_B2, p_B1, p_B2
         .word sychA, sychA
         .word p_sync, TR(0), p_R1, p_R2, p_R1, p_R2x
-        .word p_sync, p_B1, p_B2, p_B1, p_B2
         .word p_R1, p_R2, p_R1, p_R2x
-        .word JUMP(loop3-order3)
+        .word sychB
+        .word JUMP(0)
 
 ; patterns: 16 rows a bar ------------------------------------------------
 p_sil4  .byte D(8), REST, D(56), OFF, END
-p_lead0 .byte FILT, f_off-filtab
+p_lead0 .byte FILT, f_lead-filtab
 p_lead  .byte LEAD, END
 p_sync  .byte SYNC, END
 p_filt  .byte FILT, f_brk-filtab, END
@@ -121,10 +125,13 @@ a_maj   .byte 0, 4, 7, $80|(a_maj-arptab)
 
 ; filter programs ---------------------------------------------------------
 filtab  .byte 0, 0, 0
-f_off   .byte $80, $00, $00
+; the lead and the synced voice through a low-pass high up, which takes
+; the edge off the sync's top
+f_lead   .byte $90, $06, $50
         .byte 0, 0, 0
-; the break: chords through a resonant low-pass that closes, then opens
-f_brk   .byte $90, $f2, $60
+; the break: chords and synced chords through a resonant low-pass that
+; closes, then opens
+f_brk   .byte $90, $f6, $60
         .byte 80, $ff, $a0
         .byte 80, $ff, $a0
         .byte 80, $00, $60
@@ -134,7 +141,7 @@ f_brk   .byte $90, $f2, $60
 ; notes ------------------------------------------------------------------
         .enc "ascii"
 tune_notes
-        .text "SYNC ENGINE - G MINOR AT 150 BPM, FOUR TO THE FLOOR.", 13
+        .text "SYNC ENGINE - G MINOR AT 150 BPM, KICK AND SNARE ON EVERY BEAT.", 13
         .text "VOICE THREE IS HARD-SYNCED TO VOICE TWO AND SWEEPS FROM ONE OCTAVE", 13
         .text "TO TWO AND A HALF ABOVE IT: THAT WHINE IS THE ENGINE.", 13
         .text 13

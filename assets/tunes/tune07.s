@@ -4,17 +4,17 @@
 ; This tune's init entry sits at $2124, a stub that jumps to the routine's
 ; own init.
 LOAD    = $1000
-VOLUME  = 15
+VOLUME  = 10
 SPEED1  = 7
 SPEED2  = 7
 
 ; instruments ------------------------------------------------------------
 ;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($0a, $a9, w_bass,  a_none, $20, $08,  $02, $08, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($0a, $a9, w_bass,  a_none, $80, $08,  $05, $0b, 0,   0,   0,   0,   0,    0)] ; 0 bass
 instruments ..= [($09, $00, w_tom,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 tom
 instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 hat
-instruments ..= [($8a, $aa, w_pad,   a_none, $10, $0c,  $01, $0e, 0,   0,   0,   0,   0,    0)] ; 3 pad
+instruments ..= [($8a, $aa, w_pad,   a_none, $60, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 3 pad
 instruments ..= [($09, $0a, w_bell,  a_none, $00, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 4 bell
 instruments ..= [($0b, $8a, w_bell2, a_none, $00, $00,  $01, $0f, 24,  4,   5,   0,   0,    0)] ; 5 long bell
 instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 6 kick
@@ -29,30 +29,37 @@ KICK = I(6)
         .include "player.s"
 
 ; order lists -----------------------------------------------------------
-; intro 4, then the loop: A 8, B 8, A 8, B 8, A 8
+; intro 4, A 8, B 8, A 8, B 8, A 8, a bar's breath; then the whole tune
+; again
 bA      = [TR(0), p_b, TR(-4), p_b, TR(-7), p_b, TR(-5), p_bfill]
 bB      = [TR(3), p_b, TR(-2), p_b, TR(0), p_b, TR(-4), p_b]
+bB2     = [TR(3), p_b, TR(-2), p_b, TR(0), p_b, TR(-4), p_bfill]
 order1  .word TR(0), p_bint, TR(-4), p_bint, TR(-7), p_bint, TR(-5), p_bint
-loop1   .word bA, bA, bB, bB, bA, bA, bB, bB, bA, bA
-        .word JUMP(loop1-order1)
+main1   .word bA, bA, bB, bB2, bA, bA, bB, bB2, bA, bA
+        .word TR(0), p_bint
+        .word JUMP(0)
 
 pA      = [TR(0), p_pad, TR(-4), p_pad, TR(-7), p_pad, TR(-5), p_pad]
-pB      = [TR(3), p_pad, TR(-2), p_pad, TR(0), p_pad, TR(-4), p_pad]
+pB      = [TR(3), p_pad, TR(-2), p_pad, TR(0), p_pad, TR(-4), p_padv]
+pA2     = [TR(0), p_pad, TR(-4), p_pad, TR(-7), p_pad, TR(-5), p_padv]
 order2  .word p_padf, TR(-4), p_pad, TR(-7), p_pad, TR(-5), p_pad
-loop2   .word TR(0), p_padf, TR(-4), p_pad, TR(-7), p_pad, TR(-5), p_pad
-        .word pA, pB, pB, pA, pA, pB, pB, pA, pA
-        .word JUMP(loop2-order2)
+main2   .word TR(0), p_padf, TR(-4), p_pad, TR(-7), p_pad, TR(-5), p_pad
+        .word pA2, pB, pB, pA, pA2, pB, pB, pA, pA2
+        .word TR(0), p_pad
+        .word JUMP(0)
 
 order3  .word p_bintro
-loop3   .word p_bell, p_A1, p_A2, p_A3, p_A4
+main3   .word p_bell, p_A1, p_A2, p_A3, p_A4
         .word p_lbell, p_B1, p_B2, p_B3, p_B4
         .word p_bell, TR(-12), p_A1, p_A2, TR(0), p_A3, p_A4
         .word p_bell, p_B1, p_B2, p_B3, p_B4
         .word p_lbell, p_A1, p_A2, p_A3, p_A4
-        .word JUMP(loop3-order3)
+        .word p_rest
+        .word JUMP(0)
 
 ; patterns: 16 rows a bar ------------------------------------------------
 p_bell  .byte BELL, END
+p_rest  .byte D(16), REST, END
 p_lbell .byte LBELL, END
 p_bint  .byte BASS, D(16), Cs2, END
 p_b     .byte KICK, D(2), C4, BASS, D(6), Cs2, HAT, D(2), C4, BASS, D(4), Cs2, HAT, D(2), C4, END
@@ -60,6 +67,8 @@ p_bfill .byte KICK, D(2), C4, BASS, D(6), Cs2, TOM, D(2), Cs4, As3, D(1), Gs3, F
 ; the pad: root, then the fifth
 p_padf  .byte FILT, f_pad-filtab
 p_pad   .byte PAD, D(8), Cs3, LEG, Gs3, END
+; the turn of a phrase: the pad climbs to the octave
+p_padv  .byte PAD, D(4), Cs3, LEG, Gs3, D(8), LEG, Cs4, END
 ; intro bells, a slow descending call
 p_bintro .byte BELL, D(4), Gs5, E5, Cs5, Gs4, D(8), A5, Cs5
         .byte D(4), Fs5, Cs5, A4, Fs4, D(16), Gs4, END

@@ -1,23 +1,25 @@
 ; Tune 8: "Midnight Loader" by Brakkus. C minor (written in B minor and
 ; transposed by the order lists), fast arpeggios over a
-; half-time beat. Voice 1 bass and drums, voice 2 the arpeggio chords in a
-; resonant low-pass that keeps moving, voice 3 the lead.
+; half-time beat. Voice 1 the arpeggio chords in a resonant low-pass that
+; keeps moving, voice 2 the lead, voice 3 bass and drums.
 LOAD    = $1000
-VOLUME  = 15
+VOLUME  = 8
 SPEED1  = 4
 SPEED2  = 4
 
 ; instruments ------------------------------------------------------------
 ;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($08, $a9, w_bass,  a_none, $20, $30,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($08, $a9, w_bass,  a_none, $80, $08,  $05, $0b, 0,   0,   0,   0,   0,    0)] ; 0 bass
 instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
 instruments ..= [($07, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
 instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 3 hat
-instruments ..= [($00, $f6, w_arp,   a_min,  $20, $14,  $02, $0d, 0,   0,   0,   0,   0,    1)] ; 4 minor arp
-instruments ..= [($00, $f6, w_arp,   a_maj,  $20, $14,  $02, $0d, 0,   0,   0,   0,   0,    1)] ; 5 major arp
-instruments ..= [($09, $a9, w_lead,  a_none, $80, $18,  $03, $0d, 16,  3,   4,   0,   0,    0)] ; 6 lead
+instruments ..= [($00, $f6, w_arp,   a_min,  $40, $10,  $04, $0c, 0,   0,   0,   0,   0,    1)] ; 4 minor arp
+instruments ..= [($00, $f6, w_arp,   a_maj,  $40, $10,  $04, $0c, 0,   0,   0,   0,   0,    1)] ; 5 major arp
+instruments ..= [($09, $a9, w_lead,  a_none, $80, $10,  $04, $0c, 16,  3,   4,   0,   0,    0)] ; 6 lead
 instruments ..= [($0a, $a9, w_saw,   a_none, $00, $00,  $03, $0c, 12,  3,   3,   0,   0,    0)] ; 7 saw lead
+instruments ..= [($00, $f6, w_arp,   a_m7,   $40, $10,  $04, $0c, 0,   0,   0,   0,   0,    1)] ; 8 minor seventh arp
+instruments ..= [($00, $f6, w_arp,   a_dom7, $40, $10,  $04, $0c, 0,   0,   0,   0,   0,    1)] ; 9 seventh arp
 BASS = I(0)
 KICK = I(1)
 SNARE = I(2)
@@ -26,37 +28,42 @@ ARPm = I(4)
 ARPM = I(5)
 LEAD = I(6)
 SAW = I(7)
+ARPm7 = I(8)
+ARP7 = I(9)
 
         .include "player.s"
 
 ; order lists -----------------------------------------------------------
-; intro 8, then the loop: A 16, B 16, A 16, break 8, B 8
-bA      = [TR(1), REP(1), p_b, TR(-3), REP(1), p_b, TR(4), REP(1), p_b, TR(-1), p_b, p_bfill]
+; intro 7, A 16 (Cm Fm7 Gm7 Bb), B 16 (Fm7 Ab Bb7 G7),
+; A 16, break 8, B 8; then the whole tune again
+bA      = [TR(1), REP(1), p_b, TR(-6), REP(1), p_b, TR(-4), REP(1), p_b, TR(-1), p_b, p_bfill]
 bB      = [TR(-6), REP(1), p_b, TR(-3), REP(1), p_b, TR(-1), REP(1), p_b, TR(-4), p_b, p_bfill]
-bK      = [TR(1), REP(1), p_bk, TR(-3), REP(1), p_bk, TR(4), REP(1), p_bk, TR(-1), REP(1), p_bk]
-order1  .word bK
-loop1   .word bA, bA, bB, bB, bA, bA, bK, bB
-        .word JUMP(loop1-order1)
+bK      = [TR(1), REP(1), p_bk, TR(-6), REP(1), p_bk, TR(-4), REP(1), p_bk, TR(-1), REP(1), p_bk]
+bI      = [TR(1), REP(1), p_bk, TR(-6), REP(1), p_bk, TR(-4), REP(1), p_bk, TR(-1), p_bk]
+order3  .word bI
+main3   .word bA, bA, bB, bB, bA, bA, bK, bB
+        .word JUMP(0)
 
-cA      = [TR(1), p_m, TR(-3), p_M, TR(4), p_M, TR(-1), p_M]
-cB      = [TR(-6), p_m, TR(-3), p_M, TR(-1), p_M, TR(-4), p_M]
-order2  .word p_filt, cA
-loop2   .word p_filt, cA, cA, cB, cB, cA, cA, p_brk, cA, p_filt, cB
-        .word JUMP(loop2-order2)
+cA      = [TR(1), p_m, TR(-6), p_m7, TR(-4), p_m7, TR(-1), p_M]
+cB      = [TR(-6), p_m7, TR(-3), p_M, TR(-1), p_7, TR(-4), p_7]
+order1  .word p_filt, TR(1), p_m, TR(-6), p_m7, TR(-4), p_m7, TR(-1), p_M1
+main1   .word p_filt, cA, cA, cB, cB, cA, cA, p_brk, cA, p_filt, cB
+        .word JUMP(0)
 
-order3  .word REP(1), p_sil4
-loop3   .word p_lead, TR(1), p_A1, p_A2, p_A3, p_A4
-        .word p_saw, TR(13), p_A1, p_A2, p_A3, TR(1), p_A4x
+order2  .word p_sil4, p_sil3
+main2   .word p_lead, TR(1), p_A1, p_A2, p_A3, p_A4
+        .word p_saw, TR(-11), p_A1, p_A2, p_A3, p_A4x
         .word p_lead, p_B1, p_B2, p_B3, p_B4
         .word p_saw, p_B1, p_B2, p_B3, p_B4x
-        .word p_lead, p_A1, p_A2, p_A3, p_A4
-        .word p_saw, TR(13), p_A1, p_A2, p_A3, TR(1), p_A4x
+        .word p_lead, TR(1), p_A1, p_A2, p_A3, p_A4
+        .word p_saw, TR(-11), p_A1, p_A2, p_A3, p_A4x
         .word REP(1), p_sil4
         .word p_lead, p_B1, p_B2, p_B3, p_B4x
-        .word JUMP(loop3-order3)
+        .word JUMP(0)
 
 ; patterns: 16 rows a bar ------------------------------------------------
 p_sil4  .byte D(8), REST, D(56), OFF, END
+p_sil3  .byte D(8), REST, D(40), OFF, END
 p_lead  .byte LEAD, END
 p_saw   .byte SAW, END
 p_filt  .byte FILT, f_arp-filtab, END
@@ -68,6 +75,9 @@ p_bk    .byte BASS, D(2), B1, B1, HAT, C4, BASS, B2, B1, HAT, C4, BASS, B1, HAT,
 ; chords on B, two bars each
 p_m     .byte ARPm, D(32), B3, END
 p_M     .byte ARPM, D(32), B3, END
+p_M1    .byte ARPM, D(16), B3, END
+p_m7    .byte ARPm7, D(32), B3, END
+p_7     .byte ARP7, D(32), B3, END
 
 ; lead: a chord (two bars) a pattern
 p_A1    .byte D(8), Fs5, D(4), D5, B4, Cs5, D5, D(8), Fs5, END
@@ -94,14 +104,16 @@ arptab  .byte 0, $80
 a_none  = arptab
 a_min   .byte 0, 3, 7, 12, 15, 12, 7, 3, $80|(a_min-arptab)
 a_maj   .byte 0, 4, 7, 12, 16, 12, 7, 4, $80|(a_maj-arptab)
+a_m7    .byte 0, 3, 7, 10, 12, 10, 7, 3, $80|(a_m7-arptab)
+a_dom7  .byte 0, 4, 7, 10, 12, 10, 7, 4, $80|(a_dom7-arptab)
 
 ; filter programs ---------------------------------------------------------
 filtab  .byte 0, 0, 0
-f_arp   .byte $90, $b2, $20
+f_arp   .byte $90, $b1, $20
 f_arpw  .byte 120, $00, $90
         .byte 120, $ff, $70
         .byte 0, f_arpw-filtab, 0
-f_brk   .byte $a0, $f2, $10
+f_brk   .byte $a0, $f1, $10
         .byte 120, $00, $60
         .byte 120, $00, $60
         .byte 120, $ff, $a0

@@ -1,23 +1,23 @@
 ; Tune 10: "Hall of the Chip King" by Brakkus, on Edvard Grieg's "In the
 ; Hall of the Mountain King". B minor; four rounds of the theme, each
-; faster and fuller than the one before, then back to the slow start.
+; faster and fuller than the one before; the last keeps going.
 ; Voice 1 pizzicato bass (and drums from the third round), voice 2 chord
 ; stabs through a sweeping low-pass, voice 3 the theme.
 LOAD    = $1000
-VOLUME  = 15
+VOLUME  = 13
 SPEED1  = 7
 SPEED2  = 7
 
 ; instruments ------------------------------------------------------------
 ;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($06, $00, w_pizz,  a_none, $30, $20,  $02, $0b, 0,   0,   0,   0,   0,    0)] ; 0 pizzicato bass
+instruments ..= [($06, $00, w_pizz,  a_none, $80, $08,  $05, $0b, 0,   0,   0,   0,   0,    0)] ; 0 pizzicato bass
 instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
 instruments ..= [($06, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
-instruments ..= [($04, $40, w_stab,  a_min,  $40, $00,  $02, $0c, 0,   0,   0,   5,   0,    0)] ; 3 minor stab
-instruments ..= [($04, $40, w_stab,  a_maj,  $40, $00,  $02, $0c, 0,   0,   0,   5,   0,    0)] ; 4 major stab
-instruments ..= [($26, $a8, w_bsn,   a_none, $18, $00,  $02, $0b, 0,   0,   0,   0,   0,    0)] ; 5 bassoon
-instruments ..= [($08, $a8, w_lead,  a_none, $40, $20,  $03, $0c, 8,   3,   3,   0,   0,    0)] ; 6 pulse lead
+instruments ..= [($04, $40, w_stab,  a_min,  $78, $00,  $02, $0c, 0,   0,   0,   5,   0,    0)] ; 3 minor stab
+instruments ..= [($04, $40, w_stab,  a_maj,  $78, $00,  $02, $0c, 0,   0,   0,   5,   0,    0)] ; 4 major stab
+instruments ..= [($26, $c8, w_bsn,   a_none, $60, $04,  $04, $0a, 0,   0,   0,   0,   0,    0)] ; 5 bassoon
+instruments ..= [($08, $a8, w_lead,  a_none, $78, $08,  $04, $0c, 8,   3,   3,   0,   0,    0)] ; 6 pulse lead
 instruments ..= [($09, $a9, w_saw,   a_none, $00, $00,  $03, $0c, 6,   3,   2,   0,   0,    0)] ; 7 saw lead
 instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 8 hat
 PIZZ = I(0)
@@ -34,24 +34,24 @@ HAT = I(8)
 
 ; order lists -----------------------------------------------------------
 ; four rounds of 16 bars: theme, theme, answer, theme; the tempo rises
-; from 7 frames a row to 4, and the whole tune loops
+; from 7 frames a row to 4, and the last, fastest round loops
 order1  .word p_t7, p_bth, p_bth, p_bans, p_bth
         .word p_t6, p_bth, p_bth, p_bans, p_bth
         .word p_t5, p_dth, p_dth, p_dans, p_dth
-        .word p_t4, p_dth, p_dth, p_dans, p_dthend
-        .word JUMP(0)
+loop1   .word p_t4, p_dth, p_dth, p_dans, p_dthend
+        .word JUMP(loop1-order1)
 
 order2  .word p_fstart, REP(3), p_sil4
         .word p_cth, p_cth, p_cans, p_cth
         .word p_cth, p_cth, p_cans, p_cth
-        .word p_fsweep, p_cth, p_cth, p_cans, p_cth
-        .word JUMP(0)
+loop2   .word p_fsweep, p_cth, p_cth, p_cans, p_cth
+        .word JUMP(loop2-order2)
 
 order3  .word p_bassoon, TR(-12), p_th, p_th, p_ans, p_th
         .word p_lead, TR(0), p_th, p_th, p_ans, p_th
         .word p_saw, TR(0), p_th, p_th, p_ans, p_th
-        .word p_lead, TR(12), p_th, p_th, p_ans, TR(0), p_thend
-        .word JUMP(0)
+loop3   .word p_lead, TR(0), p_th, p_th, p_ans, p_thend
+        .word JUMP(loop3-order3)
 
 ; patterns: 16 rows a bar ------------------------------------------------
 p_sil4  .byte D(8), REST, D(56), OFF, END
@@ -145,6 +145,6 @@ tune_notes
         .text "HALL OF THE CHIP KING - GRIEG'S MOUNTAIN KING IN B MINOR.", 13
         .text "FOUR ROUNDS, EACH FASTER: SEVEN FRAMES A ROW, THEN SIX, FIVE, FOUR.", 13
         .text "THE BASSOON STARTS ALONE; BY THE END THE WHOLE HALL IS DANCING,", 13
-        .text "THE STAB CHORDS' FILTER SWINGS WIDE OPEN, AND THEN IT ALL BEGINS AGAIN.", 13
+        .text "THE STAB CHORDS' FILTER SWINGS WIDE OPEN, AND THE LAST ROUND GOES ON.", 13
         .text 13
         .include "notes.s"

@@ -1,22 +1,24 @@
-; Tune 11: "Sunrise Overture" by Brakkus. E flat major, bright and quick.
-; Voice 1 bass and drums, voice 2 arpeggios (band-pass sweep in the
-; break), voice 3 a pulse lead, then a sawtooth an octave up.
+; Tune 11: "Sunrise Overture" by Brakkus. E flat major, 136 bpm (rows of 6 and
+; 5 frames), bright and quick.
+; Voice 1 a pulse lead, then a sawtooth; voice 2 bass and drums; voice 3
+; arpeggios (band-pass sweep in the break).
 LOAD    = $1000
-VOLUME  = 15
+VOLUME  = 10
 SPEED1  = 6
-SPEED2  = 6
+SPEED2  = 5
 
 ; instruments ------------------------------------------------------------
 ;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($08, $a8, w_bass,  a_none, $28, $38,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($08, $a8, w_bass,  a_none, $80, $08,  $05, $0b, 0,   0,   0,   0,   0,    0)] ; 0 bass
 instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
 instruments ..= [($06, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
 instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 3 hat
-instruments ..= [($00, $b6, w_arp,   a_min,  $40, $28,  $03, $0d, 0,   0,   0,   0,   0,    0)] ; 4 minor arp
-instruments ..= [($00, $b6, w_arp,   a_maj,  $40, $28,  $03, $0d, 0,   0,   0,   0,   0,    0)] ; 5 major arp
-instruments ..= [($08, $a9, w_lead,  a_none, $30, $30,  $02, $0d, 10,  3,   3,   0,   0,    0)] ; 6 lead
+instruments ..= [($00, $b6, w_arp,   a_min,  $70, $10,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 4 minor arp
+instruments ..= [($00, $b6, w_arp,   a_maj,  $70, $10,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 5 major arp
+instruments ..= [($08, $a9, w_lead,  a_none, $70, $10,  $04, $0c, 10,  3,   3,   0,   0,    0)] ; 6 lead
 instruments ..= [($0a, $99, w_saw,   a_none, $00, $00,  $03, $0c, 8,   3,   3,   0,   0,    0)] ; 7 saw lead
+instruments ..= [($00, $b6, w_arp,   a_dom7, $70, $10,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 8 seventh arp
 BASS = I(0)
 KICK = I(1)
 SNARE = I(2)
@@ -25,34 +27,41 @@ ARPm = I(4)
 ARPM = I(5)
 LEAD = I(6)
 SAW = I(7)
+ARP7 = I(8)
 
         .include "player.s"
 
 ; order lists -----------------------------------------------------------
-; intro 4, then the loop: A 8, A 8, B 8, break 4, A 8, B 8
-bA      = [TR(0), p_b, TR(7), p_b, TR(9), p_b, TR(5), p_b, TR(0), p_b, TR(7), p_b, TR(5), p_b, TR(7), p_bfill]
-bB      = [TR(9), p_b, TR(5), p_b, TR(0), p_b, TR(7), p_b, TR(2), p_b, TR(5), p_b, TR(7), p_b, TR(7), p_bfill]
-order1  .word TR(0), p_bi, TR(7), p_bi, TR(9), p_bi, TR(5), p_bi
-loop1   .word bA, bA, bB
+; intro 4, A 8, A 8 (sawtooth), B 8, break 4, A 8, B 8,
+; B 8 (sawtooth), a four-bar tag, then the whole tune again; every eight
+; bars close on the tonic
+bA      = [TR(0), p_b, TR(7), p_b, TR(9), p_b, TR(5), p_b, TR(0), p_b, TR(7), p_b, TR(0), p_bcad, TR(0), p_bfill]
+bB      = [TR(9), p_b, TR(5), p_b, TR(0), p_b, TR(7), p_b, TR(2), p_b, TR(5), p_b, TR(7), p_b, TR(0), p_bfill]
+bT      = [TR(0), p_b, TR(5), p_b, TR(7), p_b, TR(0), p_bfill]
+order2  .word TR(0), p_bi, TR(7), p_bi, TR(9), p_bi, TR(5), p_bi
+main2   .word bA, bA, bB
         .word TR(0), p_bi, TR(7), p_bi, TR(9), p_bi, TR(5), p_bi
-        .word bA, bB
-        .word JUMP(loop1-order1)
+        .word bA, bB, bB, bT
+        .word JUMP(0)
 
-cA      = [TR(0), p_M, TR(7), p_M, TR(9), p_m, TR(5), p_M, TR(0), p_M, TR(7), p_M, TR(5), p_M, TR(7), p_M]
-cB      = [TR(9), p_m, TR(5), p_M, TR(0), p_M, TR(7), p_M, TR(2), p_m, TR(5), p_M, TR(7), p_M, TR(7), p_M]
+cA      = [TR(0), p_M, TR(7), p_M, TR(9), p_m, TR(5), p_Mv, TR(0), p_M, TR(7), p_M, TR(0), p_cad, TR(0), p_Mv]
+cB      = [TR(9), p_m, TR(5), p_M, TR(0), p_M, TR(7), p_Mv, TR(2), p_m, TR(5), p_M, TR(7), p_7, TR(0), p_Mv]
+cT      = [TR(0), p_M, TR(5), p_M, TR(7), p_7, TR(0), p_Mv]
 cI      = [TR(0), p_M, TR(7), p_M, TR(9), p_m, TR(5), p_M]
-order2  .word p_fon, cI
-loop2   .word p_fon, cA, cA, cB, p_fbrk, cI, p_fon, cA, cB
-        .word JUMP(loop2-order2)
+order3  .word p_fon, cI
+main3   .word p_fon, cA, cA, cB, p_fbrk, cI, p_fon, cA, cB, cB, cT
+        .word JUMP(0)
 
-order3  .word p_sil4
-loop3   .word p_lead, TR(0), p_A1, p_A2, p_A3, p_A4
-        .word p_saw, TR(12), p_A1, p_A2, TR(0), p_A3, p_A4
+order1  .word p_sil4
+main1   .word p_lead, TR(-12), p_A1, p_A2, p_A3, p_A4
+        .word p_saw, p_A1, p_A2, p_A3, p_A4
         .word p_lead, p_B1, p_B2, p_B3, p_B4
         .word p_sil4
         .word p_lead, p_A1, p_A2, p_A3, p_A4
+        .word p_B1, p_B2, p_B3, p_B4
         .word p_saw, p_B1, p_B2, p_B3, p_B4
-        .word JUMP(loop3-order3)
+        .word p_sil4
+        .word JUMP(0)
 
 ; patterns: 16 rows a bar ------------------------------------------------
 p_sil4  .byte D(8), REST, D(56), OFF, END
@@ -63,11 +72,19 @@ p_fbrk  .byte FILT, f_brk-filtab, END
 p_bi    .byte BASS, D(2), Ds1, HAT, C4, BASS, Ds2, HAT, C4, BASS, Ds1, HAT, C4, BASS, Ds2, HAT, C4, END
 p_b     .byte KICK, D(2), C4, BASS, D(1), Ds1, Ds2, HAT, D(2), C4, SNARE, C4, BASS, D(1), Ds2, Ds1
         .byte KICK, D(2), C4, BASS, D(1), As1, Ds2, SNARE, D(2), C4, END
+; the cadence bar: A flat, then B flat
+p_bcad  .byte KICK, D(2), C4, BASS, D(1), Gs1, Gs2, SNARE, D(2), C4, BASS, D(1), Gs2, Gs1
+        .byte KICK, D(2), C4, BASS, D(1), As1, As2, SNARE, D(2), C4, BASS, D(1), F2, As1, END
 p_bfill .byte KICK, D(2), C4, BASS, D(1), Ds1, Ds2, HAT, D(2), C4, SNARE, C4
         .byte SNARE, D(1), C4, C4, KICK, C4, SNARE, C4, C4, C4, KICK, C4, SNARE, C4, END
 ; chords on E flat
 p_M     .byte ARPM, D(2), Ds3, Ds3, D(4), Ds3, D(2), Ds3, Ds3, D(4), Ds3, END
 p_m     .byte ARPm, D(2), Ds3, Ds3, D(4), Ds3, D(2), Ds3, Ds3, D(4), Ds3, END
+p_7     .byte ARP7, D(2), Ds3, Ds3, D(4), Ds3, D(2), Ds3, Ds3, D(4), Ds3, END
+; the turn at the end of a phrase: a longer cell
+p_Mv    .byte ARPM, D(4), Ds3, D(4), Ds3, D(2), Ds3, Ds3, D(4), Ds3, END
+; A flat, then B flat seventh, in threes
+p_cad   .byte ARPM, D(3), Gs3, Gs3, D(2), Gs3, ARP7, D(3), As3, As3, D(2), As3, END
 
 ; lead, two bars a pattern
 p_A1    .byte D(2), G5, As5, D(4), Ds6, D(2), D6, As5, D(4), G5
@@ -77,7 +94,7 @@ p_A2    .byte D(2), G5, C6, D(4), Ds6, D(2), D6, C6, D(4), G5
 p_A3    .byte D(2), G5, As5, D(4), Ds6, F6, G6
         .byte D(2), F6, Ds6, D(4), D6, D(8), As5, END
 p_A4    .byte D(4), C6, Ds6, Gs6, D(2), G6, F6
-        .byte D(4), D6, F6, D(8), As5, END
+        .byte D(4), As5, G5, D(8), Ds6, END
 p_B1    .byte D(6), Ds6, D(2), D6, D(4), C6, G5
         .byte D(6), Gs5, D(2), As5, D(8), C6, END
 p_B2    .byte D(4), As5, G5, Ds5, G5
@@ -85,7 +102,7 @@ p_B2    .byte D(4), As5, G5, Ds5, G5
 p_B3    .byte D(4), Gs5, C6, D(8), F6
         .byte D(4), Ds6, C6, D(8), Gs5, END
 p_B4    .byte D(4), As5, D6, D(8), F6
-        .byte D(12), As6, D(4), REST, END
+        .byte D(12), Ds6, D(4), REST, END
 
 ; wave programs -----------------------------------------------------------
 wavetab .byte $08,0, HOLD,0
@@ -100,12 +117,13 @@ arptab  .byte 0, $80
 a_none  = arptab
 a_min   .byte 0, 3, 7, 12, 7, 3, $80|(a_min-arptab)
 a_maj   .byte 0, 4, 7, 12, 7, 4, $80|(a_maj-arptab)
+a_dom7  .byte 0, 4, 7, 10, 7, 4, $80|(a_dom7-arptab)
 
 ; filter programs ---------------------------------------------------------
 filtab  .byte 0, 0, 0
-f_arp   .byte $90, $82, $48
+f_arp   .byte $90, $84, $48
         .byte 0, 0, 0
-f_brk   .byte $a0, $e2, $06
+f_brk   .byte $a0, $e4, $06
         .byte 96, $00, $a0
         .byte 96, $00, $60
         .byte 0, 0, 0
@@ -114,7 +132,7 @@ f_brk   .byte $a0, $e2, $06
         .enc "ascii"
 tune_notes
         .text "SUNRISE OVERTURE - E FLAT MAJOR, FOR THE FIRST SCREEN YOU SEE.", 13
-        .text "A PULSE LEAD, THEN A SAWTOOTH AN OCTAVE UP, ARPEGGIOS ON EVERY", 13
+        .text "A PULSE LEAD, THEN A SAWTOOTH, ARPEGGIOS ON EVERY", 13
         .text "BEAT AND A BAND-PASS SUNRISE IN THE BREAK.", 13
         .text 13
         .include "notes.s"

@@ -1,6 +1,7 @@
 // The four embedded songs: each loads through the memory-file loader, has
 // the shape the reader expects, plays for 2 to 4 minutes before it loops,
-// stays clear of clipping and moves every one of the 40 bars.
+// stays clear of clipping, sits at the level the intro tunes hand over at
+// and moves every one of the 40 bars.
 #include <gtest/gtest.h>
 #include <xmp.h>
 
@@ -37,7 +38,14 @@ struct Render {
     std::size_t fullScale = 0;
     std::size_t samples = 0;
     double longestQuiet = 0;
+    // Over the first two minutes, in full-scale units: what a listener
+    // hears when the reader opens on a song.
+    double openingRms = 0;
+    double openingMean = 0;
+    int openingPeak = 0;
 };
+
+double dbfs(double fullScaleUnits) { return 20 * std::log10(fullScaleUnits + 1e-12); }
 
 // One pass through song k with libxmp's loop detection ending it.
 Render renderOnce(int k) {
@@ -52,6 +60,8 @@ Render renderOnce(int k) {
     xmp_start_player(ctx, 44100, XMP_FORMAT_MONO);
     xmp_frame_info fi;
     std::size_t quiet = 0, longest = 0;
+    const std::size_t opening = 44100u * 120;
+    double sum = 0, squares = 0;
     while (xmp_play_frame(ctx) == 0) {
         xmp_get_frame_info(ctx, &fi);
         if (fi.loop_count > 0 || r.samples > 44100u * 600) break;
@@ -62,6 +72,11 @@ Render renderOnce(int k) {
             if (a >= 32767) ++r.fullScale;
             quiet = a < 100 ? quiet + 1 : 0;
             longest = std::max(longest, quiet);
+            if (r.samples + static_cast<std::size_t>(i) < opening) {
+                sum += b[i];
+                squares += static_cast<double>(b[i]) * b[i];
+                r.openingPeak = std::max(r.openingPeak, a);
+            }
         }
         r.samples += static_cast<std::size_t>(fi.buffer_size / 2);
     }
@@ -70,6 +85,11 @@ Render renderOnce(int k) {
     xmp_free_context(ctx);
     r.seconds = static_cast<double>(r.samples) / 44100.0;
     r.longestQuiet = static_cast<double>(longest) / 44100.0;
+    const double n = static_cast<double>(std::min(r.samples, opening));
+    if (n > 0) {
+        r.openingRms = std::sqrt(squares / n) / 32768.0;
+        r.openingMean = sum / n / 32768.0;
+    }
     return r;
 }
 
@@ -110,6 +130,18 @@ TEST_P(Songs, PlayTwoToFourMinutesWithoutClipping) {
     EXPECT_LE(r.fullScale, r.samples / 10000) << "peak " << r.peak;
     EXPECT_GT(r.peak, 8000) << "too quiet";
     EXPECT_LT(r.longestQuiet, 2.0) << "a silent gap";
+}
+
+// The intro's tunes play at -16 dBFS RMS; the songs that follow them keep
+// that level within a decibel, with headroom below full scale and no
+// offset to thump when a song starts or stops.
+TEST_P(Songs, OpenAtTheLevelOfTheTunes) {
+    const Render r = renderOnce(GetParam().k);
+    ASSERT_GE(r.seconds, 120.0);
+    EXPECT_NEAR(dbfs(r.openingRms), -16.0, 1.0) << "RMS over the first two minutes, dBFS";
+    EXPECT_LE(dbfs(r.openingPeak / 32768.0), -1.0) << "peak " << r.openingPeak;
+    EXPECT_LE(dbfs(r.peak / 32768.0), -1.0) << "peak over the whole song " << r.peak;
+    EXPECT_LT(std::fabs(r.openingMean), 0.02) << "mean, in full-scale units";
 }
 
 // Played through the music layer as the reader plays it: one note read per

@@ -98,7 +98,7 @@ struct Playback {
     std::vector<std::array<std::uint32_t, 3>> notes;
 };
 
-Playback play(int n) {
+Playback render(int n) {
     Playback out;
     const EmbeddedBlob& blob = tuneImages[n];
     resetMachine(kSampleRate);
@@ -123,6 +123,29 @@ Playback play(int n) {
     return out;
 }
 
+// Each tune is rendered once per run; the tests below share the renders.
+const Playback& play(int n) {
+    static std::array<Playback, kTunes + 1> cache;
+    static std::array<bool, kTunes + 1> done{};
+    if (!done[n]) {
+        cache[n] = render(n);
+        done[n] = true;
+    }
+    return cache[n];
+}
+
+// Frames from the earliest passage that the music after the loop point
+// repeats to that point: the length of the part that loops; -1 if nothing
+// repeats.
+constexpr int kCompare = 250;
+int loopBodyFrames(const Playback& p) {
+    const int from = p.allLoopedFrame + 5;
+    if (p.allLoopedFrame < 0 || from + kCompare > kCheckFrames) return -1;
+    for (int t = 0; t + kCompare <= from; ++t)
+        if (std::equal(p.notes.begin() + from, p.notes.begin() + from + kCompare, p.notes.begin() + t)) return from - t;
+    return -1;
+}
+
 double rms(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count) {
     double sum = 0;
     for (std::size_t i = from; i < from + count; ++i) sum += static_cast<double>(s[i]) * s[i];
@@ -134,7 +157,7 @@ class TunePlaybackTest : public ::testing::TestWithParam<int> {};
 TEST_P(TunePlaybackTest, SoundsLikeMusicForTwoMinutes) {
     const int n = GetParam();
     ASSERT_NE(tuneImages[n].data, nullptr);
-    const Playback p = play(n);
+    const Playback& p = play(n);
 
     // Every play call returns, within the frame budget.
     const std::uint32_t worst = *std::max_element(p.instructions.begin(), p.instructions.end());
@@ -172,28 +195,68 @@ TEST_P(TunePlaybackTest, SoundsLikeMusicForTwoMinutes) {
     EXPECT_LE(p.allLoopedFrame - p.loopFrame, 10);
     // After the loop point the three voices play, frame for frame, a passage
     // heard before: the loop lands where it should, with the voices aligned.
-    constexpr int kCompare = 250;
     const int from = p.allLoopedFrame + 5;
     ASSERT_LE(from + kCompare, kCheckFrames) << "loop point too late to compare";
-    bool repeats = false;
-    for (int t = 0; t + kCompare <= from && !repeats; ++t) {
-        repeats = std::equal(p.notes.begin() + from, p.notes.begin() + from + kCompare, p.notes.begin() + t);
-    }
-    EXPECT_TRUE(repeats) << "the music after the loop point was not heard before";
+    EXPECT_GT(loopBodyFrames(p), 0) << "the music after the loop point was not heard before";
 
     const std::size_t after = static_cast<std::size_t>(p.loopFrame + 1) * kFrameSamples;
     if (after + 2 * kSampleRate <= p.samples.size()) {
         EXPECT_GT(rms(p.samples, after, 2 * kSampleRate), 500.0);
     }
 
-    std::printf("tune %d: %zu bytes, loop at %.2f s, worst play call %u instructions, rms %.0f, peak %d\n", n,
-                tuneImages[n].size, p.loopFrame / 50.0, worst, rms(p.samples, 0, p.samples.size()),
+    std::printf("tune %d: %zu bytes, loop at %.2f s (a part of %.2f s), worst play call %u instructions, rms %.0f, "
+                "peak %d\n",
+                n, tuneImages[n].size, p.loopFrame / 50.0, loopBodyFrames(p) / 50.0, worst,
+                rms(p.samples, 0, p.samples.size()),
                 static_cast<int>(*std::max_element(p.samples.begin(), p.samples.end(),
                                                    [](int a, int b) { return std::abs(a) < std::abs(b); })));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTunes, TunePlaybackTest, ::testing::Range(1, kTunes + 1),
                          [](const auto& info) { return "Tune" + std::to_string(info.param); });
+
+// The set plays at one level: over its first two minutes every tune sits at
+// -16 dBFS within 1 dB, without a DC offset above 4 % of full scale and
+// without reaching full scale.
+TEST(TuneLevels, AreSteadyAndCentred) {
+    for (int n = 1; n <= kTunes; ++n) {
+        const Playback& p = play(n);
+        double sum = 0;
+        int peak = 0;
+        for (const std::int16_t v : p.samples) {
+            sum += v;
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+        }
+        const double mean = sum / static_cast<double>(p.samples.size()) / 32768.0;
+        const double db = 20.0 * std::log10(rms(p.samples, 0, p.samples.size()) / 32768.0);
+        EXPECT_LE(std::abs(mean), 0.04) << "tune " << n;
+        EXPECT_NEAR(db, -16.0, 1.0) << "tune " << n;
+        EXPECT_LT(peak, 32767) << "tune " << n;
+        std::printf("tune %d: mean %+.4f, rms %.2f dBFS, peak %.2f dBFS\n", n, mean, db,
+                    20.0 * std::log10(peak / 32768.0));
+    }
+}
+
+// No two tunes reach their loop point within a second of each other, and no
+// two loop a part of the same length (within a second).
+TEST(TuneLoops, LengthsAreAtLeastASecondApart) {
+    std::vector<int> seams, bodies;
+    for (int n = 1; n <= kTunes; ++n) {
+        ASSERT_GE(play(n).loopFrame, 0) << "tune " << n;
+        seams.push_back(play(n).loopFrame);
+        bodies.push_back(loopBodyFrames(play(n)));
+        ASSERT_GT(bodies.back(), 0) << "tune " << n;
+    }
+    for (int a = 0; a < kTunes; ++a)
+        for (int b = a + 1; b < kTunes; ++b) {
+            EXPECT_GE(std::abs(seams[a] - seams[b]), kFramesPerSecond)
+                << "tunes " << a + 1 << " and " << b + 1 << " loop at " << seams[a] / 50.0 << " and "
+                << seams[b] / 50.0 << " s";
+            EXPECT_GE(std::abs(bodies[a] - bodies[b]), kFramesPerSecond)
+                << "tunes " << a + 1 << " and " << b + 1 << " loop parts of " << bodies[a] / 50.0 << " and "
+                << bodies[b] / 50.0 << " s";
+        }
+}
 
 // The wrapper's own rules.
 TEST(PsidWrapper, BuildsHeaderAroundTheProgram) {

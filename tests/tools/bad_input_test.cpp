@@ -81,6 +81,25 @@ std::string endlessTune() {
     return std::string(image.begin(), image.end());
 }
 
+// A well-formed tune with one header byte changed, or its program moved.
+std::string tuneWith(std::size_t at, std::uint8_t value, std::uint16_t load = 0x1000, std::size_t programBytes = 1) {
+    PsidFields f;
+    f.title = "T";
+    f.author = "A";
+    f.release = "R";
+    f.initAddress = 0x1000;
+    f.playAddress = 0x1000;
+    std::vector<std::uint8_t> image;
+    std::string error;
+    buildPsid({0x00, 0x10, 0x60}, f, image, error);
+    image.resize(kPsidDataOffset);
+    image.push_back(static_cast<std::uint8_t>(load));
+    image.push_back(static_cast<std::uint8_t>(load >> 8));
+    image.insert(image.end(), programBytes, 0x60);
+    if (at < image.size()) image[at] = value;
+    return std::string(image.begin(), image.end());
+}
+
 struct File {
     std::string name;     // relative to the row's folder; a trailing '/' makes a folder
     std::string content;
@@ -224,6 +243,14 @@ std::vector<Row> rows() {
          "3 of 3 play calls were cut off at the instruction bound"},
         {"a header cut short", "sid-render", {"h.sid", "1", "o.wav"}, {{"h.sid", "PSID"}}, 0,
          "h.sid: warning: header cut short"},
+        {"a data offset past 0xFF", "sid-render", {"h.sid", "1", "o.wav"}, {{"h.sid", tuneWith(6, 0x01)}}, 0,
+         "h.sid: warning: data offset 0x017C read as 0x7C"},
+        {"a load address in the header", "sid-render", {"h.sid", "1", "o.wav"}, {{"h.sid", tuneWith(8, 0x20)}}, 0,
+         "h.sid: warning: header load address 0x2000 ignored"},
+        {"a program past 0xFFFF", "sid-render", {"h.sid", "1", "o.wav"},
+         {{"h.sid", tuneWith(0, 'P', 0xFFF0, 100)}}, 0, "h.sid: warning: 84 program bytes past 0xFFFF dropped"},
+        {"not a PSID", "sid-render", {"h.sid", "1", "o.wav"}, {{"h.sid", tuneWith(0, 'X')}}, 0,
+         "h.sid: warning: no PSID or RSID mark"},
         // qv-psid
         {"init 0x1G00", "qv-psid", {"wrap", "p.prg", "o.sid", "@credits", "t.txt", "01"},
          {{"p.prg", prg}, {"t.txt", tunes("tune01.init = 0x0C00", "tune01.init = 0x1G00")}}, 1,

@@ -16,8 +16,12 @@ std::string systemError(int err) { return err != 0 ? std::strerror(err) : "write
 }  // namespace
 
 bool parseInt(std::string_view token, long long min, long long max, long long& value) {
-    if (!token.empty() && token[0] == '+') token.remove_prefix(1);
-    if (token.empty() || token[0] == '+') return false;
+    // An optional sign, then digits: a '+' is dropped, a second sign refused.
+    if (!token.empty() && token[0] == '+') {
+        token.remove_prefix(1);
+        if (!token.empty() && (token[0] == '+' || token[0] == '-')) return false;
+    }
+    if (token.empty()) return false;
     long long v = 0;
     const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v, 10);
     if (ec != std::errc{} || end != token.data() + token.size() || v < min || v > max) return false;
@@ -41,8 +45,12 @@ bool parseUnsigned(std::string_view token, unsigned long long max, unsigned long
 }
 
 bool parseReal(std::string_view token, double min, double max, double& value) {
-    if (!token.empty() && token[0] == '+') token.remove_prefix(1);
-    if (token.empty() || token[0] == '+') return false;
+    // An optional sign, then digits: a '+' is dropped, a second sign refused.
+    if (!token.empty() && token[0] == '+') {
+        token.remove_prefix(1);
+        if (!token.empty() && (token[0] == '+' || token[0] == '-')) return false;
+    }
+    if (token.empty()) return false;
     double v = 0;
     const auto [end, ec] =
         std::from_chars(token.data(), token.data() + token.size(), v, std::chars_format::fixed | std::chars_format::scientific);

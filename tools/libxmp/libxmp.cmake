@@ -24,6 +24,10 @@ function(qv_libxmp_from_source)
   endif()
   string(JOIN " " _cflags ${ARG_C_FLAGS})
   set(_tree ${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}-source)
+  cmake_host_system_information(RESULT _cores QUERY NUMBER_OF_LOGICAL_CORES)
+  if(_cores GREATER 4)
+    set(_cores 4)
+  endif()
   set(_library ${_tree}/lib/libxmp.a)
   ExternalProject_Add(${ARG_TARGET}_build
     DOWNLOAD_COMMAND ${CMAKE_COMMAND} -E copy_directory ${ARG_SOURCE_DIR} ${_tree}
@@ -31,7 +35,7 @@ function(qv_libxmp_from_source)
     BUILD_IN_SOURCE 1
     CONFIGURE_COMMAND ${ARG_CONFIGURE_LAUNCHER} ./configure --disable-shared --enable-static
                       "CC=${CMAKE_C_COMPILER}" "CFLAGS=${_cflags}"
-    BUILD_COMMAND make
+    BUILD_COMMAND make -j${_cores}
     INSTALL_COMMAND ""
     BUILD_BYPRODUCTS ${_library}
     LOG_CONFIGURE 1

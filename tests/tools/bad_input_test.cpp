@@ -398,9 +398,11 @@ TEST(ToolsOnBadInput, SayWhereAndWhyAndExitNonZero) {
         EXPECT_EQ(o.err.find("runtime error"), std::string::npos) << o.err;
         EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
         // Bad input leaves no output behind that could pass for a good one.
-        if (row.status != 0 && row.tool != "capture")
-            for (const char* out : {"o.xm", "o.sid", "o.wav", "o.cpp", "e.cpp", "o.s"})
+        if (row.status != 0 && row.tool != "capture") {
+            for (const char* out : {"o.xm", "o.sid", "o.wav", "o.cpp", "e.cpp", "o.s"}) {
                 EXPECT_FALSE(fs::exists(dir / out)) << out;
+            }
+        }
     }
     fs::remove_all(base);
 }

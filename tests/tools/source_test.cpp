@@ -28,7 +28,9 @@ TEST(SourceNumbers, OnlyTheWholeTokenWithinItsRange) {
     for (const Case& c : ints) {
         long long v = 0;
         EXPECT_EQ(source::parseInt(c.token, -100, 100, v), c.ok) << c.token;
-        if (c.ok) EXPECT_EQ(v, c.value) << c.token;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.token;
+        }
     }
     const Case unsignedCases[] = {
         {"0x0C00", true, 0x0C00}, {"4096", true, 4096}, {"0xFFFF", true, 0xFFFF}, {"0x10000", false, 0},
@@ -38,7 +40,9 @@ TEST(SourceNumbers, OnlyTheWholeTokenWithinItsRange) {
     for (const Case& c : unsignedCases) {
         unsigned long long v = 0;
         EXPECT_EQ(source::parseUnsigned(c.token, 0xFFFF, v), c.ok) << c.token;
-        if (c.ok) EXPECT_EQ(v, static_cast<unsigned long long>(c.value)) << c.token;
+        if (c.ok) {
+            EXPECT_EQ(v, static_cast<unsigned long long>(c.value)) << c.token;
+        }
     }
     struct Real {
         const char* token;
@@ -53,7 +57,9 @@ TEST(SourceNumbers, OnlyTheWholeTokenWithinItsRange) {
     for (const Real& c : reals) {
         double v = 0;
         EXPECT_EQ(source::parseReal(c.token, -1.0, 1.0, v), c.ok) << c.token;
-        if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.token;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.token;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -268,6 +269,31 @@ std::map<std::string, std::string> keyValues(const std::vector<std::string>& wor
     return kv;
 }
 
+// The KEY=VALUE options of a command line, from after its name up to a ':'
+// or '=' word; anything else there, or a key the command does not take, is
+// an error.
+std::map<std::string, std::string> options(const std::vector<std::string>& words, const std::string& where,
+                                           std::initializer_list<const char*> known) {
+    std::map<std::string, std::string> kv;
+    for (std::size_t i = 2; i < words.size() && words[i] != ":" && words[i] != "="; ++i) {
+        const auto eq = words[i].find('=');
+        const std::string key = eq == std::string::npos ? words[i] : words[i].substr(0, eq);
+        bool ok = eq != std::string::npos;
+        if (ok) {
+            ok = false;
+            for (const char* k : known) ok = ok || key == k;
+        }
+        if (!ok) {
+            std::string list;
+            for (const char* k : known) list += (list.empty() ? "" : ", ") + std::string(k) + "=";
+            fail(where, words[0] + " takes " + list + "; not '" + words[i] + "'");
+        }
+        if (kv.count(key)) fail(where, key + "= given twice");
+        kv[key] = words[i].substr(eq + 1);
+    }
+    return kv;
+}
+
 Chord parseChord(const std::string& s, int defaultRows, const std::string& where) {
     Chord c;
     std::string name = s;
@@ -473,7 +499,7 @@ Song parseSong(const std::string& path, std::string_view text, std::vector<std::
             if (w.size() != 4 || w[2] != "=") fail(where, "alias NAME = TOKEN");
             song.aliases[w[1]] = w[3];
         } else if (cmd == "prog") {
-            const auto kv = keyValues(w, 2);
+            const auto kv = options(w, where, {"per"});
             if (w.size() < 2) fail(where, "prog NAME [per=N] : chords");
             const int per = kv.count("per") ? number(kv.at("per"), 1, kMaxChordRows, where, "per") : 16;
             std::vector<Chord> chords;
@@ -525,9 +551,9 @@ Song parseSong(const std::string& path, std::string_view text, std::vector<std::
             }
             if (li == lines.size()) fail(where, "inst without end");
             buildInstrument(song, instNumber, name, p, parts, instrument, where);
-        } else if (cmd == "track" && keyValues(w, 2).count("from")) {
+        } else if (cmd == "track" && std::any_of(w.begin(), w.end(), [](const std::string& x) { return x.rfind("from=", 0) == 0; })) {
             // A copy of another track, its notes moved by shift semitones.
-            const auto kv = keyValues(w, 2);
+            const auto kv = options(w, where, {"from", "shift", "inst"});
             auto it = song.tracks.find(kv.at("from"));
             if (it == song.tracks.end()) fail(where, "unknown track " + kv.at("from"));
             std::vector<xm::Cell> cells = it->second;
@@ -545,7 +571,7 @@ Song parseSong(const std::string& path, std::string_view text, std::vector<std::
                     if (c.instrument != 0) c.instrument = static_cast<std::uint8_t>(inst);
             song.tracks[w.at(1)] = cells;
         } else if (cmd == "track") {
-            const auto kv = keyValues(w, 2);
+            const auto kv = options(w, where, {"inst", "len"});
             if (w.size() < 2) fail(where, "track NAME [inst=N] [len=R]");
             TokenReader reader(song, where);
             reader.instrument = kv.count("inst") ? number(kv.at("inst"), 0, xm::kMaxInstruments, where, "inst") : 0;
@@ -568,7 +594,7 @@ Song parseSong(const std::string& path, std::string_view text, std::vector<std::
             if (cells.empty()) fail(where, "empty track");
             song.tracks[w.at(1)] = cells;
         } else if (cmd == "gen") {
-            const auto kv = keyValues(w, 2);
+            const auto kv = options(w, where, {"prog", "low", "inst", "set", "arp", "len"});
             std::vector<std::string> tokens;
             bool after = false;
             for (std::size_t i = 2; i < w.size(); ++i) {
@@ -578,7 +604,7 @@ Song parseSong(const std::string& path, std::string_view text, std::vector<std::
             if (tokens.empty() || w.size() < 2) fail(where, "gen NAME params : tokens");
             song.tracks[w.at(1)] = generate(song, kv, tokens, where);
         } else if (cmd == "pattern") {
-            const auto kv = keyValues(w, 2);
+            const auto kv = options(w, where, {"rows"});
             const int rows = kv.count("rows") ? number(kv.at("rows"), 1, xm::kMaxRows, where, "rows") : 64;
             if (song.module.patterns.size() == static_cast<std::size_t>(xm::kMaxPatterns))
                 fail(where, "more than " + std::to_string(xm::kMaxPatterns) + " patterns");

@@ -145,15 +145,6 @@ bool OutputFile::write(const void* data, std::size_t count) {
     return true;
 }
 
-bool OutputFile::seekTo(std::uint64_t offset) {
-    if (file_ == nullptr || errno_ != 0) return false;
-    if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) {
-        errno_ = errno != 0 ? errno : EIO;
-        return false;
-    }
-    return true;
-}
-
 bool OutputFile::close(std::string& error) {
     if (file_ == nullptr) {
         error = path_ + ": cannot write (not open)";

@@ -45,10 +45,6 @@ bool parseReal(std::string_view token, double min, double max, double& value);
 // The same, failing with "FIELD: 'TOKEN' is not ... MIN..MAX" at where.
 long long readInt(std::string_view token, long long min, long long max, const Where& where, std::string_view field);
 double readReal(std::string_view token, double min, double max, const Where& where, std::string_view field);
-template <class T>
-T readIntAs(std::string_view token, T min, T max, const Where& where, std::string_view field) {
-    return static_cast<T>(readInt(token, static_cast<long long>(min), static_cast<long long>(max), where, field));
-}
 
 // --- Files -----------------------------------------------------------------
 // The whole of a regular file of at most maxBytes; false with a message
@@ -75,7 +71,6 @@ public:
     ~OutputFile();
     bool open(const std::string& path, std::string& error);
     bool write(const void* data, std::size_t count);   // false once anything failed
-    bool seekTo(std::uint64_t offset);                 // for headers filled in at the end
     bool close(std::string& error);                    // flush and close, checked
 private:
     std::FILE* file_ = nullptr;

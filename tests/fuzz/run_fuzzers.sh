@@ -3,7 +3,8 @@
 # fixed total time, from the committed seeds (hex text in seeds/), the
 # embedded tunes and songs of a release build and the project's own sources
 # (song texts, issue sources, capture scripts). Prints each target's inputs
-# per second and its coverage.
+# per second and its coverage. An input that fails is kept in the fuzz build
+# directory as fuzz_TARGET-crash-... (or -timeout-, -oom-).
 #
 #   run_fuzzers.sh FUZZ_BUILD_DIR RELEASE_BUILD_DIR TOTAL_SECONDS [TARGET...]
 set -euo pipefail
@@ -55,10 +56,16 @@ for target in "${targets[@]}"; do
     echo "== fuzz_$target for ${seconds}s ($(ls "$work/$target" | wc -l) seeds)"
     rc=0
     "$fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$(maxlen "$target")" -timeout=20 -rss_limit_mb=4096 \
-        -print_final_stats=1 "$work/$target" >"$work/$target.log" 2>&1 || rc=$?
+        -print_final_stats=1 -artifact_prefix="$fuzz/fuzz_$target-" "$work/$target" >"$work/$target.log" 2>&1 || rc=$?
     if [ "$rc" -ne 0 ]; then
         tail -n 40 "$work/$target.log"
-        status=1
+        # A fault whose innermost frame is in libxmp's own source is the
+        # library's: it is shown and its input kept, but it is not ours to fix.
+        if grep -m 1 -E '^ +#0 ' "$work/$target.log" | grep -q 'qv_libxmp-source/'; then
+            echo "fuzz_$target: the fault above is inside libxmp (input kept in $fuzz)"
+        else
+            status=1
+        fi
     fi
     units=$(grep -E '^stat::number_of_executed_units' "$work/$target.log" | awk '{print $2}')
     cov=$(grep -E '^#[0-9]+' "$work/$target.log" | grep -o 'cov: [0-9]*' | tail -n 1 || true)

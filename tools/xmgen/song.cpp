@@ -294,6 +294,13 @@ std::map<std::string, std::string> options(const std::vector<std::string>& words
     return kv;
 }
 
+// "track NAME from=OTHER ...": a copy, not rows of its own.
+bool copiesTrack(const std::vector<std::string>& words) {
+    for (std::size_t i = 2; i < words.size() && words[i] != ":" && words[i] != "="; ++i)
+        if (words[i].rfind("from=", 0) == 0) return true;
+    return false;
+}
+
 Chord parseChord(const std::string& s, int defaultRows, const std::string& where) {
     Chord c;
     std::string name = s;
@@ -551,7 +558,7 @@ Song parseSong(const std::string& path, std::string_view text, std::vector<std::
             }
             if (li == lines.size()) fail(where, "inst without end");
             buildInstrument(song, instNumber, name, p, parts, instrument, where);
-        } else if (cmd == "track" && std::any_of(w.begin(), w.end(), [](const std::string& x) { return x.rfind("from=", 0) == 0; })) {
+        } else if (cmd == "track" && copiesTrack(w)) {
             // A copy of another track, its notes moved by shift semitones.
             const auto kv = options(w, where, {"from", "shift", "inst"});
             auto it = song.tracks.find(kv.at("from"));

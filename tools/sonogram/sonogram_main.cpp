@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     }
     std::vector<std::int16_t> samples;
     if (isXm(file)) {
+        source::reportArithmeticFaults("qv-sonogram", argv[1], "the player library failed on this module");
         if (!renderSong(file, seconds, samples)) {
             std::fprintf(stderr, "qv-sonogram: %s does not load as an XM song\n", argv[1]);
             return 1;

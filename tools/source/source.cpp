@@ -1,7 +1,10 @@
 #include "tools/source/source.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -174,6 +177,28 @@ bool writeFile(const std::string& path, std::string_view bytes, std::string& err
 void writeFile(const std::string& path, std::string_view bytes) {
     std::string error;
     if (!writeFile(path, bytes, error)) throw std::runtime_error(error);
+}
+
+namespace {
+char faultMessage[1024];
+std::size_t faultMessageLength = 0;
+
+extern "C" void onArithmeticFault(int) {
+    // Only what is safe in a signal handler: one write, then out.
+    if (::write(2, faultMessage, faultMessageLength) < 0) {
+    }
+    _exit(1);
+}
+}  // namespace
+
+void reportArithmeticFaults(const std::string& tool, const std::string& file, const std::string& what) {
+    const std::string text = tool + ": " + file + ": " + what + " (arithmetic fault)\n";
+    faultMessageLength = std::min(text.size(), sizeof faultMessage);
+    std::memcpy(faultMessage, text.data(), faultMessageLength);
+    struct sigaction action {};
+    action.sa_handler = onArithmeticFault;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGFPE, &action, nullptr);
 }
 
 const Entry* KeyValues::find(std::string_view key) const {

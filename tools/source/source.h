@@ -79,6 +79,12 @@ private:
     bool regular_ = false;
 };
 
+// --- Faults in a library ------------------------------------------------------
+// From here on an arithmetic fault (SIGFPE), as a library can raise on a
+// crafted input, ends the process with "tool: file: what failed on it" and
+// status 1 instead of a bare signal.
+void reportArithmeticFaults(const std::string& tool, const std::string& file, const std::string& what);
+
 // --- key = value sources ---------------------------------------------------
 // Lines of "key = value"; blank lines and lines whose first non-blank
 // character is '#' are skipped; spaces and tabs around keys and values are

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<std::uint8_t> image(bytes.begin(), bytes.end());
+    source::reportArithmeticFaults("xmrender", argv[1], "the player library failed on this module");
     xmp_context ctx = xmp_create_context();
     MemoryFile file = openMemoryFile(image.data(), image.size());
     xmp_callbacks cb{memoryFileRead, memoryFileSeek, memoryFileTell, memoryFileClose};

@@ -78,4 +78,41 @@ TEST(BigFont, StrokesAreAtLeastTwoBlocksThick) {
     }
 }
 
+// Parts of a glyph: groups of set blocks that touch, corners included.
+int parts(char ch) {
+    bool seen[15][15] = {};
+    auto on = [&](int bx, int by) { return bx >= 0 && by >= 0 && bx < 15 && by < 15 && px(ch, 1 + 2 * bx, 2 * by) != 0; };
+    int n = 0;
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 15; ++x) {
+            if (!on(x, y) || seen[y][x]) continue;
+            ++n;
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            seen[y][x] = true;
+            while (!todo.empty()) {
+                const auto [cx, cy] = todo.back();
+                todo.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (on(cx + dx, cy + dy) && !seen[cy + dy][cx + dx]) {
+                            seen[cy + dy][cx + dx] = true;
+                            todo.push_back({cx + dx, cy + dy});
+                        }
+            }
+        }
+    return n;
+}
+
+TEST(BigFont, SignsReadAsThemselves) {
+    // the brackets are mirror images, so ')' curves at both ends like '(' and
+    // is no J; the rings of '%' stand apart from its stroke
+    for (int by = 0; by < 15; ++by)
+        for (int bx = 0; bx < 15; ++bx)
+            EXPECT_EQ(px('(', 1 + 2 * bx, 2 * by), px(')', 1 + 2 * (14 - bx), 2 * by)) << "block " << bx << "," << by;
+    EXPECT_EQ(parts('%'), 3);
+    // every other sign and letter is one piece, except those made of several
+    for (const char ch : std::string("&()+-/0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+        EXPECT_EQ(parts(ch), 1) << ch;
+}
+
 }  // namespace

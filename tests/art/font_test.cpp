@@ -140,6 +140,23 @@ TEST_P(EachFace, BoxDrawingLinesContinueIntoEveryNeighbour) {
     }
 }
 
+TEST_P(EachFace, ShadesAreDitherPatternsThatTileAcrossCells) {
+    const int face = GetParam().face;
+    int previous = 0;
+    for (int code : {0xB0, 0xB1, 0xB2}) {
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 9; ++x) {
+                const int v = px(code, face, x, y);
+                ASSERT_TRUE(v == 0 || v == 6) << "code " << code << " pixel " << x << "," << y << " is a flat tone " << v;
+                // 9 x 12 cells hold whole periods of 3 columns and 6 rows
+                if (x < 6) ASSERT_EQ(v, px(code, face, x + 3, y)) << "code " << code << " column " << x;
+                if (y < 6) ASSERT_EQ(v, px(code, face, x, y + 6)) << "code " << code << " row " << y;
+            }
+        EXPECT_GT(inkCount(code, face), previous) << "code " << code << " is not darker than the one before";
+        previous = inkCount(code, face);
+    }
+}
+
 TEST_P(EachFace, BlocksFillTheCellWithoutGaps) {
     const int face = GetParam().face;
     EXPECT_EQ(inkCount(0xDB, face), 108);

@@ -2,6 +2,7 @@
 // slot loaded with its line count, and the fixed strings.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <string>
@@ -175,7 +176,12 @@ TEST_F(Issue, CreditsComeFromTheCreditsFile) {
         EXPECT_EQ(content.tickerText[n], lead + credits[key + ".title"] + " composed by " +
                                              credits[key + ".composer"] + (n == 4 ? "....." : "...."));
     }
-    const std::string sid = credits["sid.composer"], replay = credits["sid.replay"];
+    // The scroller names them in capitals: a lower-case "a" would hold it.
+    auto capitals = [](std::string v) {
+        for (char& c : v) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return v;
+    };
+    const std::string sid = capitals(credits["sid.composer"]), replay = capitals(credits["sid.replay"]);
     ASSERT_FALSE(sid.empty());
     ASSERT_FALSE(replay.empty());
     const std::string_view s = content.introScroller;

@@ -66,6 +66,13 @@ TEST(Markup, RejectsBrokenSources) {
         {"pad away from the marker", "\n\n%pad\nline\n%end\n", 4, "%pad must come just before %end"},
         {"first lines not empty", "\nhello\n%pad\n%end\n", 2, "must be empty"},
         {"slot outside 1..20", page(""), 0, "not one of 1 to 20", 21},
+        // Slot 6 has 35 lines and scrolls; slot 2 has 31 and is shown whole.
+        {"text on the last line of a scrolling article", "\n\n%blank 32\nlast words\n%end\n", 4,
+         "never fully visible", 6},
+        {"text on the last line of a short article", "\n\n%blank 28\nlast words\n%end\n", 0, "", 2},
+        {"spaces on the last line", "\n\n%blank 32\n   \n%end\n", 0, "", 6},
+        {"a rule on the last line", "\n\n%blank 32\n%rule 8\n%end\n", 0, "", 6},
+        {"text on the line before the last", "\n\n%blank 31\nlast words\n\n%end\n", 0, "", 6},
     };
     for (const Rejection& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,9 +119,10 @@ TEST(Markup, EncodesLines) {
         {"style alone restores", "%style M 2\n%style\nab\n", 2, "ab", run('1', 80), run('1', 80), "0"},
         {"exactly 80 columns", eighty + "\n", 2, eighty, run('1', 80), run('1', 80), "0"},
         {"rule", "%rule 8\n", 2, "", run('1', 80), run('1', 80), "8"},
-        {"heading line", "%heading NEWS\n", 3, run(' ', 38) + "NEWS", run('S', 80), run('2', 80), "4"},
-        {"band above heading", "%heading NEWS\n", 2, "", run('1', 80), run('1', 80), "2"},
-        {"band below heading", "%heading NEWS\n", 4, "", run('1', 80), run('1', 80), "2"},
+        // No band through the heading's letters: the rules sit on the empty lines around it.
+        {"heading line", "%heading NEWS\n", 3, run(' ', 38) + "NEWS", run('S', 80), run('2', 80), "0"},
+        {"band above heading", "%heading NEWS\n", 2, "", run('1', 80), run('1', 80), "4"},
+        {"band below heading", "%heading NEWS\n", 4, "", run('1', 80), run('1', 80), "4"},
         {"centred", "%center {7}abcd\n", 2, run(' ', 38) + "abcd", run('1', 38) + "7777" + run('1', 38),
          run('1', 80), "0"},
         {"centred odd", "%center abc\n", 2, run(' ', 38) + "abc", run('1', 80), run('1', 80), "0"},

@@ -108,7 +108,7 @@ struct File {
 struct Row {
     std::string name;
     std::string tool;
-    std::vector<std::string> args;  // "@credits", "@tunes", "@slots", "@db", "@fixed": the real sources
+    std::vector<std::string> args;  // "@credits", "@tunes", "@slots", "@db", "@fixed", "@font": the real sources
     std::vector<File> files;
     int status;                     // the exit status the row must end with
     std::string message;            // what stderr must contain
@@ -297,16 +297,16 @@ std::vector<Row> rows() {
         {"a parameter missing", "artgen", {"art", "out"}, artWith("grunge.grain         14", ""), 1,
          "parameter 'grunge.grain' missing"},
         // issuegen
-        {"overlong UTF-8", "issuegen", {"@slots", "@db", "@fixed", "c.txt", "o.cpp", "o.html"},
+        {"overlong UTF-8", "issuegen", {"@slots", "@db", "@fixed", "c.txt", "@font", "o.cpp", "o.html"},
          {{"c.txt", credits("Neon Tram Ride", "Neon\xC0\xAFTram Ride")}}, 1, "c.txt" + lineOf(C, "Neon Tram Ride") + " invalid UTF-8"},
-        {"%blank 999999999", "issuegen", {"slots", "@db", "@fixed", "@credits", "o.cpp", "o.html"},
+        {"%blank 999999999", "issuegen", {"slots", "@db", "@fixed", "@credits", "@font", "o.cpp", "o.html"},
          slotsWith("03-group-of-the-month.txt", "%blank 1", "%blank 999999999"), 1,
          "03-group-of-the-month.txt" + lineOf("issue/slots/03-group-of-the-month.txt", "%blank 1") + " %blank needs a count of 1 to 5000"},
-        {"an unwritable output", "issuegen", {"@slots", "@db", "@fixed", "@credits", "no/o.cpp", "o.html"}, {}, 1,
+        {"an unwritable output", "issuegen", {"@slots", "@db", "@fixed", "@credits", "@font", "no/o.cpp", "o.html"}, {}, 1,
          "no/o.cpp: cannot write"},
-        {"credits without '='", "issuegen", {"@slots", "@db", "@fixed", "c.txt", "o.cpp", "o.html"},
+        {"credits without '='", "issuegen", {"@slots", "@db", "@fixed", "c.txt", "@font", "o.cpp", "o.html"},
          {{"c.txt", credits("song1.style = upbeat chip-pop", "song1.style upbeat")}}, 1, "c.txt" + lineOf(C, "song1.style") + " expected key = value"},
-        {"a slot to dump of abc", "issuegen", {"@slots", "@db", "@fixed", "@credits", "--dump", "abc"}, {}, 2,
+        {"a slot to dump of abc", "issuegen", {"@slots", "@db", "@fixed", "@credits", "@font", "--dump", "abc"}, {}, 2,
          "--dump needs a slot number"},
         // quorveline-capture
         {"an empty script", "capture", {"--script", "e.script"}, {{"e.script", "# nothing yet\n\n"}}, 2,
@@ -348,7 +348,7 @@ Outcome run(const std::string& tool, std::vector<std::string> args, const fs::pa
     static const std::map<std::string, std::string> sources = {
         {"@credits", kRoot + "/assets/credits.txt"}, {"@tunes", kRoot + "/assets/tunes/tunes.txt"},
         {"@slots", kRoot + "/issue/slots"},         {"@db", kRoot + "/issue/db/releases.txt"},
-        {"@fixed", kRoot + "/issue/fixed.txt"},
+        {"@fixed", kRoot + "/issue/fixed.txt"},     {"@font", kRoot + "/assets/art/bigfont.txt"},
     };
     for (std::string& a : args)
         if (sources.count(a)) a = sources.at(a);

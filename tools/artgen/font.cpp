@@ -18,7 +18,6 @@ constexpr int kFaceTop[3] = {0, 0, 14};
 
 // Shade indices of the font palette.
 constexpr std::uint8_t kInk = 6, kSmooth = 11;
-constexpr std::uint8_t kShadeLight = 4, kShadeMedium = 1, kShadeDark = 3;
 
 constexpr std::uint8_t kFontPalette[12][3] = {
     {0, 0, 0},       {132, 130, 132}, {252, 2, 252},  {196, 194, 196}, {68, 66, 68},   {188, 190, 188},
@@ -124,9 +123,9 @@ Cell boxGlyph(const std::uint8_t arms[4], const BoxMetrics& bm) {
     return c;
 }
 
-// Shades (dotted in the bold face, flat tones in the thin face) and blocks.
-// The dot patterns repeat every 3 columns, so they continue across the
-// 9-pixel cells.
+// Shades (the same dither patterns in both faces) and blocks. The patterns
+// repeat every 3 columns and 2 rows, so they continue across the 9 x 12
+// cells.
 Cell constructedGlyph(int code, int face) {
     Cell c{};
     auto fill = [&](int x0, int y0, int x1, int y1, std::uint8_t v) {
@@ -138,10 +137,6 @@ Cell constructedGlyph(int code, int face) {
         case 0xB0: case 0xB1: case 0xB2:
             for (int y = 0; y < kCellH; ++y)
                 for (int x = 0; x < kCellW; ++x) {
-                    if (face == 2) {
-                        c[y][x] = code == 0xB0 ? kShadeLight : code == 0xB1 ? kShadeMedium : kShadeDark;
-                        continue;
-                    }
                     const bool light = y % 2 == 0 && (x + y / 2) % 3 == 0;
                     const bool medium = (x + y) % 3 == 0 || ((x + y) % 3 == 1 && y % 2 == 0);
                     const bool on = code == 0xB0 ? light : code == 0xB1 ? medium : !light;

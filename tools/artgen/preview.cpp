@@ -157,107 +157,6 @@ Canvas indexed(const IndexedImage& img) {
     return c;
 }
 
-void blendRect(Canvas& c, int x, int y, int w, int h, int a, int r, int g, int b) {
-    for (int yy = y; yy <= y + h; ++yy)
-        for (int xx = x; xx <= x + w; ++xx) {
-            std::uint8_t* p = &c.rgb[(yy * c.w + xx) * 3];
-            p[0] = std::uint8_t((r * a + p[0] * (256 - a)) / 256);
-            p[1] = std::uint8_t((g * a + p[1] * (256 - a)) / 256);
-            p[2] = std::uint8_t((b * a + p[2] * (256 - a)) / 256);
-        }
-}
-
-// The skin as the reader shows it: menu, separators, ticker, bars, an
-// article page, the lit buttons and the scrollbar grip.
-Canvas inUse(const Canvas& skinPicture, int skin, const IndexedImage& font) {
-    Canvas c = skinPicture;
-    const int shift = skin == 2 ? 2 : 0;
-    const std::string heading = "THE QUORVELINE CHARTS ISSUE 42";
-    text(c, font, heading, 1, 25, 269, 42);
-    const char* left[] = {"Editorial", "News and Rumours", "Interview: Nyx/Rift", "Party Report", "Demo Reviews"};
-    const char* right[] = {"Music Corner", "Graphics Gallery", "Coders' Corner", "", "> Charts Menu"};
-    for (int r = 1; r <= 5; ++r) {
-        text(c, font, left[r - 1], 1, 2, 148, 48 + 12 * r);
-        text(c, font, right[r - 1], 1, r == 5 ? 1 : 2, 402, 48 + 12 * r);
-        blendRect(c, 148, 49 + 12 * r, 245, 10, 60, 100, 100, 100);
-        blendRect(c, 402, 49 + 12 * r, 245, 10, r == 3 ? 125 : 60, 100, 100, r == 3 ? 132 : 100);
-    }
-    blendRect(c, 148, 48 + 12, 245, 10, 90, 200, 100, 100);
-    for (int row : {57, 122})
-        for (int k = 0; k < 507; ++k) {
-            const double t = 800.0 + k;
-            for (int d = -1; d <= 1; ++d) {
-                const double amp = d == 0 ? 124 : 64, off = d == 0 ? 125 : 65;
-                c.put(144 + k, row + d, int(std::nearbyint(amp * std::sin(0.01 * t) + off)),
-                      int(std::nearbyint(amp * std::sin(0.012 * t + 0.96) + off)),
-                      int(std::nearbyint(amp * std::sin(0.013 * t + 2.47) + off)));
-            }
-        }
-    const std::string ticker = "F1/F2 switch skins ... now playing: Tidal Lights by Vexa";
-    for (std::size_t i = 0; i < ticker.size(); ++i) {
-        const int x = 146 + 9 * int(i);
-        if (x + 9 <= 650) glyph(c, font, (unsigned char)ticker[i], 2, 2, x, skin == 1 ? 123 : 124);
-    }
-    static const int rowColour[2][15] = {
-        {0, 0, 0xEEBB33, 0xDDAA33, 0xCC9933, 0xBB8833, 0xAA7733, 0x996622, 0x885522, 0x774422, 0x663322, 0x552211,
-         0x441111, 0x331111, 0x221111},
-        {0, 0, 0x33BBEE, 0x33AADD, 0x3399CC, 0x3388BB, 0x3377AA, 0x226699, 0x225588, 0x224477, 0x223366, 0x221155,
-         0x111144, 0x111133, 0x111122}};
-    for (int i = 0; i < 40; ++i) {
-        const int top = 147 - int(7.5 + 7.0 * std::sin(i * 0.7) * std::sin(i * 0.23 + 1.0));
-        for (int y = std::max(top, 133); y <= 147; ++y) {
-            const int col = rowColour[skin - 1][y - 133];
-            for (int x = 158 + 12 * i; x <= 168 + 12 * i; ++x) c.put(x, y + shift, col >> 16, (col >> 8) & 255, col & 255);
-        }
-    }
-    // block letters, drawn at double width
-    const char* logo[4] = {"\xdc\xdf\xdf\xdf\xdc  \xdb   \xdb  \xdb  \xdb  \xdf\xdf\xdf\xdc",
-                           "\xdb   \xdb  \xdb   \xdb  \xdb\xdc\xdc\xdb  \xdc\xdc\xdc\xdf",
-                           "\xdb \xdf\xdc\xdb  \xdf\xdc \xdc\xdf     \xdb  \xdb   ",
-                           " \xdf\xdf\xdf \xdf   \xdf       \xdf  \xdf\xdf\xdf\xdf"};
-    std::vector<std::string> article;
-    for (const char* l : logo) {
-        std::string w;
-        for (const char* p = l; *p; ++p) w += std::string(2, *p);
-        article.push_back(w);
-    }
-    article[0] += "   THE CHARTS";
-    article[1] += "   issue 42, all votes counted";
-    auto boxed = [](const std::string& t) { return "\xba " + t + std::string(37 - t.size(), ' ') + "\xba"; };
-    article.push_back("");
-    article.push_back("\xc9" + std::string(38, '\xcd') + "\xbb");
-    article.push_back(boxed("TOP 10 DEMOS                 POINTS"));
-    article.push_back("\xcc" + std::string(38, '\xcd') + "\xb9");
-    article.push_back(boxed(" 1. Second Horizon             412"));
-    article.push_back(boxed(" 2. Cold Fusion Theory         377"));
-    article.push_back(boxed(" 3. Paper Moons                301"));
-    article.push_back("\xc8" + std::string(38, '\xcd') + "\xbc");
-    article.push_back("");
-    article.push_back("Welcome to another issue of the charts! This month the votes came in");
-    article.push_back("faster than ever: readers from Z\x81rich to Malm\x94 sent their lists.");
-    article.push_back("");
-    article.push_back("The thin face carries quotes and side notes, smoothed at the edges.");
-    const int colours[] = {22, 22, 22, 22, 1, 16, 16, 16, 13, 2, 2, 16, 1, 1, 1, 1, 28};
-    const int faces[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2};
-    for (int i = 0; i < int(article.size()); ++i) {
-        const int y = 5 + 175 + 12 * (i + 2);
-        text(c, font, article[i], faces[i], colours[i], 32, y);
-    }
-    for (int k = 0; k < 750; ++k)
-        for (int d = -1; d <= 1; ++d) c.put(20 + k, 5 + 175 + 12 * 20 + 6 + d, d ? 0x88 : 0xFF, 0, 0);
-    text(c, font, "A band behind a line of text", 1, 1, 32, 5 + 175 + 12 * 20);
-    if (skin == 1) {
-        blendRect(c, 35, 90, 88, 19, 125, 125, 70, 20);
-        blendRect(c, 9, 132, 57, 19, 125, 125, 70, 20);
-        blendRect(c, 779, 240, 8, 19, 80, 100, 150, 250);
-    } else {
-        blendRect(c, 25, 97, 76, 19, 95, 100, 150, 250);
-        blendRect(c, 18, 137, 43, 8, 95, 100, 150, 250);
-        blendRect(c, 783, 240, 9, 19, 80, 50, 150, 250);
-    }
-    return c;
-}
-
 // The top left quarter, where the buttons are, for the 2x detail view.
 Canvas crop(const Canvas& c, int x0, int y0, int w, int h) {
     Canvas out(w, h);
@@ -276,7 +175,6 @@ bool writePreviews(const std::string& dir, const IndexedImage& font, const Index
     const Canvas a = indexed(grunge), b = indexed(carbon);
     return save(dir, "skin1_grunge", a) && save(dir, "skin2_carbon", b) &&
            save(dir, "skin1_grunge_detail", crop(a, 0, 0, 400, 220), false) &&
-           save(dir, "skin1_in_use", inUse(a, 1, font)) && save(dir, "skin2_in_use", inUse(b, 2, font)) &&
            save(dir, "skin2_carbon_detail", crop(b, 0, 0, 400, 220), false) &&
            save(dir, "font9x12", fontSpecimen(font)) && save(dir, "bigfont", bigFontSpecimen(bigFont));
 }

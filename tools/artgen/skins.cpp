@@ -246,7 +246,8 @@ struct Letters {
     }
 };
 
-// Small caption letters for the narrow song buttons: 5 x 7 and 4 x 5.
+// Small caption letters for the song buttons, 5 x 7: the Grunge plates and
+// the 9-row Carbon plates (7 rows inside the bevel) both take them whole.
 struct MiniGlyph {
     char ch;
     const char* rows[7];
@@ -257,21 +258,10 @@ constexpr MiniGlyph kSmall[] = {
     {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
     {'I', {"###", ".#.", ".#.", ".#.", ".#.", ".#.", "###"}},
     {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
-    {'1', {"..#", ".##", "#.#", "..#", "..#", "..#", "..#"}},
+    {'1', {".#.", "##.", ".#.", ".#.", ".#.", ".#.", "###"}},
     {'2', {".###.", "#...#", "....#", "..##.", ".#...", "#....", "#####"}},
     {'3', {"####.", "....#", "....#", ".###.", "....#", "....#", "####."}},
     {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
-};
-constexpr MiniGlyph kTiny[] = {
-    {'M', {"#...#", "##.##", "#.#.#", "#...#", "#...#"}},
-    {'U', {"#..#", "#..#", "#..#", "#..#", ".##."}},
-    {'S', {".###", "#...", ".##.", "...#", "###."}},
-    {'I', {"#", "#", "#", "#", "#"}},
-    {'C', {".###", "#...", "#...", "#...", ".###"}},
-    {'1', {".#", "##", ".#", ".#", ".#"}},
-    {'2', {"###.", "...#", ".##.", "#...", "####"}},
-    {'3', {"###.", "...#", ".##.", "...#", "###."}},
-    {'4', {"#..#", "#..#", "####", "...#", "...#"}},
 };
 
 // Ink mask of a caption, centred in the rectangle.
@@ -318,7 +308,7 @@ Mask miniMask(const MiniGlyph (&set)[N], int rows, const std::string& s) {
     int x = 0;
     for (char ch : s) {
         starts.push_back(x);
-        if (ch == ' ') { x += 2; continue; }
+        if (ch == ' ') { x += 3; continue; }
         for (const MiniGlyph& g : set)
             if (g.ch == ch) x += int(std::string(g.rows[0]).size()) + 1;
     }
@@ -679,7 +669,7 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
         // darkened corners round the plate off
         for (const auto& q : {std::pair{r.x0, r.y0}, std::pair{r.x1, r.y0}, std::pair{r.x0, r.y1}, std::pair{r.x1, r.y1}})
             c.scale(q.first, q.second, 0.45f);
-        const Mask m = b >= 7 ? miniMask(kTiny, 5, kButtonCaptions[b]) : captionMask(L, kButtonCaptions[b]);
+        const Mask m = b >= 7 ? miniMask(kSmall, 7, kButtonCaptions[b]) : captionMask(L, kButtonCaptions[b]);
         const int x0 = r.x0 + (r.x1 - r.x0 + 1 - m.w) / 2, y0 = r.y0 + (r.y1 - r.y0 + 1 - m.h) / 2;
         engravedText(c, m, x0, y0, face, 46);
     }

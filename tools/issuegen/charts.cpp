@@ -240,7 +240,17 @@ Expander makeExpander(const ReleaseDb& db) {
                 int y = now.year, m = now.month;
                 for (int k = 0; k < n; ++k) {
                     if (--m == 0) m = 12, --y;
-                    const auto month = rankWindow(db, monthStart(y, m), monthEnd(y, m), 2);
+                    // The winner as its own issue printed it: the month up to
+                    // that issue's release date. A later correction or a late
+                    // release does not reprint an old chart.
+                    Date printed;
+                    if (!printedDate(db, y, m, printed)) {
+                        error = "the database gives no release date for the issue of " + std::string(monthName(m)) +
+                                " " + std::to_string(y) + " (a line \"past " +
+                                std::to_string(db.issue - (now.year - y) * 12 - (now.month - m)) + " YYYY-MM-DD\")";
+                        return false;
+                    }
+                    const auto month = rankWindow(db, monthStart(y, m), printed, 2);
                     Builder b;
                     b.put("  ", '1');
                     b.put(std::string(monthName(m)) + " " + std::to_string(y) + " ", 'P');

@@ -139,6 +139,9 @@ std::string htmlLabel(const std::string& label) {
     return html(s);
 }
 
+// Every article leads back to the menus at the top of the page.
+const char* const kBackLink = "<a class=\"back\" href=\"#menus\">&#8593; back to the menus</a>";
+
 }  // namespace
 
 std::string emitHtml(const Issue& issue) {
@@ -153,8 +156,14 @@ std::string emitHtml(const Issue& issue) {
            "nav{display:flex;gap:3em;flex-wrap:wrap}nav h3{color:#8cbeff;font-size:1em}\n"
            "nav a{color:#fff;text-decoration:none}nav a:hover{text-decoration:underline}\n"
            "nav li.off a{color:#777}\n"
+           "a.back{color:#8cbeff;font-size:.8em;text-decoration:none}a.back:hover{text-decoration:underline}\n"
+           "h2 a.back{float:right;font-weight:normal}\n"
            ".page{background:#000;display:inline-block;padding:.5em 1em}\n"
-           ".l{white-space:pre;height:1.25em;line-height:1.25em;width:80ch;background-repeat:no-repeat;"
+           // Box drawing and blocks of DejaVu Sans Mono reach 1.19 em from the
+           // lowest to the highest pixel and overhang their advance: rows 18 px
+           // apart at 16 px, with no letter spacing, let them join without gaps.
+           ".page{font-size:16px;letter-spacing:0;font-kerning:none;font-variant-ligatures:none}\n"
+           ".l{white-space:pre;height:18px;line-height:18px;width:80ch;background-repeat:no-repeat;"
            "background-position:center;background-size:100% 3px}\n"
            ".f1{font-weight:bold}.f2{font-weight:normal;opacity:.92}\n";
     for (int i = 1; i <= 31; ++i) out += ".c" + std::to_string(i) + "{color:" + cssColour(i) + "}";
@@ -165,7 +174,7 @@ std::string emitHtml(const Issue& issue) {
         out += ".b" + std::to_string(b) + "{background-image:linear-gradient(" + kBand[b - 1] + "," + kBand[b - 1] +
                ")}\n";
     out += ".b8{background-image:linear-gradient(to right,#ff5050,#fff050,#5ae65a,#50f0f0,#5a78ff,#f05af0,#ff5050)}\n"
-           "</style>\n</head>\n<body>\n<h1>" + html(f.readerTitle) + "</h1>\n<p>Released on 24-05-2010.</p>\n<nav>\n";
+           "</style>\n</head>\n<body>\n<h1>" + html(f.readerTitle) + "</h1>\n<p>Released on 24-05-2010.</p>\n<nav id=\"menus\">\n";
 
     auto entry = [&](int d) {
         out += std::string("<li") + (f.menuEnabled[d] ? "" : " class=\"off\"") + "><a href=\"#slot" +
@@ -185,7 +194,7 @@ std::string emitHtml(const Issue& issue) {
     static constexpr int kOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 14, 15, 16, 12, 10};
     for (int d : kOrder) {
         const auto& lines = issue.slots[d].lines;
-        out += "<section id=\"slot" + std::to_string(d) + "\">\n<h2>" + htmlLabel(f.menuLabel[d]) +
+        out += "<section id=\"slot" + std::to_string(d) + "\">\n<h2>" + htmlLabel(f.menuLabel[d]) + kBackLink +
                "</h2>\n<div class=\"page\">\n";
         for (std::size_t l = 0; l + 1 < lines.size(); ++l) {
             const ArticleLine& a = lines[l];
@@ -207,7 +216,7 @@ std::string emitHtml(const Issue& issue) {
             }
             out += "</div>\n";
         }
-        out += "</div>\n</section>\n";
+        out += std::string("</div>\n<p>") + kBackLink + "</p>\n</section>\n";
     }
     out += "</body>\n</html>\n";
     return out;

@@ -57,7 +57,13 @@ bool credit(const Credits& c, const std::string& key, std::string& value, std::s
     return true;
 }
 
-// Replaces {key} by the credit value.
+std::string capitals(std::string s) {
+    for (char& ch : s)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return s;
+}
+
+// Replaces {key} by the credit value, {key:caps} by the value in capitals.
 bool expand(std::string_view s, const Credits& c, std::string& out, std::string& error) {
     out.clear();
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -70,9 +76,11 @@ bool expand(std::string_view s, const Credits& c, std::string& out, std::string&
             error = "unclosed {";
             return false;
         }
-        std::string value;
-        if (!credit(c, std::string(s.substr(i + 1, close - i - 1)), value, error)) return false;
-        out += value;
+        std::string key(s.substr(i + 1, close - i - 1)), value;
+        const bool caps = key.size() > 5 && key.compare(key.size() - 5, 5, ":caps") == 0;
+        if (caps) key.resize(key.size() - 5);
+        if (!credit(c, key, value, error)) return false;
+        out += caps ? capitals(value) : value;
         i = close;
     }
     return true;
@@ -123,6 +131,8 @@ bool expectedFixedStrings(const Credits& c, FixedStrings& out, std::string& erro
     out.tickerText[5] = lead;
     std::string sid, replay;
     if (!credit(c, "sid.composer", sid, error) || !credit(c, "sid.replay", replay, error)) return false;
+    sid = capitals(sid);
+    replay = capitals(replay);
     out.introScroller = std::string(66, ' ') +
         "a     ** WELCOME **        ---------------------------------------------- " +
         "aTHE QUORVELINE CHARTS 42" +
@@ -249,6 +259,7 @@ bool parseFixedStrings(const std::string& file, std::string_view text, const Cre
         } else if (key == "scroller") {
             if (!needQuoted()) continue;
             scroller += expanded;
+            out.scrollerPieces.push_back({expanded, lineNo});
             if (scrollerLine == 0) scrollerLine = lineNo;
             // Each piece must continue the expected scroller where the previous ones ended.
             const std::string& all = want.introScroller;

@@ -7,8 +7,10 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/issuegen/diag.h"
+#include "tools/issuegen/scroller.h"
 
 namespace issuegen {
 
@@ -23,6 +25,7 @@ struct FixedStrings {
     std::string tickerText[6];
     std::string introLines[10];
     std::string introScroller;
+    std::vector<ScrollerPiece> scrollerPieces;  // as written, for the checks against the intro font
 };
 
 // The strings as they must read, given the credits.
@@ -37,6 +40,8 @@ bool expectedFixedStrings(const Credits& credits, FixedStrings& out, std::string
 //   intro N = "TEXT"               N = 1..9
 //   scroller lead = SPACES
 //   scroller = "PIECE"             pieces in order, {key} inserts a credit
+// {key:caps} inserts the credit in capitals (the scroller's names: a
+// lower-case "a" would hold the scroller).
 // Values keep every space between the quotes.
 bool parseFixedStrings(const std::string& file, std::string_view text, const Credits& credits,
                        FixedStrings& out, Diagnostics& diags);

@@ -59,7 +59,12 @@ bool generateIssue(const SourcePaths& paths, ReleaseDb& db, Issue& issue, Diagno
     if (!readFile(paths.creditsFile, text)) diags.push_back({paths.creditsFile, 0, "cannot read"});
     else parseCredits(paths.creditsFile, text, credits, diags);
     if (!readFile(paths.fixedFile, text)) diags.push_back({paths.fixedFile, 0, "cannot read"});
-    else parseFixedStrings(paths.fixedFile, text, credits, issue.strings, diags);
+    else if (parseFixedStrings(paths.fixedFile, text, credits, issue.strings, diags)) {
+        IntroGlyphs glyphs;
+        if (!readFile(paths.introFontFile, text)) diags.push_back({paths.introFontFile, 0, "cannot read"});
+        else if (readIntroGlyphs(paths.introFontFile, text, glyphs, diags))
+            checkScrollerPieces(paths.fixedFile, issue.strings.scrollerPieces, glyphs, diags);
+    }
     bool haveDb = false;
     if (!readFile(paths.dbFile, text)) diags.push_back({paths.dbFile, 0, "cannot read"});
     else haveDb = parseReleaseDb(paths.dbFile, text, db, diags);

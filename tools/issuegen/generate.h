@@ -14,6 +14,7 @@ struct SourcePaths {
     std::string dbFile;    // issue/db/releases.txt
     std::string fixedFile; // issue/fixed.txt
     std::string creditsFile;
+    std::string introFontFile;  // assets/art/bigfont.txt: the glyphs the scroller can draw
 };
 
 // Checks across slots: slot 15 names every song title and composer of the

@@ -1,6 +1,6 @@
 // issuegen: builds the compiled-in issue and its HTML edition.
-//   issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE OUT_CPP OUT_HTML
-//   issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE --dump SLOT
+//   issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT OUT_CPP OUT_HTML
+//   issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT --dump SLOT
 // The second form prints one article as plain text with its line numbers.
 // Prints every problem as file:line: message and exits with status 1 when
 // there is any; the outputs are written only for a clean issue.
@@ -22,11 +22,11 @@ bool writeFile(const char* path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7) {
-        std::fprintf(stderr, "usage: issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE OUT_CPP OUT_HTML\n");
+    if (argc != 8) {
+        std::fprintf(stderr, "usage: issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT OUT_CPP OUT_HTML\n");
         return 2;
     }
-    issuegen::SourcePaths paths{argv[1], argv[2], argv[3], argv[4]};
+    issuegen::SourcePaths paths{argv[1], argv[2], argv[3], argv[4], argv[5]};
     issuegen::ReleaseDb db;
     static issuegen::Issue issue;
     issuegen::Diagnostics diags;
@@ -35,10 +35,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "issuegen: %zu problem(s), issue not written\n", diags.size());
         return 1;
     }
-    if (std::string(argv[5]) == "--dump") {
+    if (std::string(argv[6]) == "--dump") {
         long long slot = 0;
-        if (!source::parseInt(argv[6], 1, issuegen::kSlotCount, slot)) {
-            std::fprintf(stderr, "issuegen: --dump needs a slot number 1..%d, not '%s'\n", issuegen::kSlotCount, argv[6]);
+        if (!source::parseInt(argv[7], 1, issuegen::kSlotCount, slot)) {
+            std::fprintf(stderr, "issuegen: --dump needs a slot number 1..%d, not '%s'\n", issuegen::kSlotCount, argv[7]);
             return 2;
         }
         const auto& lines = issue.slots[slot].lines;
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (!writeFile(argv[5], issuegen::emitCpp(issue)) || !writeFile(argv[6], issuegen::emitHtml(issue))) {
+    if (!writeFile(argv[6], issuegen::emitCpp(issue)) || !writeFile(argv[7], issuegen::emitHtml(issue))) {
         std::fprintf(stderr, "issuegen: the issue is not written\n");
         return 1;
     }

@@ -16,6 +16,9 @@ constexpr int kRequired[kSlotCount + 1] = {0,  33, 31, 62, 1310, 47, 35, 23, 181
 // The most empty lines one %blank gives.
 constexpr int kMaxBlankLines = 5000;
 
+// The band of the empty lines above and below a heading (blue).
+const char* const kHeadingRule = "4";
+
 bool parseCount(std::string_view s, int lo, int hi, int& value) {
     int v = 0;
     if (!parseDecimal(s, 6, v) || v < lo || v > hi) return false;
@@ -45,6 +48,8 @@ bool placed(std::string_view markup, int align, char colour, char face, ArticleL
     line.band = "0";
     return true;
 }
+
+bool isBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 }  // namespace
 
@@ -274,10 +279,12 @@ bool parseSlotSource(const std::string& file, std::string_view source, int slot,
             h.text = std::string(indent, ' ') + text;
             h.colours.assign(kColumns, 'S');
             h.faces.assign(kColumns, '2');
-            h.band = "4";
-            lines.push_back(standardLine({}, "2"));
+            // The heading's own line stays plain: a rule through it would strike
+            // out the thin letters. The rules frame it on the empty lines around.
+            h.band = "0";
+            lines.push_back(standardLine({}, kHeadingRule));
             lines.push_back(std::move(h));
-            lines.push_back(standardLine({}, "2"));
+            lines.push_back(standardLine({}, kHeadingRule));
         } else if (name == "rule") {
             int n = 0;
             if (!parseCount(args, 1, 8, n)) {
@@ -342,6 +349,13 @@ bool parseSlotSource(const std::string& file, std::string_view source, int slot,
         for (int i = 0; i < 2 && i + 1 < static_cast<int>(out.lines.size()); ++i)
             if (!out.lines[i].text.empty())
                 fail(out.origin[i], "article line " + std::to_string(i) + " must be empty (the view clips the first two lines)");
+        // A scrolling article ends with its last line one row below the clip
+        // (the arrow keys leave the view 12 pixels down), so that line must be empty.
+        const int last = static_cast<int>(out.lines.size()) - 2;
+        if (last >= kViewRows && !isBlank(out.lines[last].text))
+            fail(out.origin[last], "article line " + std::to_string(last) +
+                                       " is the last line of an article longer than 32 lines and is never fully "
+                                       "visible at the end of a scroll: leave it empty");
     }
     return diags.size() == before;
 }

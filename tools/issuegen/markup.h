@@ -13,6 +13,9 @@ namespace issuegen {
 
 constexpr int kSlotCount = 20;
 constexpr int kColumns = 80;
+// An article of more lines than this scrolls; one of at most this many is
+// shown whole.
+constexpr int kViewRows = 32;
 
 struct ArticleLine {
     std::string text;     // code page 437 bytes

@@ -1,5 +1,10 @@
 #include "tools/issuegen/releasedb.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+
 #include "tools/issuegen/cp437.h"
 #include "tools/issuegen/text.h"
 
@@ -52,7 +57,208 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
     return parts;
 }
 
+const char* const kWeekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+
+std::string isoDate(const Date& d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return buf;
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// A version word of a tool title: "1.0", "2.1b", "v3".
+bool isVersion(std::string_view w) {
+    if (!w.empty() && (w[0] == 'v' || w[0] == 'V')) w.remove_prefix(1);
+    if (w.empty() || w[0] < '0' || w[0] > '9') return false;
+    if (w.back() >= 'a' && w.back() <= 'z') w.remove_suffix(1);
+    for (char c : w)
+        if ((c < '0' || c > '9') && c != '.') return false;
+    return w.back() != '.';
+}
+
+// The name of a tool without its version: "Tracksmith 2.1" -> "tracksmith".
+std::string toolName(std::string_view title) {
+    const std::size_t sp = title.rfind(' ');
+    if (sp != std::string_view::npos && isVersion(title.substr(sp + 1))) title = trim(title.substr(0, sp));
+    return lower(title);
+}
+
+// The value of a roman numeral of I to XXX, 0 when w is none.
+int romanValue(std::string_view w) {
+    static const char* const numerals[] = {"i",   "ii",   "iii",  "iv",  "v",   "vi",   "vii",   "viii",
+                                           "ix",  "x",    "xi",   "xii", "xiii", "xiv", "xv",    "xvi",
+                                           "xvii", "xviii", "xix", "xx"};
+    for (int k = 0; k < 20; ++k)
+        if (w == numerals[k]) return k + 1;
+    return 0;
+}
+
+// A title as compared for duplicates: lower case, a closing roman numeral
+// read as its number, a closing 1 dropped ("Sandstorm II" = "Sandstorm 2",
+// "Sandstorm I" = "Sandstorm").
+std::string sameTitleKey(std::string_view title) {
+    std::string t = lower(title);
+    const std::size_t sp = t.rfind(' ');
+    if (sp == std::string::npos) return t;
+    std::string last = t.substr(sp + 1);
+    if (const int v = romanValue(last)) last = std::to_string(v);
+    return last == "1" ? t.substr(0, sp) : t.substr(0, sp + 1) + last;
+}
+
+std::string ordinal(int p) {
+    const char* suffix = "th";
+    if (p % 10 == 1 && p % 100 != 11) suffix = "st";
+    if (p % 10 == 2 && p % 100 != 12) suffix = "nd";
+    if (p % 10 == 3 && p % 100 != 13) suffix = "rd";
+    return std::to_string(p) + suffix;
+}
+
+using Fail = std::function<void(int, std::string)>;
+
+// Every entry of a party falls on one weekend, Friday to Sunday.
+void checkPartyWeekends(const ReleaseDb& db, const Fail& fail) {
+    struct First {
+        const Release* release;
+        int friday;
+    };
+    std::map<std::string, First> parties;
+    for (const Group& g : db.groups)
+        for (const Release& r : g.releases) {
+            if (r.party.empty()) continue;
+            const int wd = weekday(r.date);
+            if (wd < 4) {
+                fail(r.sourceLine, r.party + " entry dated " + isoDate(r.date) + ", a " + kWeekdays[wd] +
+                                       ": a party runs from Friday to Sunday");
+                continue;
+            }
+            const int friday = dayNumber(r.date) - (wd - 4);
+            const auto [it, fresh] = parties.try_emplace(r.party, First{&r, friday});
+            if (!fresh && it->second.friday != friday)
+                fail(r.sourceLine, r.party + " entry dated " + isoDate(r.date) + ", another weekend than its entry at line " +
+                                       std::to_string(it->second.release->sourceLine) + " (" +
+                                       isoDate(it->second.release->date) + "): a party has one weekend");
+        }
+}
+
+// A competition is one kind at one party. Its places lie within its number
+// of entries, and where results were published (any entry placed) the
+// podium is complete: 1st, 2nd and 3rd, as far as there are entries, a
+// shared place standing in for the places it covers (1, 2, 2 has no 3rd).
+void checkCompetitions(const ReleaseDb& db, const Fail& fail) {
+    struct Competition {
+        std::vector<const Release*> entries;
+    };
+    std::map<std::pair<std::string, int>, Competition> competitions;
+    for (const Group& g : db.groups)
+        for (const Release& r : g.releases)
+            if (!r.party.empty()) competitions[{r.party, static_cast<int>(r.kind)}].entries.push_back(&r);
+    for (const auto& [key, c] : competitions) {
+        const std::string name = std::string(kindName(static_cast<Kind>(key.second))) + " competition of " + key.first;
+        const int n = static_cast<int>(c.entries.size());
+        std::vector<int> places;
+        const Release* first = c.entries.front();
+        for (const Release* r : c.entries) {
+            if (r->sourceLine < first->sourceLine) first = r;
+            if (r->placing == 0) continue;
+            places.push_back(r->placing);
+            if (r->placing > n)
+                fail(r->sourceLine, "placed " + ordinal(r->placing) + " in the " + name + ", which has " +
+                                        std::to_string(n) + (n == 1 ? " entry" : " entries"));
+        }
+        if (places.empty()) continue;
+        for (int p = 1; p <= std::min(3, n); ++p) {
+            const int above = static_cast<int>(std::count_if(places.begin(), places.end(), [&](int q) { return q < p; }));
+            const bool held = std::find(places.begin(), places.end(), p) != places.end();
+            if (!held && above < p) {
+                fail(first->sourceLine, "the " + name + " has results but no " + ordinal(p) +
+                                            " place: give the whole podium or no placings at all");
+                break;
+            }
+        }
+    }
+}
+
+// A tool and all its versions belong to one group.
+void checkToolOwners(const ReleaseDb& db, const Fail& fail) {
+    struct Owner {
+        const Group* group;
+        const Release* release;
+    };
+    std::map<std::string, Owner> owners;
+    for (const Group& g : db.groups)
+        for (const Release& r : g.releases) {
+            if (r.kind != Kind::Tool) continue;
+            const auto [it, fresh] = owners.try_emplace(toolName(r.title), Owner{&g, &r});
+            if (!fresh && it->second.group != &g)
+                fail(r.sourceLine, "the tool \"" + r.title + "\" is " + it->second.group->name + "'s (\"" +
+                                       it->second.release->title + "\", line " +
+                                       std::to_string(it->second.release->sourceLine) +
+                                       "): a tool and its versions have one owner");
+        }
+}
+
+// No release twice: not within a group under two spellings, not under two
+// groups on the same day.
+void checkDuplicates(const ReleaseDb& db, const Fail& fail) {
+    std::map<std::string, const Release*> sameDay;
+    for (const Group& g : db.groups) {
+        std::map<std::string, const Release*> titles;
+        for (const Release& r : g.releases) {
+            const std::string key = sameTitleKey(r.title);
+            const auto [it, fresh] = titles.try_emplace(key, &r);
+            if (!fresh) {
+                fail(r.sourceLine, "\"" + r.title + "\" repeats \"" + it->second->title + "\" of " + g.name + " (line " +
+                                       std::to_string(it->second->sourceLine) + ")");
+                continue;
+            }
+            const auto [day, freshDay] = sameDay.try_emplace(key + "|" + isoDate(r.date), &r);
+            if (!freshDay)
+                fail(r.sourceLine, "\"" + r.title + "\" of " + isoDate(r.date) + " is listed at line " +
+                                       std::to_string(day->second->sourceLine) +
+                                       " already: a release belongs to one group");
+        }
+    }
+}
+
+// How many months month (y, m) lies before the month of date d.
+int monthsBefore(const Date& d, int y, int m) { return (d.year - y) * 12 + (d.month - m); }
+
 }  // namespace
+
+int dayNumber(const Date& d) {
+    // Days from civil: the proleptic Gregorian calendar, 1970-01-01 = 0.
+    const int y = d.year - (d.month <= 2 ? 1 : 0);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (d.month + (d.month > 2 ? -3 : 9)) + 2) / 5 + d.day - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+int weekday(const Date& d) {
+    const int n = dayNumber(d);  // 1970-01-01 was a Thursday
+    return ((n % 7) + 7 + 3) % 7;
+}
+
+bool printedDate(const ReleaseDb& db, int y, int m, Date& date) {
+    const int back = monthsBefore(db.issueDate, y, m);
+    const int number = db.issue - back;
+    if (back == 0) date = db.issueDate;
+    else if (number == db.previousIssue) date = db.previousDate;
+    else {
+        const auto it = std::find_if(db.past.begin(), db.past.end(),
+                                     [&](const PrintedIssue& p) { return p.number == number; });
+        if (it == db.past.end()) return false;
+        date = it->date;
+    }
+    return true;
+}
 
 int basePoints(Kind kind) {
     switch (kind) {
@@ -114,6 +320,19 @@ bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& d
             }
             if (words[0] == "issue") db.issue = number, db.issueDate = d;
             else db.previousIssue = number, db.previousDate = d;
+        } else if (l.rfind("past ", 0) == 0) {
+            const auto words = split(l, ' ');
+            PrintedIssue p;
+            p.sourceLine = lineNo;
+            if (words.size() != 3 || !parseInt(words[1], p.number) || p.number < 1 || !parseDate(words[2], p.date)) {
+                fail(lineNo, "expected \"past NUMBER YYYY-MM-DD\"");
+                continue;
+            }
+            for (const PrintedIssue& other : db.past)
+                if (other.number == p.number)
+                    fail(lineNo, "issue " + std::to_string(p.number) + " already dated at line " +
+                                     std::to_string(other.sourceLine));
+            db.past.push_back(p);
         } else if (l.rfind("start ", 0) == 0) {
             if (!parseDate(l.substr(6), db.start)) fail(lineNo, "expected \"start YYYY-MM-DD\"");
         } else if (l.rfind("group ", 0) == 0) {
@@ -174,7 +393,7 @@ bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& d
             }
             db.groups.back().releases.push_back(std::move(r));
         } else {
-            fail(lineNo, "unrecognised line (expected issue, previous, start, group, members or a release)");
+            fail(lineNo, "unrecognised line (expected issue, previous, past, start, group, members or a release)");
         }
     }
     if (db.issue == 0) fail(0, "missing \"issue NUMBER DATE\" line");
@@ -182,12 +401,33 @@ bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& d
     if (db.start.year == 0) fail(0, "missing \"start DATE\" line");
     if (diags.size() == before) {
         if (db.previousDate.key() >= db.issueDate.key()) fail(0, "the previous issue must be older than this one");
+        // Each issue is released within its own month, one month after the
+        // one before it.
+        for (const PrintedIssue& p : db.past) {
+            const int back = db.issue - p.number;
+            int y = db.issueDate.year, m = db.issueDate.month - back;
+            while (m < 1) m += 12, --y;
+            if (p.number >= db.previousIssue)
+                fail(p.sourceLine, "a past issue is older than the previous one, " + std::to_string(db.previousIssue));
+            else if (p.date.year != y || p.date.month != m)
+                fail(p.sourceLine, "issue " + std::to_string(p.number) + " carries the chart of " + monthName(m) + " " +
+                                       std::to_string(y) + " and is released in that month");
+        }
         for (const Group& g : db.groups) {
             if (g.releases.empty()) fail(g.sourceLine, "group \"" + g.name + "\" has no releases");
             for (const Release& r : g.releases)
                 if (r.date.key() < db.start.key() || r.date.key() > db.issueDate.key())
                     fail(r.sourceLine, "release dated outside the charts' range (start to this issue's date)");
         }
+    }
+    if (diags.size() == before) {
+        const Fail f = fail;
+        checkPartyWeekends(db, f);
+        checkCompetitions(db, f);
+        checkToolOwners(db, f);
+        checkDuplicates(db, f);
+        std::stable_sort(diags.begin() + static_cast<std::ptrdiff_t>(before), diags.end(),
+                         [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
     }
     return diags.size() == before;
 }

@@ -5,6 +5,8 @@
 //   issue 42 2010-05-24        this issue's number and release date
 //   previous 41 2010-04-24     the previous issue, whose charts give the movements
 //   start 2004-01-01           first day the charts count
+//   past 40 2010-03-26         an earlier issue's release date (its charts'
+//                              cut-off), one line per issue
 //   group NAME                 starts a group; its releases follow
 //   members A, B, C            the group's members (optional)
 //   DATE | KIND | TITLE [| PARTY [| PLACING]]
@@ -43,19 +45,42 @@ struct Group {
     int sourceLine = 0;
 };
 
+// One issue as it was released: its number and its release date, the last
+// day its charts counted.
+struct PrintedIssue {
+    int number = 0;
+    Date date;
+    int sourceLine = 0;
+};
+
 struct ReleaseDb {
     int issue = 0;
     Date issueDate;
     int previousIssue = 0;
     Date previousDate;
     Date start;
+    std::vector<PrintedIssue> past;  // earlier issues before the previous one, as listed
     std::vector<Group> groups;
 };
+
+// The release date of the issue that printed the chart of month m of year y
+// (this issue, the previous one or one of the past lines); false when the
+// database does not know it.
+bool printedDate(const ReleaseDb& db, int y, int m, Date& date);
+
+// Day number of a date (days since 1970-01-01) and its weekday, 0 = Monday.
+int dayNumber(const Date& d);
+int weekday(const Date& d);
 
 constexpr std::size_t kMaxGroupName = 24;
 constexpr std::size_t kMaxTitle = 28;
 constexpr std::size_t kMaxParty = 20;
 
+// Reads the database and checks it: the format and ranges first, then what
+// a real scene's list cannot hold (a party entry off its Friday-to-Sunday
+// weekend, a placing beyond its competition's entries, results without a
+// full podium, a tool under two groups, a release twice). Every problem is
+// one diagnostic with its line; false when there is any.
 bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& db, Diagnostics& diags);
 
 // Scoring: base points per kind, placing bonus, points of one release.

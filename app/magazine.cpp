@@ -34,16 +34,16 @@ void enterReader() {
 void shutDown() {
     stopSong();
     freeSong();
-    platform().closeWindow();
+    display::platform().closeWindow();
 }
 
-int runMagazine() {
+int runMagazine(const RunOptions& options) {
     startUp();
-    if (!platform().openWindow(kWindowTitle, kScreenWidth, kScreenHeight)) return -1;
-    platform().hideSystemPointer();
+    if (!display::platform().openWindow(kWindowTitle, kScreenWidth, kScreenHeight)) return -1;
+    display::platform().hideSystemPointer();
     dimensionStars();
 
-    runIntro();
+    if (options.intro) runIntro();
     enterReader();
     while (readerFrame()) {
     }

@@ -3,9 +3,14 @@
 
 constexpr const char* kWindowTitle = "CODED BY FENWRIGHT :-)";
 
+// What a run leaves out.
+struct RunOptions {
+    bool intro = true;  // false: straight to the reader
+};
+
 // Returns the process exit status: 0 after Escape or QUIT, -1 when the
 // display cannot be opened.
-int runMagazine();
+int runMagazine(const RunOptions& options = {});
 
 // The steps of a run, for harnesses that drive the reader themselves.
 // Start-up: content, font, skins, pointer, buttons, bars, module sizes.

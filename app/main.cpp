@@ -1,12 +1,83 @@
-// The magazine on the desktop.
+// The magazine on the desktop, and its command line.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "app/magazine.h"
 #include "display/platform.h"
 #include "display/sdl_platform.h"
+#include "intro/intro.h"
 
-int main() {
-    SdlPlatform sdl;
-    setPlatform(&sdl);
-    const int status = runMagazine();
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: quorveline [OPTION]...\n"
+    "The Quorveline Charts, issue 42: a charts disk magazine with its intro.\n"
+    "\n"
+    "  --window      an 800 x 600 window instead of full screen; its close\n"
+    "                button and Alt+F4 end the program\n"
+    "  --tune N      start the intro with tune N (1 to 12) instead of a random one\n"
+    "  --no-intro    go straight to the reader\n"
+    "  --help        show this text and exit\n"
+    "  --version     show the version and exit\n"
+    "\n"
+    "Intro: F1 to F12 pick a tune; Escape or a click leaves it.\n"
+    "Reader: Escape or QUIT ends the program; F1 and F2 switch the skin.\n";
+
+int usageError(const char* format, const char* what) {
+    std::fprintf(stderr, "quorveline: ");
+    std::fprintf(stderr, format, what);
+    std::fprintf(stderr, "\n%s", kHelp);
+    return 2;
+}
+
+// 1..12, or 0 when text is not such a number.
+int tuneNumber(const char* text) {
+    if (text == nullptr || text[0] < '0' || text[0] > '9' || std::strlen(text) > 2) return 0;
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    return (*end == '\0' && n >= 1 && n <= 12) ? static_cast<int>(n) : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    display::SdlOptions display;
+    RunOptions run;
+    int tune = 0;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (std::strcmp(arg, "--version") == 0) {
+            std::printf("quorveline %s\n", QUORVELINE_VERSION);
+            return 0;
+        }
+        if (std::strcmp(arg, "--window") == 0) {
+            display.windowed = true;
+        } else if (std::strcmp(arg, "--no-intro") == 0) {
+            run.intro = false;
+        } else if (std::strcmp(arg, "--tune") == 0 || std::strncmp(arg, "--tune=", 7) == 0) {
+            const char* value = arg[6] == '=' ? arg + 7 : (i + 1 < argc ? argv[++i] : nullptr);
+            tune = tuneNumber(value);
+            if (tune == 0)
+                return usageError(value == nullptr ? "--tune needs a number from 1 to 12%s"
+                                                   : "--tune needs a number from 1 to 12, not '%s'",
+                                  value == nullptr ? "" : value);
+        } else if (arg[0] == '-') {
+            return usageError("unknown option '%s'", arg);
+        } else {
+            return usageError("unexpected argument '%s'", arg);
+        }
+    }
+
+    display::SdlPlatform sdl(display);
+    display::setPlatform(&sdl);
+    chooseFirstTune(tune);
+    const int status = runMagazine(run);
+    if (status == -1) std::fprintf(stderr, "quorveline: cannot open the display: %s\n", sdl.windowError());
     sdl.shutdown();
     return status == -1 ? 255 : status;
 }

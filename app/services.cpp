@@ -11,11 +11,11 @@ namespace {
 std::uint32_t randomState = 1;
 }  // namespace
 
-double clockSeconds() { return platform().clockSeconds(); }
+double clockSeconds() { return display::platform().clockSeconds(); }
 
 void sleepMs(int n) {
     if (n < 1) return;
-    platform().sleepMs(n);
+    display::platform().sleepMs(n);
 }
 
 double randomUnit() {
@@ -28,7 +28,15 @@ void seedRandom(double x) {
     // The integer part, kept to 32 bits.
     const double whole = x < 0 ? -static_cast<double>(static_cast<std::int64_t>(-x))
                                : static_cast<double>(static_cast<std::int64_t>(x));
-    randomState = static_cast<std::uint32_t>(static_cast<std::int64_t>(whole));
+    std::uint32_t h = static_cast<std::uint32_t>(static_cast<std::int64_t>(whole));
+    // Mixed before it becomes the state: the first values after seeding with
+    // neighbouring seconds are then unrelated, not a slowly growing series.
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    randomState = h;
 }
 
 void fillBarRowColours() {

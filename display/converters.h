@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace display {
+
 // Converts count source words into count display pixels at destination.
 using PixelConverter = void (*)(const std::uint32_t* source, std::uint8_t* destination, int count);
 
@@ -19,3 +21,5 @@ void convertRgb565(const std::uint32_t* source, std::uint8_t* destination, int c
 void convertBgr565(const std::uint32_t* source, std::uint8_t* destination, int count);    // 6
 void convertXrgb1555(const std::uint32_t* source, std::uint8_t* destination, int count);  // 7
 void convertXbgr1555(const std::uint32_t* source, std::uint8_t* destination, int count);  // 8
+
+}  // namespace display

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+namespace display {
+
 namespace {
 constexpr int kTimelineRate = 44100;
 }
@@ -29,8 +31,8 @@ void HeadlessPlatform::apply(const InputEvent& e) {
         pointerX_ = e.x & 0xFFFF;
         pointerY_ = e.y & 0xFFFF;
         break;
-    case InputEvent::Type::ButtonDown: button_ = 1; break;
-    case InputEvent::Type::ButtonUp: button_ = 0; break;
+    case InputEvent::Type::ButtonDown: button_.buttonDown(); break;
+    case InputEvent::Type::ButtonUp: button_.buttonUp(); break;
     case InputEvent::Type::Wheel:
         // The running total stops at the ends of the int range.
         wheel_ = static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(wheel_) + e.notches,
@@ -54,22 +56,38 @@ std::int64_t HeadlessPlatform::timelineSample() const {
     return static_cast<std::int64_t>(std::floor(now_ * kTimelineRate + 1e-9));
 }
 
+// Asks the device for its next block, as a real device does when playback
+// reaches the end of the previous one.
+void HeadlessPlatform::pull(Device& d) {
+    const int n = d.request.bufferSamples;
+    d.chunk.assign(static_cast<std::size_t>(n), 0);
+    d.request.callback(d.request.user, d.chunk.data(), n);
+    d.delivered += n;
+}
+
+// Mixes the device's samples up to timeline sample upTo (exclusive) into the
+// recording. Only the last block pulled can still hold unrecorded samples.
+void HeadlessPlatform::record(Device& d, std::int64_t upTo) {
+    const std::int64_t chunkStart = d.startSample + d.delivered - static_cast<std::int64_t>(d.chunk.size());
+    const std::int64_t from = std::max(d.startSample + d.recorded, chunkStart);
+    const std::int64_t to = std::min(upTo, d.startSample + d.delivered);
+    if (to <= from) return;
+    if (captureAudio) {
+        if (audio_.size() < static_cast<std::size_t>(to)) audio_.resize(static_cast<std::size_t>(to), 0);
+        for (std::int64_t t = from; t < to; ++t)
+            audio_[static_cast<std::size_t>(t)] += d.chunk[static_cast<std::size_t>(t - chunkStart)];
+    }
+    d.recorded = to - d.startSample;
+}
+
 void HeadlessPlatform::pumpAudio() {
     const std::int64_t nowSample = timelineSample();
     for (Device& d : devices_) {
         if (!d.resumed || d.request.callback == nullptr || d.request.bufferSamples <= 0) continue;
-        // Like a real device, the next block is asked for as soon as playback
-        // reaches the end of the previous one.
+        record(d, nowSample);
         while (d.startSample + d.delivered <= nowSample) {
-            const int n = d.request.bufferSamples;
-            d.chunk.assign(static_cast<std::size_t>(n), 0);
-            d.request.callback(d.request.user, d.chunk.data(), n);
-            if (captureAudio) {
-                const std::int64_t at = d.startSample + d.delivered;
-                if (audio_.size() < static_cast<std::size_t>(at + n)) audio_.resize(static_cast<std::size_t>(at + n), 0);
-                for (int i = 0; i < n; ++i) audio_[static_cast<std::size_t>(at + i)] += d.chunk[static_cast<std::size_t>(i)];
-            }
-            d.delivered += n;
+            pull(d);
+            record(d, nowSample);
         }
     }
 }
@@ -103,6 +121,7 @@ bool HeadlessPlatform::presentFrame(const std::uint32_t* frame) {
         }
     }
     ++frames_;
+    button_.newFrame();
     applyUpTo(frames_);
     if (onFrame && open_) onFrame(frames_, frame);
     advance(frameSeconds_);
@@ -142,8 +161,33 @@ void HeadlessPlatform::resumeAudio(int handle) {
 }
 
 void HeadlessPlatform::closeAudio(int handle) {
-    devices_.erase(std::remove_if(devices_.begin(), devices_.end(), [&](const Device& d) { return d.handle == handle; }),
-                   devices_.end());
+    Device* d = find(handle);
+    if (d == nullptr) return;
+    if (d->resumed && d->request.callback != nullptr && d->request.bufferSamples > 0) {
+        const std::int64_t nowSample = timelineSample();
+        record(*d, nowSample);
+        // What the device would have played next fades out; nothing after it.
+        const int fade = std::max(0, d->request.fadeOutSamples);
+        if (fade > 0) {
+            std::vector<std::int16_t> tail;
+            tail.reserve(static_cast<std::size_t>(fade));
+            std::int64_t t = d->startSample + d->recorded;
+            while (static_cast<int>(tail.size()) < fade) {
+                if (t >= d->startSample + d->delivered) pull(*d);
+                const std::int64_t chunkStart =
+                    d->startSample + d->delivered - static_cast<std::int64_t>(d->chunk.size());
+                tail.push_back(d->chunk[static_cast<std::size_t>(t - chunkStart)]);
+                ++t;
+            }
+            applyFadeOut(tail.data(), fade);
+            if (captureAudio) {
+                const std::size_t at = static_cast<std::size_t>(d->startSample + d->recorded);
+                if (audio_.size() < at + tail.size()) audio_.resize(at + tail.size(), 0);
+                for (std::size_t i = 0; i < tail.size(); ++i) audio_[at + i] += tail[i];
+            }
+        }
+    }
+    std::erase_if(devices_, [&](const Device& x) { return x.handle == handle; });
 }
 
 std::int64_t HeadlessPlatform::audioPlayedSamples(int handle) {
@@ -164,3 +208,5 @@ std::vector<std::int16_t> HeadlessPlatform::audioClipped() const {
         out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(audio_[i], -32768, 32767));
     return out;
 }
+
+}  // namespace display

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "display/input_trackers.h"
 #include "display/platform.h"
+
+namespace display {
 
 struct InputEvent {
     enum class Type { KeyDown, KeyUp, Move, ButtonDown, ButtonUp, Wheel };
@@ -47,7 +50,10 @@ public:
     bool displayAvailable = true;   // false: openWindow fails
     bool audioAvailable = true;     // false: openAudio fails
     std::string audioError = "Couldn't open audio device: No such device";
-    bool captureAudio = false;      // keep every sample heard, mixed
+    // Keep every sample heard, mixed: a device contributes from the moment
+    // it is resumed to the moment it is closed (plus its fade-out), never
+    // what it had pulled ahead of the clock.
+    bool captureAudio = false;
 
     // --- results ------------------------------------------------------
     int framesPresented() const { return frames_; }
@@ -68,7 +74,7 @@ public:
     void hideSystemPointer() override {}
     int pointerX() override { return pointerX_; }
     int pointerY() override { return pointerY_; }
-    int leftButton() override { return button_; }
+    int leftButton() override { return button_.query(); }
     int wheelCount() override { return wheel_; }
     std::uint16_t keyState(Key key) override { return keys_.query(key); }
     int openAudio(const AudioRequest& request, char* errorText, std::size_t errorCapacity) override;
@@ -86,12 +92,15 @@ private:
         bool resumed = false;
         std::int64_t startSample = 0;   // timeline sample where playback began
         std::int64_t delivered = 0;     // samples pulled from the callback
-        std::vector<std::int16_t> chunk;
+        std::int64_t recorded = 0;      // samples of it mixed into the recording
+        std::vector<std::int16_t> chunk;  // the last block pulled
     };
     void apply(const InputEvent& e);
     void applyUpTo(int frame);
     void advance(double seconds);
     void pumpAudio();
+    void pull(Device& d);
+    void record(Device& d, std::int64_t upTo);
     std::int64_t timelineSample() const;
     Device* find(int handle);
 
@@ -100,7 +109,8 @@ private:
     int frames_ = 0;
     bool open_ = false;
     int width_ = 0, height_ = 0;
-    int pointerX_ = 0, pointerY_ = 0, button_ = 0, wheel_ = 0;
+    int pointerX_ = 0, pointerY_ = 0, wheel_ = 0;
+    ButtonTracker button_;
     KeyTracker keys_;
     std::vector<std::pair<int, InputEvent>> script_;  // kept sorted by frame
     std::size_t nextEvent_ = 0;
@@ -109,3 +119,5 @@ private:
     std::vector<std::int32_t> audio_;
     std::vector<Message> messages_;
 };
+
+}  // namespace display

@@ -4,6 +4,8 @@
 #include <system_error>
 #include <sstream>
 
+namespace display {
+
 bool keyFromName(const std::string& name, Key& key) {
     static const struct {
         const char* name;
@@ -123,3 +125,5 @@ bool parseInputScript(const std::string& text, HeadlessPlatform& platform, Input
     }
     return true;
 }
+
+}  // namespace display

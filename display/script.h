@@ -15,6 +15,8 @@
 
 #include "display/headless.h"
 
+namespace display {
+
 // What a script may name: frame numbers (a press or click also uses the
 // frame after), pointer positions as a window message carries them (16
 // unsigned bits), and notches of one wheel command.
@@ -39,3 +41,5 @@ bool parseInputScript(const std::string& text, HeadlessPlatform& platform, Input
 
 // The key for a script name, false when there is none.
 bool keyFromName(const std::string& name, Key& key);
+
+}  // namespace display

@@ -2,42 +2,92 @@
 //
 // Full screen is a borderless window over the desktop's current mode (no
 // mode switch); the 800 x 600 frame is scaled to the largest size that keeps
-// its 4:3 shape, centred, with black around it. The frame is converted by
-// our own converter into a streaming texture in the window's native pixel
-// format, so that 16- and 24-bit displays get their pixels from us.
+// its 4:3 shape, centred, with black around it: by nearest pixel when that
+// scale is a whole number, filtered otherwise. The frame is converted by our
+// own converter into a streaming texture in the window's pixel format, so
+// that 16- and 24-bit displays get their pixels from us; a format without a
+// converter of ours gets 32-bit XRGB words that SDL converts.
+//
+// Frames are paced here: presentFrame never shows frames faster than the
+// display refreshes (60 Hz when it does not say), whether the renderer waits
+// for the retrace or not. While the window does not have the focus it waits
+// for events, a few times a second, instead of drawing.
 #include "display/sdl_platform.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+namespace display {
+
 namespace {
 
+constexpr int kMaxFadeSamples = 4096;
+// A closed device that is still fading out is released once its callback has
+// run this many times after the tail: by then the tail has left SDL's own
+// buffer. A device that never gets there is released after a second.
+constexpr int kBlocksAfterFade = 2;
+constexpr double kFadeReleaseSeconds = 1.0;
+// Wake-ups a second, at most, while the window has no focus.
+constexpr double kUnfocusedPeriod = 0.25;
+
 // An open audio device and what its callback needs. Fixed slots: nothing is
-// allocated while sound plays.
+// allocated while sound plays. A device closed with a fade-out keeps its
+// slot until the fade has been played: its callback then serves the tail
+// pulled at the close, then silence.
 struct AudioSlot {
     SDL_AudioDeviceID id = 0;
     AudioRequest request;
     int deviceBufferSamples = 0;
+    bool resumed = false;
     std::atomic<std::int64_t> delivered{0};
+    bool fading = false;     // closed by the program; tail and silence only
+    double closedAt = 0.0;
+    int tailLength = 0, tailPlayed = 0;
+    std::atomic<int> blocksAfterTail{0};
+    std::int16_t tail[kMaxFadeSamples] = {};
 };
 
 constexpr int kAudioSlots = 8;
 AudioSlot audioSlots[kAudioSlots];
 
+// Runs on SDL's audio thread with the device locked.
 void SDLCALL audioTrampoline(void* user, Uint8* stream, int len) {
     auto* slot = static_cast<AudioSlot*>(user);
     const int samples = len / 2;
-    if (slot->request.callback != nullptr) {
-        slot->request.callback(slot->request.user, reinterpret_cast<std::int16_t*>(stream), samples);
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    if (slot->fading) {
+        const int n = std::min(samples, slot->tailLength - slot->tailPlayed);
+        if (n > 0) std::memcpy(out, slot->tail + slot->tailPlayed, static_cast<std::size_t>(n) * 2);
+        slot->tailPlayed += std::max(n, 0);
+        std::fill(out + std::max(n, 0), out + samples, std::int16_t{0});
+        if (slot->tailPlayed >= slot->tailLength) slot->blocksAfterTail.fetch_add(1, std::memory_order_release);
+    } else if (slot->request.callback != nullptr) {
+        slot->request.callback(slot->request.user, out, samples);
     } else {
         std::memset(stream, 0, static_cast<std::size_t>(len));
     }
     slot->delivered.fetch_add(samples, std::memory_order_release);
+}
+
+AudioSlot* openSlot(int handle) {
+    if (handle < 1 || handle > kAudioSlots) return nullptr;
+    AudioSlot& slot = audioSlots[handle - 1];
+    return slot.id != 0 && !slot.fading ? &slot : nullptr;
+}
+
+void releaseSlot(AudioSlot& slot) {
+    // Returns once the device's callback has finished and cannot run again.
+    SDL_CloseAudioDevice(slot.id);
+    slot.id = 0;
+    slot.fading = false;
+    slot.resumed = false;
+    slot.request = AudioRequest{};
 }
 
 bool keyFromSdl(SDL_Keycode code, Key& key) {
@@ -65,25 +115,44 @@ bool keyFromSdl(SDL_Keycode code, Key& key) {
     }
 }
 
-// The offscreen and dummy drivers show nothing to anybody: without a
-// request for them by name they count as "no display".
-bool videoDriverUsable() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) return false;
-    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return true;
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    return asked != nullptr && std::strstr(asked, driver) != nullptr;
+// Whole-number scales keep the pixels square and sharp; anything else is
+// filtered so that the pixels do not come out in uneven widths.
+bool wholeScale(int outputW, int outputH, int width, int height, bool integerScale) {
+    if (integerScale) return true;
+    // The scale is min(outputW / width, outputH / height).
+    if (static_cast<long>(outputW) * height <= static_cast<long>(outputH) * width) return outputW % width == 0;
+    return outputH % height == 0;
+}
+
+// True when the renderer is OpenGL drawn by the processor (Mesa's llvmpipe,
+// softpipe or swrast), asked of the renderer's current GL context.
+bool softwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (name == nullptr) return false;
+    return std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+           std::strstr(name, "Software Rasterizer") != nullptr || std::strstr(name, "swrast") != nullptr;
 }
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() = default;
+void SdlPlatform::WindowDeleter::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+void SdlPlatform::RendererDeleter::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+void SdlPlatform::TextureDeleter::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+
+SdlPlatform::SdlPlatform(SdlOptions options) : options_(options) {}
 
 SdlPlatform::~SdlPlatform() { shutdown(); }
 
 void SdlPlatform::shutdown() {
-    for (int i = 0; i < kAudioSlots; ++i)
-        if (audioSlots[i].id != 0) closeAudio(i + 1);
+    for (AudioSlot& slot : audioSlots)
+        if (slot.id != 0) releaseSlot(slot);
     closeWindow();
     if (audioStarted_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -101,159 +170,228 @@ void SdlPlatform::sleepMs(int ms) {
     if (ms >= 1) SDL_Delay(static_cast<Uint32>(ms));
 }
 
+// Keeps SDL's reason, after what failed (when given), and lets go of
+// everything acquired so far.
+bool SdlPlatform::failWindow(const char* what) {
+    const char* why = SDL_GetError();
+    if (why == nullptr) why = "";
+    std::snprintf(windowError_, sizeof windowError_, "%s%s%s", what, (what[0] != '\0' && why[0] != '\0') ? ": " : "",
+                  why);
+    closeWindow();
+    return false;
+}
+
 bool SdlPlatform::openWindow(const char* title, int width, int height) {
+    windowError_[0] = '\0';
     width_ = width;
     height_ = height;
     // The window surface would otherwise report 32 bits on a 16-bit server.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // Signals end the process as usual; only the window's close request is ignored.
+    // Signals end the process as usual; only the window's close request is ours.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Without a Wayland session the Wayland probe only complains on stderr.
     if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        const bool noDisplay = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
+        return failWindow(noDisplay ? "DISPLAY is not set" : "");
+    }
     videoStarted_ = true;
-    if (!videoDriverUsable()) {
-        closeWindow();
-        return false;
+    {
+        // The offscreen and dummy drivers show nothing to anybody: without a
+        // request for them by name they count as "no display".
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const bool invisible =
+            driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+        if (invisible && !(driver != nullptr && asked != nullptr && std::strstr(asked, driver) != nullptr)) {
+            SDL_SetError("only the '%s' video driver is available", driver != nullptr ? driver : "none");
+            return failWindow("");
+        }
     }
 
     SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
-        closeWindow();
-        return false;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return failWindow("no display mode");
+    framePeriod_ = desktop.refresh_rate > 0 ? 1.0 / desktop.refresh_rate : 1.0 / 60.0;
+    if (options_.windowed) {
+        window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                       SDL_WINDOW_RESIZABLE));
+    } else {
+        window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desktop.w, desktop.h,
+                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS));
     }
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desktop.w, desktop.h,
-                               SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
-    if (window_ == nullptr) {
-        closeWindow();
-        return false;
-    }
+    if (!window_) return failWindow("no window");
+    if (options_.windowed) SDL_SetWindowMinimumSize(window_.get(), width, height);
 
-    const Uint32 format = SDL_GetWindowPixelFormat(window_);
+    Uint32 format = SDL_GetWindowPixelFormat(window_.get());
     int bits = 0;
     Uint32 r = 0, g = 0, b = 0, a = 0;
-    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_PixelFormatEnumToMasks(format, &bits, &r, &g, &b, &a) != SDL_TRUE) {
-        closeWindow();
-        return false;
+    converter_ = nullptr;
+    if (format != SDL_PIXELFORMAT_UNKNOWN && SDL_PixelFormatEnumToMasks(format, &bits, &r, &g, &b, &a) == SDL_TRUE) {
+        // A 15-bit display reports 16 bits per pixel.
+        converter_ = chooseConverter(bits == 15 ? 16 : bits, r, g, b);
     }
-    // A 15-bit display reports 16 bits per pixel.
-    if (bits == 15) bits = 16;
-    converter_ = chooseConverter(bits, r, g, b);
     if (converter_ == nullptr) {
-        closeWindow();
-        return false;
+        // Deep colour, palettes and layouts of their own: SDL converts.
+        format = SDL_PIXELFORMAT_RGB888;
+        converter_ = convertXrgb8888;
     }
 
-    // Whole-number scales keep the pixels square and sharp; anything else is
-    // filtered so that the pixels do not come out in uneven widths.
-    int drawableW = desktop.w, drawableH = desktop.h;
-    SDL_GetWindowSize(window_, &drawableW, &drawableH);
-    const bool wholeScale = drawableW * height == drawableH * width && drawableW % width == 0;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, wholeScale ? "nearest" : "linear");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) {
-        closeWindow();
-        return false;
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
+    if (renderer_ && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && softwareOpenGl(renderer_.get())) {
+        // OpenGL drawn by the processor costs more than SDL's own software
+        // renderer for one texture a frame (measured under Xvfb).
+        renderer_.reset();
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     }
-    // Letterboxed to the largest 4:3 area; pointer positions arrive in frame pixels.
-    SDL_RenderSetLogicalSize(renderer_, width, height);
-    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (texture_ == nullptr) {
-        closeWindow();
-        return false;
-    }
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) return failWindow("no renderer");
+    // Letterboxed; pointer positions arrive in frame pixels.
+    SDL_RenderSetLogicalSize(renderer_.get(), width, height);
+    if (options_.windowed) SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
+    texture_.reset(SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_STREAMING, width, height));
+    if (!texture_) return failWindow("no texture");
+    chooseScaleMode();
     SDL_DisableScreenSaver();
-    SDL_RaiseWindow(window_);
+    SDL_RaiseWindow(window_.get());
     // The window is created in front and takes the input, as an application
     // that has just been activated.
     active_ = true;
+    nextFrame_ = 0.0;
     return true;
+}
+
+void SdlPlatform::chooseScaleMode() {
+    if (!renderer_ || !texture_) return;
+    int w = width_, h = height_;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    const bool whole = wholeScale(w, h, width_, height_, options_.windowed);
+    SDL_SetTextureScaleMode(texture_.get(), whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
+void SdlPlatform::handleEvent(const void* event) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+    switch (e.type) {
+    case SDL_KEYDOWN: {
+        Key k;
+        if (e.key.repeat == 0 && keyFromSdl(e.key.keysym.sym, k)) keys_.keyDown(k);
+        break;
+    }
+    case SDL_KEYUP: {
+        Key k;
+        if (keyFromSdl(e.key.keysym.sym, k)) keys_.keyUp(k);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        pointerX_ = std::clamp(e.motion.x, 0, width_ - 1);
+        pointerY_ = std::clamp(e.motion.y, 0, height_ - 1);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) button_.buttonDown();
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) button_.buttonUp();
+        break;
+    case SDL_MOUSEWHEEL: {
+        // One message counts one step, whatever its size; a purely
+        // sideways scroll is no wheel message.
+        int dy = e.wheel.y;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+        if (dy == 0 && e.wheel.x != 0) break;
+        wheel_ += dy < 0 ? -1 : 1;
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            active_ = true;
+            nextFrame_ = 0.0;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            active_ = false;
+            // Keys released while another window has the focus never
+            // reach us; forget the held ones.
+            keys_.releaseAll();
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            chooseScaleMode();
+        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE && options_.windowed) {
+            // A window's close button and Alt+F4 end the program; full
+            // screen ignores them.
+            shutdown();
+            std::exit(0);
+        }
+        break;
+    case SDL_QUIT:
+        if (options_.windowed) {
+            shutdown();
+            std::exit(0);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void SdlPlatform::pumpMessages() {
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) {
-        switch (e.type) {
-        case SDL_KEYDOWN: {
-            Key k;
-            if (keyFromSdl(e.key.keysym.sym, k)) keys_.keyDown(k);
-            break;
-        }
-        case SDL_KEYUP: {
-            Key k;
-            if (keyFromSdl(e.key.keysym.sym, k)) keys_.keyUp(k);
-            break;
-        }
-        case SDL_MOUSEMOTION:
-            pointerX_ = std::clamp(e.motion.x, 0, width_ - 1);
-            pointerY_ = std::clamp(e.motion.y, 0, height_ - 1);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) button_ = 1;
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) button_ = 0;
-            break;
-        case SDL_MOUSEWHEEL: {
-            // One message counts one step, whatever its size; a purely
-            // sideways scroll is no wheel message.
-            int dy = e.wheel.y;
-            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
-            if (dy == 0 && e.wheel.x != 0) break;
-            wheel_ += dy < 0 ? -1 : 1;
-            break;
-        }
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) active_ = true;
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                active_ = false;
-                // Keys released while another window has the focus never
-                // reach us; forget the held ones.
-                keys_.releaseAll();
-            }
-            break;
-        default:
-            // The close request (window button, Alt+F4) does nothing.
-            break;
-        }
+    while (SDL_PollEvent(&e) != 0) handleEvent(&e);
+}
+
+// Sleeps until the next frame time; never early, so that no more frames are
+// shown than the display refreshes. A frame that came late starts the grid
+// again instead of letting the next ones catch up in a burst.
+void SdlPlatform::waitForNextFrame() {
+    double now = clockSeconds();
+    while (now < nextFrame_) {
+        SDL_Delay(static_cast<Uint32>(std::ceil((nextFrame_ - now) * 1000.0)));
+        now = clockSeconds();
     }
+    nextFrame_ += framePeriod_;
+    if (nextFrame_ < now) nextFrame_ = now + framePeriod_;
 }
 
 bool SdlPlatform::presentFrame(const std::uint32_t* frame) {
+    button_.newFrame();
     pumpMessages();
-    if (!active_ || texture_ == nullptr) return true;
+    reapFadedDevices();
+    if (!texture_) return true;
+    if (!active_) {
+        // Nothing to draw for anybody: wait for messages, a few times a second.
+        const double until = clockSeconds() + kUnfocusedPeriod;
+        while (!active_) {
+            const double left = until - clockSeconds();
+            if (left <= 0) break;
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(left * 1000.0))) != 0) {
+                handleEvent(&e);
+                pumpMessages();
+            }
+        }
+        // A window on the desktop still shows its pictures, at that rate.
+        if (!active_ && !options_.windowed) return true;
+    }
     void* target = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &target, &pitch) != 0) return false;
+    if (SDL_LockTexture(texture_.get(), nullptr, &target, &pitch) != 0) return false;
     auto* rows = static_cast<std::uint8_t*>(target);
     for (int r = 0; r < height_; ++r)
-        converter_(frame + static_cast<std::size_t>(r) * static_cast<std::size_t>(width_), rows + static_cast<std::ptrdiff_t>(r) * pitch,
-                   width_);
-    SDL_UnlockTexture(texture_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+        converter_(frame + static_cast<std::size_t>(r) * static_cast<std::size_t>(width_),
+                   rows + static_cast<std::ptrdiff_t>(r) * pitch, width_);
+    SDL_UnlockTexture(texture_.get());
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+    if (active_) waitForNextFrame();
+    SDL_RenderPresent(renderer_.get());
     return true;
 }
 
 void SdlPlatform::closeWindow() {
-    if (texture_ != nullptr) {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-    }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
-    if (window_ != nullptr) {
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
+    texture_.reset();
+    renderer_.reset();
+    if (window_) {
+        window_.reset();
         SDL_EnableScreenSaver();
     }
     if (videoStarted_) {
@@ -267,13 +405,18 @@ void SdlPlatform::hideSystemPointer() { SDL_ShowCursor(SDL_DISABLE); }
 
 int SdlPlatform::pointerX() { return pointerX_; }
 int SdlPlatform::pointerY() { return pointerY_; }
-int SdlPlatform::leftButton() { return button_; }
+int SdlPlatform::leftButton() { return button_.query(); }
 int SdlPlatform::wheelCount() { return wheel_; }
 std::uint16_t SdlPlatform::keyState(Key key) { return keys_.query(key); }
 
 int SdlPlatform::openAudio(const AudioRequest& request, char* errorText, std::size_t errorCapacity) {
     auto fail = [&](const char* text) {
         if (errorText != nullptr && errorCapacity > 0) std::snprintf(errorText, errorCapacity, "%s", text);
+        // One line for whoever started us from a terminal, beside the box.
+        if (!audioErrorShown_) {
+            std::fprintf(stderr, "quorveline: no sound device: %s\n", text);
+            audioErrorShown_ = true;
+        }
         return 0;
     };
     if (errorText != nullptr && errorCapacity > 0) errorText[0] = '\0';
@@ -281,16 +424,26 @@ int SdlPlatform::openAudio(const AudioRequest& request, char* errorText, std::si
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
         audioStarted_ = true;
     }
+    reapFadedDevices();
     int free = -1;
     for (int i = 0; i < kAudioSlots; ++i)
         if (audioSlots[i].id == 0) {
             free = i;
             break;
         }
+    // Quick tune switches can leave several devices fading: cut the oldest
+    // fade short rather than refuse a new device.
+    if (free < 0) {
+        for (int i = 0; i < kAudioSlots; ++i)
+            if (audioSlots[i].fading && (free < 0 || audioSlots[i].closedAt < audioSlots[free].closedAt)) free = i;
+        if (free >= 0) releaseSlot(audioSlots[free]);
+    }
     if (free < 0) return fail("Too many audio devices open");
     AudioSlot& slot = audioSlots[free];
     slot.request = request;
     slot.delivered.store(0);
+    slot.fading = false;
+    slot.resumed = false;
 
     SDL_AudioSpec want{};
     want.freq = request.rate;
@@ -309,23 +462,46 @@ int SdlPlatform::openAudio(const AudioRequest& request, char* errorText, std::si
 }
 
 void SdlPlatform::resumeAudio(int handle) {
-    if (handle < 1 || handle > kAudioSlots || audioSlots[handle - 1].id == 0) return;
-    SDL_PauseAudioDevice(audioSlots[handle - 1].id, 0);
+    AudioSlot* slot = openSlot(handle);
+    if (slot == nullptr) return;
+    slot->resumed = true;
+    SDL_PauseAudioDevice(slot->id, 0);
 }
 
 void SdlPlatform::closeAudio(int handle) {
-    if (handle < 1 || handle > kAudioSlots || audioSlots[handle - 1].id == 0) return;
-    AudioSlot& slot = audioSlots[handle - 1];
-    // Returns once the device's callback has finished and cannot run again.
-    SDL_CloseAudioDevice(slot.id);
-    slot.id = 0;
-    slot.request = AudioRequest{};
+    AudioSlot* slot = openSlot(handle);
+    if (slot == nullptr) return;
+    const int fade = std::min(slot->request.fadeOutSamples, kMaxFadeSamples);
+    if (fade <= 0 || !slot->resumed) {
+        releaseSlot(*slot);
+        return;
+    }
+    // With the device locked its callback is not running: pull the samples
+    // it would play next, once, and leave the device only their fade-out.
+    SDL_LockAudioDevice(slot->id);
+    slot->request.callback(slot->request.user, slot->tail, fade);
+    applyFadeOut(slot->tail, fade);
+    slot->tailLength = fade;
+    slot->tailPlayed = 0;
+    slot->blocksAfterTail.store(0, std::memory_order_relaxed);
+    slot->fading = true;
+    slot->closedAt = clockSeconds();
+    slot->request = AudioRequest{};
+    SDL_UnlockAudioDevice(slot->id);
+}
+
+void SdlPlatform::reapFadedDevices() {
+    for (AudioSlot& slot : audioSlots)
+        if (slot.id != 0 && slot.fading &&
+            (slot.blocksAfterTail.load(std::memory_order_acquire) > kBlocksAfterFade ||
+             clockSeconds() - slot.closedAt >= kFadeReleaseSeconds))
+            releaseSlot(slot);
 }
 
 std::int64_t SdlPlatform::audioPlayedSamples(int handle) {
-    if (handle < 1 || handle > kAudioSlots || audioSlots[handle - 1].id == 0) return 0;
-    const AudioSlot& slot = audioSlots[handle - 1];
-    const std::int64_t played = slot.delivered.load(std::memory_order_acquire) - slot.deviceBufferSamples;
+    const AudioSlot* slot = openSlot(handle);
+    if (slot == nullptr) return 0;
+    const std::int64_t played = slot->delivered.load(std::memory_order_acquire) - slot->deviceBufferSamples;
     return played < 0 ? 0 : played;
 }
 
@@ -333,3 +509,5 @@ void SdlPlatform::messageBox(const char* caption, const char* text) {
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) != 0)
         std::fprintf(stderr, "%s: %s\n", caption, text);
 }
+
+}  // namespace display

@@ -1,23 +1,36 @@
 // The desktop platform: SDL2 for the window, input, audio devices and the
-// message box.
+// message box. Only this file's implementation sees SDL.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "display/converters.h"
+#include "display/input_trackers.h"
 #include "display/platform.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 
+namespace display {
+
+// How the desktop shows the magazine.
+struct SdlOptions {
+    // false: full screen over the desktop's mode, close requests ignored.
+    // true: an 800 x 600 resizable window, scaled by whole numbers, whose
+    // close button and Alt+F4 end the program with status 0.
+    bool windowed = false;
+};
+
 class SdlPlatform : public Platform {
 public:
-    SdlPlatform();
+    explicit SdlPlatform(SdlOptions options = {});
     ~SdlPlatform() override;
     // Releases everything SDL holds; safe to call twice.
     void shutdown();
+    // Why the last openWindow failed, in SDL's words ("" when it did not).
+    const char* windowError() const { return windowError_; }
 
     double clockSeconds() override;
     void sleepMs(int ms) override;
@@ -37,16 +50,34 @@ public:
     void messageBox(const char* caption, const char* text) override;
 
 private:
-    void pumpMessages();
+    struct WindowDeleter { void operator()(SDL_Window* w) const; };
+    struct RendererDeleter { void operator()(SDL_Renderer* r) const; };
+    struct TextureDeleter { void operator()(SDL_Texture* t) const; };
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    bool failWindow(const char* what);
+    void pumpMessages();
+    void handleEvent(const void* event);
+    void waitForNextFrame();
+    void chooseScaleMode();
+    void reapFadedDevices();
+
+    SdlOptions options_;
+    // Declared in the order they are made, so they go in reverse.
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+    std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
     PixelConverter converter_ = nullptr;
     int width_ = 0, height_ = 0;
     bool active_ = false;
     bool videoStarted_ = false;
     bool audioStarted_ = false;
-    int pointerX_ = 0, pointerY_ = 0, button_ = 0, wheel_ = 0;
+    bool audioErrorShown_ = false;
+    double framePeriod_ = 1.0 / 60.0;
+    double nextFrame_ = 0.0;
+    char windowError_[256] = {};
+    int pointerX_ = 0, pointerY_ = 0, wheel_ = 0;
+    ButtonTracker button_;
     KeyTracker keys_;
 };
+
+}  // namespace display

@@ -418,7 +418,7 @@ void noiseFade(int bandHeight) {
             const int last = std::min(y + bandHeight - 1, kScreenHeight - 1);
             for (int row = y; row <= last; ++row) fillRow(row, colour);
         }
-        platform().presentFrame(screen.pixels);
+        display::platform().presentFrame(screen.pixels);
         sleepMs(1);
     }
 }

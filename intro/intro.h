@@ -64,6 +64,8 @@ extern IntroFontSource introFontSource;
 void dimensionStars();
 // Runs the whole intro: start wait, fades, tune, frame loop, closing fades.
 void runIntro();
+// The intro starts with tune n (1..12) instead of a random one; 0: random.
+void chooseFirstTune(int n);
 
 // Puts every field of intro back to its start value (font included).
 void resetIntroState();

@@ -14,22 +14,22 @@ namespace {
 // True while Escape is held (or was pressed since the last query) or the
 // left button is down. Escape is queried first, every time, so a press made
 // before the intro began is consumed here.
-bool startWaitGoesOn(Platform& p) {
-    const bool escape = p.keyState(Key::Escape) != 0;
+bool startWaitGoesOn(display::Platform& p) {
+    const bool escape = p.keyState(display::Key::Escape) != 0;
     const bool button = p.leftButton() == 1;
     return escape || button;
 }
 
-bool exitRequested(Platform& p) {
-    const bool escape = p.keyState(Key::Escape) == kKeyFreshPress;
+bool exitRequested(display::Platform& p) {
+    const bool escape = display::isFreshPress(p.keyState(display::Key::Escape));
     return escape || p.leftButton() != 0;
 }
 
-void handleTuneKeys(Platform& p) {
+void handleTuneKeys(display::Platform& p) {
     // F1 to F12 in order: two fresh presses in one frame both start their
     // tune, so the higher one keeps playing.
     for (int k = 1; k <= 12; ++k) {
-        const bool fresh = p.keyState(functionKey(k)) == kKeyFreshPress;
+        const bool fresh = display::isFreshPress(p.keyState(display::functionKey(k)));
         if (fresh && intro.currentTune != k) {
             introTuneCalls.select(k);
             intro.currentTune = k;
@@ -37,17 +37,22 @@ void handleTuneKeys(Platform& p) {
     }
 }
 
+int chosenFirstTune = 0;
+
 int firstTune() {
     double n = std::floor(randomUnit() * 12.0) + 1.0;
     if (n < 1.0) n = 1.0;
     if (n > 12.0) n = 12.0;
-    return static_cast<int>(n);
+    // Drawn either way, so that what follows draws the same numbers.
+    return chosenFirstTune != 0 ? chosenFirstTune : static_cast<int>(n);
 }
 
 }  // namespace
 
+void chooseFirstTune(int n) { chosenFirstTune = n >= 1 && n <= 12 ? n : 0; }
+
 void runIntro() {
-    Platform& p = platform();
+    display::Platform& p = display::platform();
 
     convertIntroFont();
 

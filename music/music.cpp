@@ -99,7 +99,7 @@ bool heardPosition(int& order, int& row) {
     row = 0;
     if (!player.playing) return true;
     if (player.audio == 0) return false;
-    const std::int64_t heard = platform().audioPlayedSamples(player.audio);
+    const std::int64_t heard = display::platform().audioPlayedSamples(player.audio);
     const std::uint64_t count = player.ticks.load(std::memory_order_acquire);
     if (count == 0) return true;
     const std::uint64_t oldest = count > kRingSize / 2 ? count - kRingSize / 2 : 0;
@@ -185,16 +185,16 @@ void playSong() {
     player.ticks.store(0, std::memory_order_relaxed);
     player.playing = true;
     char error[256];
-    player.audio = platform().openAudio(AudioRequest{kSampleRate, kBufferSamples, renderAudio, &player}, error,
-                                        sizeof error);
+    player.audio = display::platform().openAudio(
+        display::AudioRequest{kSampleRate, kBufferSamples, renderAudio, &player}, error, sizeof error);
     // Without an output the song stays silent and its notes read as stopped.
-    if (player.audio != 0) platform().resumeAudio(player.audio);
+    if (player.audio != 0) display::platform().resumeAudio(player.audio);
 }
 
 void stopSong() {
     if (!player.loaded) return;
     if (player.audio != 0) {
-        platform().closeAudio(player.audio);
+        display::platform().closeAudio(player.audio);
         player.audio = 0;
     }
     if (player.playing) {

@@ -18,8 +18,8 @@ void drawReaderFrame() {
 }
 
 bool readerFrame() {
-    Platform& p = platform();
-    if (p.keyState(Key::Escape) == kKeyFreshPress || app.exitRequested != 0) return false;
+    display::Platform& p = display::platform();
+    if (display::isFreshPress(p.keyState(display::Key::Escape)) || app.exitRequested != 0) return false;
     app.frameStart = clockSeconds();
     scrollByArrowKeys();
     scrollByWheel();

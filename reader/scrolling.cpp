@@ -33,10 +33,10 @@ void resetWheelCounts() {
 }
 
 void scrollByArrowKeys() {
-    Platform& p = platform();
+    display::Platform& p = display::platform();
     // Both keys are read every frame, so a tap at a limit leaves no stale press.
-    const bool down = p.keyState(Key::Down) != 0;
-    const bool up = p.keyState(Key::Up) != 0;
+    const bool down = p.keyState(display::Key::Down) != 0;
+    const bool up = p.keyState(display::Key::Up) != 0;
     if (viewer.topLine < lastTop() && down) {
         viewer.lineOffset -= 6;
         if (viewer.lineOffset < 1) {
@@ -57,7 +57,7 @@ void scrollByArrowKeys() {
 
 void scrollByWheel() {
     reader.wheelPrevious = reader.wheelCurrent;
-    reader.wheelCurrent = platform().wheelCount();
+    reader.wheelCurrent = display::platform().wheelCount();
     if (reader.wheelCurrent < reader.wheelPrevious && viewer.topLine < lastTop()) {
         const double step = std::floor((reader.wheelPrevious - reader.wheelCurrent) * 4);
         const double target = viewer.topLine + step;
@@ -70,11 +70,11 @@ void scrollByWheel() {
 }
 
 void handlePageKeys() {
-    Platform& p = platform();
-    const bool pageUp = p.keyState(Key::PageUp) == kKeyFreshPress;
-    const bool pageDown = p.keyState(Key::PageDown) == kKeyFreshPress;
-    const bool end = p.keyState(Key::End) == kKeyFreshPress;
-    const bool home = p.keyState(Key::Home) == kKeyFreshPress;
+    display::Platform& p = display::platform();
+    const bool pageUp = display::isFreshPress(p.keyState(display::Key::PageUp));
+    const bool pageDown = display::isFreshPress(p.keyState(display::Key::PageDown));
+    const bool end = display::isFreshPress(p.keyState(display::Key::End));
+    const bool home = display::isFreshPress(p.keyState(display::Key::Home));
     if (pageUp && viewer.topLine > 0) {
         viewer.topLine -= 33;
         if (viewer.topLine < 0) viewer.topLine = 0;

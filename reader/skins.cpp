@@ -121,9 +121,9 @@ bool insideButton(int button, int px, int py) {
 }
 
 void handleSkinKeysAndButtons() {
-    Platform& p = platform();
-    if (p.keyState(Key::F1) == kKeyFreshPress) reader.currentSkin = 1;
-    if (p.keyState(Key::F2) == kKeyFreshPress) reader.currentSkin = 2;
+    display::Platform& p = display::platform();
+    if (display::isFreshPress(p.keyState(display::Key::F1))) reader.currentSkin = 1;
+    if (display::isFreshPress(p.keyState(display::Key::F2))) reader.currentSkin = 2;
 
     // Panel buttons: quit, the two tabs, rules and help.
     if (clickPossible()) {
@@ -223,7 +223,7 @@ void drawPointer(int x, int y) {
 }
 
 void pollMouse() {
-    Platform& p = platform();
+    display::Platform& p = display::platform();
     if (p.leftButton() == 0 && reader.mouseHeld != 0) reader.mouseHeld = 0;
     reader.mouseX = p.pointerX();
     reader.mouseY = p.pointerY();

@@ -25,7 +25,7 @@ void wipeFrame(int off, int height) {
             screen.at(kWipeRight - i, y) = 0;
         }
     }
-    platform().presentFrame(screen.pixels);
+    display::platform().presentFrame(screen.pixels);
     sleepMs(1);
     app.readerTime += (clockSeconds() - app.frameStart) * 250.0;
 }

@@ -20,7 +20,7 @@ void reportDeviceError(const char* text) {
     std::memset(message, 0, sizeof message);
     const char* source = (text != nullptr && text[0] != '\0') ? text : "The audio device is not open.";
     std::memcpy(message, source, strnlen(source, sizeof message - 1));
-    platform().messageBox("Error", message);
+    display::platform().messageBox("Error", message);
 }
 
 void onDeviceBlock(void* user, std::int16_t* out, int samples);
@@ -29,8 +29,9 @@ void openStream() {
     char error[sizeof st.deviceError];
     std::memset(error, 0, sizeof error);
     // The device opens paused.
-    const int handle = platform().openAudio(AudioRequest{kSampleRate, kDeviceBlockSamples, onDeviceBlock, &st},
-                                            error, sizeof error);
+    const int handle = display::platform().openAudio(
+        display::AudioRequest{kSampleRate, kDeviceBlockSamples, onDeviceBlock, &st, kStopFadeSamples}, error,
+        sizeof error);
     if (handle > 0) {
         st.device = handle;
         st.deviceError[0] = '\0';
@@ -147,7 +148,7 @@ void startTune(const std::uint8_t* image, std::size_t count, int song) {
 }
 
 void restartStream() {
-    if (st.device != 0) platform().resumeAudio(st.device);
+    if (st.device != 0) display::platform().resumeAudio(st.device);
 }
 
 bool streamOpen() { return st.device != 0; }
@@ -158,7 +159,7 @@ void stopTune() {
     detachBuffer(st.a);
     detachBuffer(st.b);
     // Returns only when the callback (and with it any refill) can no longer run.
-    platform().closeAudio(st.device);
+    display::platform().closeAudio(st.device);
     st.device = 0;
     releaseBuffer(st.a);
     releaseBuffer(st.b);

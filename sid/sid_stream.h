@@ -23,6 +23,9 @@ constexpr int kStreamFrames = 8;
 constexpr int kStreamSamples = 7056;              // 8 x 882
 constexpr int kStreamBytes = kStreamSamples * 2;  // 14112
 constexpr int kDeviceBlockSamples = 1024;         // samples per device callback
+// A stopped tune fades out over 5 ms instead of ending with a click: the
+// tunes carry a DC level, so a cut would jump by thousands.
+constexpr int kStopFadeSamples = 220;
 
 struct StreamBuffer;
 using RefillRoutine = void (*)(StreamBuffer& buffer, std::uint32_t value);

@@ -74,7 +74,7 @@ void BM_Convert(benchmark::State& state) {
         {16, 0x7C00, 0x3E0, 0x1F, 2},    {16, 0x1F, 0x3E0, 0x7C00, 2},
     };
     const Format& f = formats[state.range(0) - 1];
-    PixelConverter convert = chooseConverter(f.bits, f.r, f.g, f.b);
+    display::PixelConverter convert = display::chooseConverter(f.bits, f.r, f.g, f.b);
     // A display surface with its own pitch, as presentFrame sees it.
     const std::size_t pitch = static_cast<std::size_t>(kScreenWidth * f.bytes);
     static std::vector<std::uint8_t> surface(static_cast<std::size_t>(kScreenWidth) * 4 * kScreenHeight);

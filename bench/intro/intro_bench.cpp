@@ -24,7 +24,7 @@ namespace {
 
 constexpr double kTarget = 5.0;
 
-HeadlessPlatform headless;
+display::HeadlessPlatform headless;
 ScreenBuffer background;
 std::vector<std::uint8_t> sheet(1888 * 32, 0);
 std::vector<std::uint8_t> palette(768, 0);
@@ -33,7 +33,7 @@ const std::string scroller = std::string(66, ' ') +
                              "24 MAY IN 2010!! ------------------ THIS TIME I BRING YOU:     12 CLASSIC SID TUNES";
 
 void setUpIntro(bool realFont = false) {
-    setPlatform(&headless);
+    display::setPlatform(&headless);
     resetIntroState();
     app = AppState{};
     for (int c = 0; c < 3; ++c) palette[255 * 3 + c] = 255;

@@ -20,7 +20,7 @@
 
 namespace {
 
-HeadlessPlatform headless;
+display::HeadlessPlatform headless;
 ScreenBuffer copySource;
 
 bool anyNonZero(const std::uint8_t* p, std::size_t n) {
@@ -65,7 +65,7 @@ void setUpReader() {
     static bool done = false;
     if (done) return;
     done = true;
-    setPlatform(&headless);
+    display::setPlatform(&headless);
     headless.openWindow("bench", kScreenWidth, kScreenHeight);
     fillArticleTables();
     setupIssueStrings();

@@ -46,7 +46,7 @@ TEST(Converters, EveryFormatMatchesThePerPixelFormulaForEveryCount) {
     for (int n = 0; n <= 40; ++n) counts.push_back(n);
     counts.push_back(800);
     for (const Format& f : kFormats) {
-        PixelConverter convert = chooseConverter(f.bits, f.r, f.g, f.b);
+        display::PixelConverter convert = display::chooseConverter(f.bits, f.r, f.g, f.b);
         ASSERT_NE(convert, nullptr) << f.number;
         for (int n : counts)
             for (int trial = 0; trial < 4; ++trial) {
@@ -66,10 +66,37 @@ TEST(Converters, EveryFormatMatchesThePerPixelFormulaForEveryCount) {
     }
 }
 
+// Rows that start anywhere: the vector loops must not rely on alignment of
+// either side, and must agree with the formula for counts around their
+// 4-, 8- and 16-pixel steps.
+TEST(Converters, UnalignedRowsGiveTheSameBytes) {
+    std::mt19937 rng(7);
+    std::vector<std::uint32_t> words(64 + 1);
+    for (auto& p : words) p = rng();
+    for (const Format& f : kFormats) {
+        display::PixelConverter convert = display::chooseConverter(f.bits, f.r, f.g, f.b);
+        for (int n : {15, 16, 17, 31, 33, 47, 63}) {
+            std::vector<std::uint8_t> expected;
+            for (int i = 0; i < n; ++i) reference(f.number, words[static_cast<std::size_t>(i) + 1], expected);
+            for (int offset = 1; offset <= 3; ++offset) {
+                // Source words one word in (4-byte aligned, not 16), destination at an odd byte.
+                std::vector<std::uint8_t> out(static_cast<std::size_t>(n * f.bytes) + 32, 0xA5);
+                convert(words.data() + 1, out.data() + offset, n);
+                for (int i = 0; i < n * f.bytes; ++i)
+                    ASSERT_EQ(out[static_cast<std::size_t>(offset + i)], expected[static_cast<std::size_t>(i)])
+                        << "format " << f.number << " count " << n << " offset " << offset;
+                for (std::size_t i = 0; i < out.size(); ++i)
+                    if (i < static_cast<std::size_t>(offset) || i >= static_cast<std::size_t>(offset + n * f.bytes))
+                        ASSERT_EQ(out[i], 0xA5) << "format " << f.number << " wrote outside the row";
+            }
+        }
+    }
+}
+
 std::vector<std::uint8_t> convertOne(int format, std::uint32_t p) {
     const Format& f = kFormats[format - 1];
     std::vector<std::uint8_t> out(static_cast<std::size_t>(f.bytes));
-    chooseConverter(f.bits, f.r, f.g, f.b)(&p, out.data(), 1);
+    display::chooseConverter(f.bits, f.r, f.g, f.b)(&p, out.data(), 1);
     return out;
 }
 std::uint32_t word16(const std::vector<std::uint8_t>& b) { return static_cast<std::uint32_t>(b[0] | b[1] << 8); }
@@ -104,9 +131,9 @@ TEST(Converters, OnlyTheEightFormatsAreAccepted) {
         {15, 0x7C00, 0x3E0, 0x1F},        // a 15-bit display reports 16 bits
         {32, 0xFF0000, 0xFF00, 0xFE},
     };
-    for (const auto& c : refused) EXPECT_EQ(chooseConverter(c.bits, c.r, c.g, c.b), nullptr) << c.bits;
-    EXPECT_EQ(chooseConverter(32, 0xFF0000, 0xFF00, 0xFF), &convertXrgb8888);
-    EXPECT_EQ(chooseConverter(16, 0x1F, 0x3E0, 0x7C00), &convertXbgr1555);
+    for (const auto& c : refused) EXPECT_EQ(display::chooseConverter(c.bits, c.r, c.g, c.b), nullptr) << c.bits;
+    EXPECT_EQ(display::chooseConverter(32, 0xFF0000, 0xFF00, 0xFF), &display::convertXrgb8888);
+    EXPECT_EQ(display::chooseConverter(16, 0x1F, 0x3E0, 0x7C00), &display::convertXbgr1555);
 }
 
 }  // namespace

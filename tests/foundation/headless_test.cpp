@@ -8,7 +8,7 @@
 namespace {
 
 TEST(Headless, VirtualClockAdvancesByFramesAndSleeps) {
-    HeadlessPlatform p(0.02);
+    display::HeadlessPlatform p(0.02);
     EXPECT_DOUBLE_EQ(p.clockSeconds(), 0.0);
     ASSERT_TRUE(p.openWindow("t", 800, 600));
     std::vector<std::uint32_t> frame(800 * 600, 0);
@@ -20,9 +20,9 @@ TEST(Headless, VirtualClockAdvancesByFramesAndSleeps) {
 }
 
 TEST(Headless, ScriptedInputTakesEffectInThePumpOfItsFrame) {
-    HeadlessPlatform p;
+    display::HeadlessPlatform p;
     p.move(0, 7, 9);
-    p.press(2, Key::Escape);
+    p.press(2, display::Key::Escape);
     p.click(3, 100, 200);
     p.wheel(3, -2);
     p.wheel(3, 1);
@@ -30,11 +30,11 @@ TEST(Headless, ScriptedInputTakesEffectInThePumpOfItsFrame) {
     EXPECT_EQ(p.pointerX(), 7);  // frame 0 applies at open
     std::vector<std::uint32_t> frame(800 * 600, 0);
     p.presentFrame(frame.data());  // frame 1
-    EXPECT_EQ(p.keyState(Key::Escape), 0);
+    EXPECT_EQ(p.keyState(display::Key::Escape), 0);
     p.presentFrame(frame.data());  // frame 2: down
-    EXPECT_EQ(p.keyState(Key::Escape), kKeyFreshPress);
+    EXPECT_EQ(p.keyState(display::Key::Escape), display::kKeyFreshPress);
     p.presentFrame(frame.data());  // frame 3: up, click down, wheel
-    EXPECT_EQ(p.keyState(Key::Escape), 0);
+    EXPECT_EQ(p.keyState(display::Key::Escape), 0);
     EXPECT_EQ(p.leftButton(), 1);
     EXPECT_EQ(p.pointerX(), 100);
     EXPECT_EQ(p.pointerY(), 200);
@@ -44,9 +44,9 @@ TEST(Headless, ScriptedInputTakesEffectInThePumpOfItsFrame) {
 }
 
 TEST(Headless, InputAtTheEndsOfTheRangesStaysDefined) {
-    HeadlessPlatform p;
+    display::HeadlessPlatform p;
     const int last = std::numeric_limits<int>::max();
-    p.press(last, Key::Up);  // the key-up cannot go one frame later
+    p.press(last, display::Key::Up);  // the key-up cannot go one frame later
     for (int i = 0; i < 3; ++i) p.wheel(1, last);
     for (int i = 0; i < 5; ++i) p.wheel(2, -last);
     ASSERT_TRUE(p.openWindow("t", 800, 600));
@@ -58,7 +58,7 @@ TEST(Headless, InputAtTheEndsOfTheRangesStaysDefined) {
 }
 
 TEST(Headless, FramesReachTheObserverNumberedFromOne) {
-    HeadlessPlatform p;
+    display::HeadlessPlatform p;
     std::vector<int> seen;
     std::vector<std::uint32_t> frame(800 * 600, 0);
     p.onFrame = [&](int n, const std::uint32_t* px) {
@@ -81,7 +81,7 @@ struct Tone {
 };
 
 TEST(Headless, AudioIsPulledFromResumeOnAndMixedOntoTheTimeline) {
-    HeadlessPlatform p(0.01);
+    display::HeadlessPlatform p(0.01);
     p.captureAudio = true;
     Tone a, b;
     b.value = 50;
@@ -103,14 +103,82 @@ TEST(Headless, AudioIsPulledFromResumeOnAndMixedOntoTheTimeline) {
     p.closeAudio(hb);
     EXPECT_EQ(p.openAudioDevices(), 0);
     const auto& s = p.audio();
-    ASSERT_GE(s.size(), 4410u + 441u * 3);
+    // Both closed at sample 5292: what they had pulled beyond it is not heard.
+    ASSERT_EQ(s.size(), 4410u + 441u * 2);
     EXPECT_EQ(s[4409], 0);
     EXPECT_EQ(s[4410], 100);
     EXPECT_EQ(s[4410 + 441], 150);  // both devices mixed
 }
 
+// A counting tone: sample k of the device is 1000 + k, so every recorded
+// sample tells which of the device's samples it is.
+struct Ramp {
+    std::int16_t next = 1000;
+    static void callback(void* user, std::int16_t* out, int n) {
+        auto* r = static_cast<Ramp*>(user);
+        for (int i = 0; i < n; ++i) out[i] = r->next++;
+    }
+};
+
+struct CloseCase {
+    const char* name;
+    int fade;          // fadeOutSamples of the closed device
+    double closeAtMs;  // after resume at 0
+};
+
+// The recording holds exactly what a listener hears: a closed device stops
+// at the moment of its close (after its fade-out, if it asks for one); its
+// next block, pulled ahead, is never heard; a device opened at that moment
+// starts at once, from its first sample.
+TEST(Headless, AClosedDeviceContributesNothingAfterItsClose) {
+    const CloseCase cases[] = {
+        {"cut inside a block", 0, 15.0},
+        {"cut on a block boundary", 0, 20.0},
+        {"fade inside a block", 220, 15.0},
+        {"fade across a block boundary", 220, 19.0},
+        {"fade longer than a block", 1000, 15.0},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        display::HeadlessPlatform p;
+        p.captureAudio = true;
+        Ramp first, second;
+        second.next = 20000;
+        char err[64];
+        display::AudioRequest request{44100, 441, &Ramp::callback, &first};
+        request.fadeOutSamples = c.fade;
+        const int ha = p.openAudio(request, err, sizeof err);
+        p.resumeAudio(ha);
+        p.sleepMs(static_cast<int>(c.closeAtMs));
+        const std::size_t closeAt = static_cast<std::size_t>(c.closeAtMs * 44.1 + 1e-6);
+        p.closeAudio(ha);
+        const int hb = p.openAudio({44100, 441, &Ramp::callback, &second}, err, sizeof err);
+        p.resumeAudio(hb);
+        p.sleepMs(50);
+        p.closeAudio(hb);
+        const auto& s = p.audio();
+        ASSERT_EQ(s.size(), closeAt + 50 * 441 / 10);
+        for (std::size_t i = 0; i < closeAt; ++i) ASSERT_EQ(s[i], 1000 + static_cast<int>(i)) << i;
+        for (std::size_t i = closeAt; i < s.size(); ++i) {
+            const std::size_t k = i - closeAt;
+            const int heard = 1000 + static_cast<int>(i);
+            const int fading = k < static_cast<std::size_t>(c.fade) ? heard * (c.fade - static_cast<int>(k)) / c.fade : 0;
+            ASSERT_EQ(s[i], 20000 + static_cast<int>(k) + fading) << i;
+        }
+    }
+}
+
+TEST(Headless, FadeOutFallsInAStraightLineToZero) {
+    std::int16_t samples[4] = {-32768, 32767, 1000, -4};
+    display::applyFadeOut(samples, 4);
+    EXPECT_EQ(samples[0], -32768);      // the first keeps its value
+    EXPECT_EQ(samples[1], 32767 * 3 / 4);
+    EXPECT_EQ(samples[2], 1000 / 2);
+    EXPECT_EQ(samples[3], -1);          // the last is a quarter of its own
+}
+
 TEST(Headless, MissingDevicesFailLikeTheRealOnes) {
-    HeadlessPlatform p;
+    display::HeadlessPlatform p;
     p.displayAvailable = false;
     EXPECT_FALSE(p.openWindow("t", 800, 600));
     p.audioAvailable = false;

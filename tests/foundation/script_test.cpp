@@ -5,10 +5,10 @@
 namespace {
 
 TEST(InputScript, CommandsBecomeEventsAtTheirFrames) {
-    HeadlessPlatform p;
-    InputScript s;
+    display::HeadlessPlatform p;
+    display::InputScript s;
     std::string err;
-    ASSERT_TRUE(parseInputScript("# comment\n"
+    ASSERT_TRUE(display::parseInputScript("# comment\n"
                                  "at 2\n  press F12  # trailing comment\n"
                                  "at 3\nmouse 10 20\nbutton down\nwheel +3\ncapture a.png\n"
                                  "at 5\nclick 30 40\nkey down Down\n",
@@ -22,9 +22,9 @@ TEST(InputScript, CommandsBecomeEventsAtTheirFrames) {
     std::vector<std::uint32_t> f(800 * 600);
     p.presentFrame(f.data());
     p.presentFrame(f.data());
-    EXPECT_EQ(p.keyState(Key::F12), kKeyFreshPress);
+    EXPECT_EQ(p.keyState(display::Key::F12), display::kKeyFreshPress);
     p.presentFrame(f.data());
-    EXPECT_EQ(p.keyState(Key::F12), 0);
+    EXPECT_EQ(p.keyState(display::Key::F12), 0);
     EXPECT_EQ(p.leftButton(), 1);
     EXPECT_EQ(p.wheelCount(), 3);
     EXPECT_EQ(p.pointerY(), 20);
@@ -38,29 +38,29 @@ TEST(InputScript, BadLinesAreRejectedWithTheirLineNumber) {
                          "click 1 65536\n", "press F01\n", "press F+1\n", "wheel +1000001\n", "wheel +-3\n",
                          "wheel ++3\n"};
     for (const char* text : bad) {
-        HeadlessPlatform p;
-        InputScript s;
+        display::HeadlessPlatform p;
+        display::InputScript s;
         std::string err;
         const std::string script = std::string("at 1\n") + text;
-        EXPECT_FALSE(parseInputScript(script, p, s, err)) << text;
+        EXPECT_FALSE(display::parseInputScript(script, p, s, err)) << text;
         EXPECT_EQ(err.rfind("line 2:", 0), 0u) << err;
     }
 }
 
 TEST(InputScript, TheLimitsThemselvesAreAccepted) {
-    HeadlessPlatform p;
-    InputScript s;
+    display::HeadlessPlatform p;
+    display::InputScript s;
     std::string err;
-    EXPECT_TRUE(parseInputScript("at 1073741823\npress F1\nmouse 65535 0\nwheel -1000000\n", p, s, err)) << err;
+    EXPECT_TRUE(display::parseInputScript("at 1073741823\npress F1\nmouse 65535 0\nwheel -1000000\n", p, s, err)) << err;
     EXPECT_EQ(s.lastFrame, 1073741824);
 }
 
 TEST(InputScript, AScriptWithoutCommandsIsAnError) {
     for (const char* text : {"", "# only a comment\n\n   \n"}) {
-        HeadlessPlatform p;
-        InputScript s;
+        display::HeadlessPlatform p;
+        display::InputScript s;
         std::string err;
-        EXPECT_FALSE(parseInputScript(text, p, s, err)) << text;
+        EXPECT_FALSE(display::parseInputScript(text, p, s, err)) << text;
         EXPECT_NE(err.find("no commands"), std::string::npos) << err;
     }
 }

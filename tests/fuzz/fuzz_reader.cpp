@@ -43,8 +43,8 @@ struct ReaderStart {
 
 const ReaderStart& readerStart() {
     static const ReaderStart* start = [] {
-        static HeadlessPlatform headless;
-        setPlatform(&headless);
+        static display::HeadlessPlatform headless;
+        display::setPlatform(&headless);
         reader = ReaderState{};
         app = AppState{};
         startUp();
@@ -52,7 +52,7 @@ const ReaderStart& readerStart() {
         enterReader();
         stopSong();
         auto* s = new ReaderStart{app, reader, viewer, content, screen};
-        setPlatform(nullptr);
+        display::setPlatform(nullptr);
         return s;
     }();
     return *start;
@@ -62,8 +62,8 @@ const ReaderStart& readerStart() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 1024) return 0;
     const ReaderStart& start = readerStart();
-    auto headless = std::make_unique<HeadlessPlatform>();
-    setPlatform(headless.get());
+    auto headless = std::make_unique<display::HeadlessPlatform>();
+    display::setPlatform(headless.get());
     headless->openWindow("fuzz", 800, 600);
     app = start.app;
     reader = start.reader;
@@ -82,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     stopSong();
-    setPlatform(nullptr);
+    display::setPlatform(nullptr);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "display/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace display;
     static std::vector<std::uint32_t> frame(800 * 600);
     HeadlessPlatform platform;
     InputScript script;

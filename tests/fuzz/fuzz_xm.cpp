@@ -8,8 +8,8 @@
 #include "music/music.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static HeadlessPlatform headless;
-    setPlatform(&headless);
+    static display::HeadlessPlatform headless;
+    display::setPlatform(&headless);
     loadSongFromMemory(data, size);
     const int channels = songChannelCount();
     playSong();

@@ -28,7 +28,7 @@ TEST(IntroAllocation, LoopFramesAllocateNothing) {
     resetForIntroTest();
     IntroRun run;
     long atFrame2 = -1, atFrame40 = -1;
-    run.onLoopStart = [](IntroRun& r) { r.headless.press(r.loopFrame(40), Key::Escape); };
+    run.onLoopStart = [](IntroRun& r) { r.headless.press(r.loopFrame(40), display::Key::Escape); };
     run.onFrame = [&](int frame, const std::uint32_t*) {
         if (run.framesBeforeLoop < 0) return;
         if (frame == run.loopFrame(2)) atFrame2 = allocations.load();
@@ -42,8 +42,8 @@ TEST(IntroAllocation, LoopFramesAllocateNothing) {
 
 TEST(IntroAllocation, FadesAllocateNothing) {
     resetForIntroTest();
-    HeadlessPlatform h;
-    setPlatform(&h);
+    display::HeadlessPlatform h;
+    display::setPlatform(&h);
     h.openWindow("fade", 800, 600);
     const long before = allocations.load();
     noiseFade(10);

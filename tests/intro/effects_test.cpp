@@ -21,12 +21,12 @@ constexpr double kK2 = 0.104766666666667;
 
 class IntroEffects : public ::testing::Test {
 protected:
-    HeadlessPlatform headless{1.0 / 60.0};
+    display::HeadlessPlatform headless{1.0 / 60.0};
     std::string text;  // backing store for content strings set by a test
 
     void SetUp() override {
         resetForIntroTest();
-        setPlatform(&headless);
+        display::setPlatform(&headless);
         headless.openWindow("effects", 800, 600);
         fillScreen(kMarker);
     }
@@ -299,8 +299,8 @@ TEST_F(IntroEffects, FadeLastsHalfASecondPlusOnePicture) {
     };
     const Case cases[] = {{1.0 / 60.0, 29}, {0.1, 5}, {1.0, 1}};
     for (const Case& c : cases) {
-        HeadlessPlatform h(c.frameSeconds);
-        setPlatform(&h);
+        display::HeadlessPlatform h(c.frameSeconds);
+        display::setPlatform(&h);
         h.openWindow("fade", 800, 600);
         noiseFade(10);
         EXPECT_EQ(h.framesPresented(), c.pictures) << c.frameSeconds;
@@ -310,8 +310,8 @@ TEST_F(IntroEffects, FadeLastsHalfASecondPlusOnePicture) {
 
 TEST_F(IntroEffects, FadeBandsAreWholeRowsInRandomColoursRedFirst) {
     for (int band : {10, 2, 7}) {
-        HeadlessPlatform h(1.0);  // one picture
-        setPlatform(&h);
+        display::HeadlessPlatform h(1.0);  // one picture
+        display::setPlatform(&h);
         h.openWindow("fade", 800, 600);
         seedRandom(999);
         noiseFade(band);

@@ -111,14 +111,14 @@ FontImage randomFont(std::mt19937& rng, int density) {
 
 class IntroReference : public ::testing::Test {
 protected:
-    HeadlessPlatform headless{1.0 / 60.0};
+    display::HeadlessPlatform headless{1.0 / 60.0};
     FontImage font;
     std::string scroller;
     std::vector<std::string> lines{10};
 
     void SetUp() override {
         resetForIntroTest();
-        setPlatform(&headless);
+        display::setPlatform(&headless);
     }
     void useFont(FontImage f) {
         font = std::move(f);

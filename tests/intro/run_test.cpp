@@ -45,13 +45,13 @@ struct InputAt {
     int frame;
 };
 
-void apply(HeadlessPlatform& h, const InputAt& e) {
+void apply(display::HeadlessPlatform& h, const InputAt& e) {
     switch (e.kind) {
         case InputAt::EscapeDown:
-            h.keyDown(e.frame, Key::Escape);
+            h.keyDown(e.frame, display::Key::Escape);
             break;
         case InputAt::EscapeUp:
-            h.keyUp(e.frame, Key::Escape);
+            h.keyUp(e.frame, display::Key::Escape);
             break;
         case InputAt::ButtonDown:
             h.buttonDown(e.frame);
@@ -89,7 +89,7 @@ TEST_P(IntroStartWait, KeepsABlackScreenUntilEscapeAndButtonAreUp) {
         black.push_back(allBlack(p));
         bands.push_back(bandHeight(p));
     };
-    run.onLoopStart = [](IntroRun& r) { r.headless.press(r.loopFrame(3), Key::Escape); };
+    run.onLoopStart = [](IntroRun& r) { r.headless.press(r.loopFrame(3), display::Key::Escape); };
     run.run();
 
     // The wait passes and the extra clear are black; the fades follow.
@@ -139,7 +139,7 @@ TEST_P(IntroExit, StopsTheTuneThenSixFades) {
         if (c.byMouse)
             run.headless.buttonDown(20);
         else
-            run.headless.keyDown(20, Key::Escape);
+            run.headless.keyDown(20, display::Key::Escape);
     }
     run.onLoopStart = [&c](IntroRun& r) {
         if (c.duringFades) return;
@@ -147,7 +147,7 @@ TEST_P(IntroExit, StopsTheTuneThenSixFades) {
         if (c.byMouse)
             r.headless.buttonDown(r.loopFrame(c.loopFrames));
         else
-            r.headless.press(r.loopFrame(c.loopFrames), Key::Escape);
+            r.headless.press(r.loopFrame(c.loopFrames), display::Key::Escape);
     };
     std::vector<int> bands;
     run.onFrame = [&](int, const std::uint32_t* p) { bands.push_back(bandHeight(p)); };
@@ -203,11 +203,11 @@ TEST_P(IntroTuneKeys, StartTunesInKeyOrderUnlessAlreadyPlaying) {
     run.onLoopStart = [&c](IntroRun& r) {
         const int first = r.selected[0];
         for (const KeyPress& k : c.presses) {
-            const Key key = functionKey(resolveKey(k.key, first));
+            const display::Key key = display::functionKey(resolveKey(k.key, first));
             r.headless.keyDown(r.loopFrame(k.loopFrame), key);
             if (k.release) r.headless.keyUp(r.loopFrame(k.loopFrame) + 1, key);
         }
-        r.headless.press(r.loopFrame(12), Key::Escape);
+        r.headless.press(r.loopFrame(12), display::Key::Escape);
     };
     run.run();
     ASSERT_FALSE(run.selected.empty());
@@ -233,7 +233,7 @@ TEST_F(IntroRunTest, FirstFramesShowNoiseThenGradientBarsStarsAndTitles) {
     std::vector<std::uint32_t> lastFade, loop1, loop2;
     double time1 = -1, step1 = -1, time2 = -1;
     std::vector<double> starX, starY;
-    run.onLoopStart = [](IntroRun& r) { r.headless.press(r.loopFrame(3), Key::Escape); };
+    run.onLoopStart = [](IntroRun& r) { r.headless.press(r.loopFrame(3), display::Key::Escape); };
     run.onFrame = [&](int frame, const std::uint32_t* p) {
         if (run.framesBeforeLoop < 0) {
             lastFade.assign(p, p + 800 * 600);
@@ -319,7 +319,7 @@ TEST_F(IntroRunTest, AVeryLongFrameMovesTheScrollerAtMostFivePixels) {
         resetForIntroTest();
         IntroRun run;
         std::vector<double> scrollX, frameStep;
-        run.onLoopStart = [](IntroRun& r) { r.headless.press(r.loopFrame(8), Key::Escape); };
+        run.onLoopStart = [](IntroRun& r) { r.headless.press(r.loopFrame(8), display::Key::Escape); };
         run.onFrame = [&](int frame, const std::uint32_t*) {
             if (run.framesBeforeLoop < 0 || frame > run.loopFrame(8)) return;
             scrollX.push_back(intro.scrollX);
@@ -349,14 +349,14 @@ TEST_F(IntroRunTest, AVeryLongFrameMovesTheScrollerAtMostFivePixels) {
     resetForIntroTest();
     IntroRun run;
     if (waitFrames > 0) {
-        run.headless.keyDown(0, Key::Escape);
-        run.headless.keyUp(waitFrames, Key::Escape);
+        run.headless.keyDown(0, display::Key::Escape);
+        run.headless.keyUp(waitFrames, display::Key::Escape);
     }
     std::ostringstream stars, opening, closing;
     std::uint64_t firstLoop = 0;
     run.onLoopStart = [&](IntroRun& r) {
         for (int i = 1; i <= 300; ++i) stars << intro.starX[i] << ' ' << intro.starY[i] << '\n';
-        r.headless.press(r.loopFrame(2), Key::Escape);
+        r.headless.press(r.loopFrame(2), display::Key::Escape);
     };
     run.onFrame = [&](int frame, const std::uint32_t* p) {
         if (frame > waitFrames + 1 && run.framesBeforeLoop < 0) opening << hashFrame(p) << '\n';

@@ -98,7 +98,7 @@ void IntroRun::run() {
     headless.onFrame = [this](int frame, const std::uint32_t* pixels) {
         if (onFrame) onFrame(frame, pixels);
     };
-    setPlatform(&headless);
+    display::setPlatform(&headless);
     headless.openWindow("intro test", 800, 600);
     runIntro();
     introTuneCalls = saved;

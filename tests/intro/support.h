@@ -35,7 +35,7 @@ inline std::uint32_t pixelAt(const std::vector<std::uint32_t>& frame, int x, int
 
 // A whole intro on the headless platform, with the tune calls recorded.
 struct IntroRun {
-    HeadlessPlatform headless{1.0 / 60.0};
+    display::HeadlessPlatform headless{1.0 / 60.0};
     std::vector<int> selected;  // selectTune arguments in order
     int stops = 0;
     int framesBeforeLoop = -1;  // frames presented when the first tune started

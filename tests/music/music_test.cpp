@@ -80,12 +80,12 @@ TEST(MemoryFile, OpenStartsAtZeroAndCloseForgetsTheImage) {
 class MusicOnHeadless : public ::testing::Test {
 protected:
     void SetUp() override {
-        setPlatform(&headless);
+        display::setPlatform(&headless);
         image = testsong::image();
     }
     void TearDown() override {
         freeSong();
-        setPlatform(nullptr);
+        display::setPlatform(nullptr);
     }
     // Advance the virtual clock to t milliseconds after playSong.
     void advanceTo(int ms) {
@@ -97,7 +97,7 @@ protected:
         for (int c = 0; c < 4; ++c) v.push_back(noteInCurrentRow(c));
         return v;
     }
-    HeadlessPlatform headless;
+    display::HeadlessPlatform headless;
     std::vector<std::uint8_t> image;
     int elapsed = 0;
 };

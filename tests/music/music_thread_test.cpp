@@ -14,7 +14,7 @@
 namespace {
 
 // Just enough platform for an audio output on a real thread.
-class ThreadedAudio : public Platform {
+class ThreadedAudio : public display::Platform {
 public:
     double clockSeconds() override { return 0; }
     void sleepMs(int) override {}
@@ -26,10 +26,10 @@ public:
     int pointerY() override { return 0; }
     int leftButton() override { return 0; }
     int wheelCount() override { return 0; }
-    std::uint16_t keyState(Key) override { return 0; }
+    std::uint16_t keyState(display::Key) override { return 0; }
     void messageBox(const char*, const char*) override {}
 
-    int openAudio(const AudioRequest& r, char*, std::size_t) override {
+    int openAudio(const display::AudioRequest& r, char*, std::size_t) override {
         request = r;
         played = 0;
         delivered = 0;
@@ -55,7 +55,7 @@ public:
     }
     std::int64_t audioPlayedSamples(int) override { return played.load(std::memory_order_acquire); }
 
-    AudioRequest request;
+    display::AudioRequest request;
     std::atomic<bool> running{false};
     std::atomic<std::int64_t> played{0};
     std::int64_t delivered = 0;
@@ -65,7 +65,7 @@ public:
 
 TEST(MusicThreads, NotesReadWhileTheOutputThreadMixes) {
     ThreadedAudio audio;
-    setPlatform(&audio);
+    display::setPlatform(&audio);
     const auto image = testsong::image();
     const xm::Module m = testsong::module();
     std::set<int> possible = {0};
@@ -91,7 +91,7 @@ TEST(MusicThreads, NotesReadWhileTheOutputThreadMixes) {
         EXPECT_TRUE(seen.count(1 * 256 + 83));
     }
     freeSong();
-    setPlatform(nullptr);
+    display::setPlatform(nullptr);
 }
 
 }  // namespace

@@ -149,8 +149,8 @@ TEST_P(Songs, OpenAtTheLevelOfTheTunes) {
 TEST_P(Songs, BumpEveryBarOverTheirLength) {
     const SongCase c = GetParam();
     const double seconds = renderOnce(c.k).seconds;
-    HeadlessPlatform headless;
-    setPlatform(&headless);
+    display::HeadlessPlatform headless;
+    display::setPlatform(&headless);
     app.moduleSize[c.k] = moduleImages[c.k].size;
     selectSong(c.k);
     ASSERT_EQ(music.channelCount, 4);
@@ -165,7 +165,7 @@ TEST_P(Songs, BumpEveryBarOverTheirLength) {
     }
     stopSong();
     freeSong();
-    setPlatform(nullptr);
+    display::setPlatform(nullptr);
     std::string missing;
     for (int i = 0; i < 40; ++i)
         if (!bumped[i]) {

@@ -103,14 +103,17 @@ grep -Eqx 'Comment=.+' "$desktop" || fail "desktop entry lacks a Comment"
 grep -Eqx 'Categories=Game;([A-Za-z]+;)*' "$desktop" || fail "desktop entry Categories not 'Game;...;'"
 [ -z "$(cut -d= -f1 "$desktop" | grep -v '^\[' | sort | uniq -d)" ] || fail "desktop entry repeats a key"
 
-# Without a display the program ends with status 255 and writes nothing.
+# Without a display the program ends with status 255, writes no file and
+# prints one line on stderr saying why.
 run_without_display() {
     local dir
     dir=$(mktemp -d "$work/run.XXXX")
     (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER "$1" >"$work/out.txt" 2>"$work/err.txt")
     local status=$?
     [ "$status" -eq 255 ] || fail "$1: status $status without a display, expected 255"
-    [ ! -s "$work/out.txt" ] && [ ! -s "$work/err.txt" ] || { cat "$work/out.txt" "$work/err.txt"; fail "$1 wrote output"; }
+    [ ! -s "$work/out.txt" ] || { cat "$work/out.txt"; fail "$1 wrote to stdout"; }
+    [ "$(wc -l <"$work/err.txt")" -eq 1 ] && grep -q '^quorveline: cannot open the display: ' "$work/err.txt" ||
+        { cat "$work/err.txt"; fail "$1 did not say in one line why it cannot open the display"; }
     [ -z "$(ls -A "$dir")" ] || fail "$1 created files"
 }
 run_without_display "$prog"

@@ -44,17 +44,17 @@ TEST(ReaderAllocations, NoneInFramesWipesOrLoads) {
     rt::runFrames(2);
     int f = h->framesPresented();
     h->click(f + 1, 200, 73);           // an article entry: wipes and a load
-    h->keyDown(f + 160, Key::Down);      // arrow scrolling
-    h->keyUp(f + 170, Key::Down);
+    h->keyDown(f + 160, display::Key::Down);      // arrow scrolling
+    h->keyUp(f + 170, display::Key::Down);
     h->wheel(f + 172, -3);
-    h->press(f + 175, Key::PageDown);
-    h->press(f + 178, Key::End);
-    h->press(f + 181, Key::Home);
+    h->press(f + 175, display::Key::PageDown);
+    h->press(f + 178, display::Key::End);
+    h->press(f + 181, display::Key::Home);
     h->move(f + 184, 783, 300);          // a drag on the track
     h->buttonDown(f + 184);
     h->move(f + 186, 783, 500);
     h->buttonUp(f + 188);
-    h->press(f + 190, Key::F2);
+    h->press(f + 190, display::Key::F2);
     h->click(f + 192, 520, 113);         // the tab switch
     h->click(f + 196, 716, 75);          // RULES: wipes and a load
     h->click(f + 360, 716, 50);          // MUTE

@@ -7,7 +7,7 @@
 namespace {
 
 struct RendererTest : ::testing::Test {
-    std::unique_ptr<HeadlessPlatform> h;
+    std::unique_ptr<display::HeadlessPlatform> h;
     void SetUp() override { h = rt::freshReader(); }
     void fill(std::uint32_t colour) {
         for (std::uint32_t& p : screen.pixels) p = colour;

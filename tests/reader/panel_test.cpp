@@ -11,7 +11,7 @@
 namespace {
 
 struct PanelTest : ::testing::Test {
-    std::unique_ptr<HeadlessPlatform> h;
+    std::unique_ptr<display::HeadlessPlatform> h;
     std::map<int, std::vector<std::uint32_t>> frames;  // captured frames by number
     std::vector<int> keep;                              // frame numbers to capture
 
@@ -130,15 +130,15 @@ TEST_F(PanelTest, SkinKeyAppliesToTheHitTestsOfTheSameFrame) {
         h->onFrame = nullptr;
         h->move(0, 30, 80);
         h->buttonDown(0);
-        if (f2) h->press(1, Key::F2);
+        if (f2) h->press(1, display::Key::F2);
         rt::runFrames(3);
         EXPECT_EQ(reader.currentSkin, f2 ? 2 : 1);
         EXPECT_EQ(reader.currentTab, f2 ? 1 : 2) << "F2 " << f2;
     }
     // Skin 2 tints with its own colours; F1 goes back.
     h = rt::freshReader();
-    h->press(1, Key::F2);
-    h->press(5, Key::F1);
+    h->press(1, display::Key::F2);
+    h->press(5, display::Key::F1);
     std::vector<std::uint32_t> at3, at7;
     h->onFrame = [&](int n, const std::uint32_t* p) {
         if (n == 3) at3.assign(p, p + kScreenWords);

@@ -127,7 +127,7 @@ inline int fakeNotes[8] = {};
 inline int fakeNote(int c) { return c >= 0 && c < 8 ? fakeNotes[c] : 0; }
 
 // Fresh state for the whole reader, on a new headless platform.
-inline std::unique_ptr<HeadlessPlatform> freshReader() {
+inline std::unique_ptr<display::HeadlessPlatform> freshReader() {
     static ReaderState blankReader;
     static ViewerState blankViewer;
     static IssueContent blankContent;
@@ -138,8 +138,8 @@ inline std::unique_ptr<HeadlessPlatform> freshReader() {
     music = MusicState{};
     for (int& n : fakeNotes) n = 0;
 
-    auto h = std::make_unique<HeadlessPlatform>();
-    setPlatform(h.get());
+    auto h = std::make_unique<display::HeadlessPlatform>();
+    display::setPlatform(h.get());
 
     // The menu data of the issue: slots 1..16 enabled, 17..20 disabled.
     static std::string labels[21];

@@ -7,17 +7,17 @@
 namespace {
 
 struct ScrollTest : ::testing::Test {
-    std::unique_ptr<HeadlessPlatform> h;
+    std::unique_ptr<display::HeadlessPlatform> h;
     void SetUp() override { h = rt::freshReader(); }
     static std::uint32_t skin(int x, int y, int s = 1) { return rt::skinPixel(s, x, y); }
 };
 
 TEST_F(ScrollTest, ShortArticleDoesNotScrollAndSettlesAtOffsetFive) {
     rt::setPlainArticle(20);
-    h->keyDown(0, Key::Down);
+    h->keyDown(0, display::Key::Down);
     h->wheel(1, -2);
-    h->press(2, Key::PageDown);
-    h->press(4, Key::End);
+    h->press(2, display::Key::PageDown);
+    h->press(4, display::Key::End);
     std::vector<std::uint32_t> first, second;
     h->onFrame = [&](int n, const std::uint32_t* p) {
         if (n == 1) first.assign(p, p + kScreenWords);
@@ -75,10 +75,10 @@ TEST_F(ScrollTest, PageKeysHomeEndAndWheelKeepTheLimits) {
         viewer.topLine = c.startTop;
         viewer.lineOffset = 6;
         switch (c.action) {
-        case KeyCase::PageUp: h->press(1, Key::PageUp); break;
-        case KeyCase::PageDown: h->press(1, Key::PageDown); break;
-        case KeyCase::Home: h->press(1, Key::Home); break;
-        case KeyCase::End: h->press(1, Key::End); break;
+        case KeyCase::PageUp: h->press(1, display::Key::PageUp); break;
+        case KeyCase::PageDown: h->press(1, display::Key::PageDown); break;
+        case KeyCase::Home: h->press(1, display::Key::Home); break;
+        case KeyCase::End: h->press(1, display::Key::End); break;
         case KeyCase::Wheel: h->wheel(1, c.notches); break;
         }
         rt::runFrames(4);
@@ -92,8 +92,8 @@ TEST_F(ScrollTest, PageKeysHomeEndAndWheelKeepTheLimits) {
 TEST_F(ScrollTest, HeldArrowKeysMoveSixPixelsAFrame) {
     rt::setPlainArticle(100);
     // Held from the present of frame 1, so frames 2, 3 and 4 scroll.
-    h->keyDown(1, Key::Down);
-    h->keyUp(4, Key::Down);
+    h->keyDown(1, display::Key::Down);
+    h->keyUp(4, display::Key::Down);
     rt::runFrames(1);
     EXPECT_EQ(viewer.topLine, 0);
     EXPECT_EQ(viewer.lineOffset, 0);
@@ -109,8 +109,8 @@ TEST_F(ScrollTest, HeldArrowKeysMoveSixPixelsAFrame) {
     rt::runFrames(1);  // released at the present of frame 4
     EXPECT_EQ(viewer.lineOffset, 6);
     // Up: 6 + 6 = 12 steps back a line.
-    h->keyDown(6, Key::Up);
-    h->keyUp(10, Key::Up);
+    h->keyDown(6, display::Key::Up);
+    h->keyUp(10, display::Key::Up);
     rt::runFrames(1);
     const int expect[][2] = {{1, 0}, {1, 6}, {0, 0}, {0, 0}};
     for (const auto& e : expect) {
@@ -122,13 +122,13 @@ TEST_F(ScrollTest, HeldArrowKeysMoveSixPixelsAFrame) {
 
 TEST_F(ScrollTest, ArrowKeysStopAtTheLimitsKeepingTheOffset) {
     rt::setPlainArticle(34);
-    h->keyDown(1, Key::Down);
-    h->keyDown(1, Key::Up);  // both act in one frame
+    h->keyDown(1, display::Key::Down);
+    h->keyDown(1, display::Key::Up);  // both act in one frame
     rt::runFrames(2);
     // Down: -6 -> top 1, offset 6; then Up: +6 = 12 -> top 0, offset 0.
     EXPECT_EQ(viewer.topLine, 0);
     EXPECT_EQ(viewer.lineOffset, 0);
-    h->keyUp(2, Key::Up);
+    h->keyUp(2, display::Key::Up);
     rt::runFrames(4);
     EXPECT_EQ(viewer.topLine, 1);
     EXPECT_EQ(viewer.lineOffset, 6);

@@ -6,7 +6,7 @@
 namespace {
 
 struct TickerTest : ::testing::Test {
-    std::unique_ptr<HeadlessPlatform> h;
+    std::unique_ptr<display::HeadlessPlatform> h;
     void SetUp() override { h = rt::freshReader(); }
     static std::uint32_t skin(int x, int y, int s = 1) { return rt::skinPixel(s, x, y); }
 };
@@ -127,7 +127,7 @@ TEST_F(WipeTest, WipesAdvanceReaderTimeAndReadNoInput) {
     h->buttonDown(0);
     // Input during the wipe frames is not read by them.
     h->move(10, 783, 300);
-    h->keyDown(10, Key::Down);
+    h->keyDown(10, display::Key::Down);
     h->wheel(20, -5);
     capture();
     rt::runFrames(2);  // frame 2 opens the entry

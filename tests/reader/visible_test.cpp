@@ -33,14 +33,14 @@ TEST(VisibleLines, HeldDownShowsEveryLineOfEverySlotWhole) {
                 if (line < count && y >= kClipTop && y + 11 <= kClipBottom) whole[static_cast<std::size_t>(line)] = true;
             }
         };
-        h->keyDown(frame, Key::Down);
+        h->keyDown(frame, display::Key::Down);
         // Two frames a line, and a few more to settle at the end.
         for (int k = 0; k < 2 * count + 4; ++k) {
             ASSERT_EQ(rt::runFrames(1), 1);
             ++frame;
             note();
         }
-        h->keyUp(frame, Key::Down);
+        h->keyUp(frame, display::Key::Down);
         ASSERT_EQ(rt::runFrames(1), 1);
         ++frame;
         EXPECT_EQ(viewer.topLine, std::max(0, count - 33));

@@ -32,7 +32,7 @@ std::uint32_t blend(std::uint32_t d, int a, int r, int g, int b) {
 // Runs steps in order once the reader shows; each step may schedule input
 // and returns how many frames to wait before the next one.
 struct Driver {
-    HeadlessPlatform& h;
+    display::HeadlessPlatform& h;
     std::vector<std::function<int(int frame, const std::uint32_t* pixels)>> steps;
     std::size_t next = 0;
     int readerStart = 0;
@@ -81,9 +81,9 @@ void positionCentre(int pos, int& x, int& y) {
 
 // Installs the platform and lets the driver see every frame; a run that
 // passes the frame limit reports how far it got.
-void attach(HeadlessPlatform& h, Driver& d, int frameLimit) {
+void attach(display::HeadlessPlatform& h, Driver& d, int frameLimit) {
     h.frameLimit = frameLimit;
-    setPlatform(&h);
+    display::setPlatform(&h);
     h.onFrameLimit = [&d] {
         std::fprintf(stderr, "frame limit: reader from frame %d, step %zu of %zu, failure %d %s\n", d.readerStart, d.next,
                      d.steps.size(), d.failure, d.what);
@@ -93,7 +93,7 @@ void attach(HeadlessPlatform& h, Driver& d, int frameLimit) {
 }
 
 int scriptedRun() {
-    HeadlessPlatform h;
+    display::HeadlessPlatform h;
     Driver d{h};
     attach(h, d, 60000);
     auto click = [&](int frame, int x, int y) { h.click(frame + 1, x, y); };
@@ -116,15 +116,15 @@ int scriptedRun() {
     // Scrolling by every means on the article on show.
     auto scrollAll = [&](int code) {
         d.steps.push_back([&, code](int f, const std::uint32_t*) {
-            h.keyDown(f + 1, Key::Down);
-            h.keyUp(f + 7, Key::Down);
+            h.keyDown(f + 1, display::Key::Down);
+            h.keyUp(f + 7, display::Key::Down);
             return 10;
         });
         d.steps.push_back([&, code](int f, const std::uint32_t*) {
             const int last = viewer.lineCount - 33 > 0 ? viewer.lineCount - 33 : 0;
             d.check(viewer.topLine == (last >= 4 ? 4 : last), code, "held Down scrolls a line every second frame");
-            h.keyDown(f + 1, Key::Up);
-            h.keyUp(f + 9, Key::Up);
+            h.keyDown(f + 1, display::Key::Up);
+            h.keyUp(f + 9, display::Key::Up);
             return 12;
         });
         d.steps.push_back([&, code](int f, const std::uint32_t*) {
@@ -135,19 +135,19 @@ int scriptedRun() {
         d.steps.push_back([&, code](int f, const std::uint32_t*) {
             const int last = viewer.lineCount - 33 > 0 ? viewer.lineCount - 33 : 0;
             d.check(viewer.topLine == (last >= 8 ? 8 : last), code + 2, "two wheel notches");
-            h.press(f + 1, Key::PageDown);
+            h.press(f + 1, display::Key::PageDown);
             return 3;
         });
         d.steps.push_back([&, code](int f, const std::uint32_t*) {
             const int last = viewer.lineCount - 33 > 0 ? viewer.lineCount - 33 : 0;
             d.check(viewer.topLine == (last >= 41 ? 41 : last), code + 3, "page down");
-            h.press(f + 1, Key::End);
+            h.press(f + 1, display::Key::End);
             return 3;
         });
         d.steps.push_back([&, code](int f, const std::uint32_t*) {
             const int last = viewer.lineCount - 33 > 0 ? viewer.lineCount - 33 : 0;
             d.check(viewer.topLine == last, code + 4, "end");
-            h.press(f + 1, Key::Home);
+            h.press(f + 1, display::Key::Home);
             return 3;
         });
         d.steps.push_back([&, code](int f, const std::uint32_t*) {
@@ -164,7 +164,7 @@ int scriptedRun() {
             const int last = viewer.lineCount - 33 > 0 ? viewer.lineCount - 33 : 0;
             d.check(viewer.lineCount <= 32 || viewer.topLine == last, code + 6, "drag to the bottom");
             d.check(reader.dragActive == 0, code + 7, "drag over");
-            h.press(f + 1, Key::Home);
+            h.press(f + 1, display::Key::Home);
             return 3;
         });
     };
@@ -238,7 +238,7 @@ int scriptedRun() {
     }
     // Skins: the next frame tints with skin 2, then skin 1 again.
     d.steps.push_back([&](int f, const std::uint32_t*) {
-        h.press(f + 1, Key::F2);
+        h.press(f + 1, display::Key::F2);
         return 3;
     });
     d.steps.push_back([&](int, const std::uint32_t* pixels) {
@@ -249,7 +249,7 @@ int scriptedRun() {
         return 1;
     });
     d.steps.push_back([&](int f, const std::uint32_t*) {
-        h.press(f + 1, Key::F1);
+        h.press(f + 1, display::Key::F1);
         return 3;
     });
     d.steps.push_back([&](int, const std::uint32_t* pixels) {
@@ -331,17 +331,17 @@ TEST(WholeRun, EveryEntryScrolledSkinsSongsMuteThenQuit) {
 // Escape still held from leaving the intro does not end the reader; a new
 // press does.
 int escapeRun() {
-    HeadlessPlatform h;
+    display::HeadlessPlatform h;
     Driver d{h};
     attach(h, d, 20000);
-    h.keyDown(10, Key::Escape);
+    h.keyDown(10, display::Key::Escape);
     d.steps.push_back([&](int f, const std::uint32_t*) {
-        h.keyUp(f + 30, Key::Escape);
+        h.keyUp(f + 30, display::Key::Escape);
         return 40;
     });
     d.steps.push_back([&](int f, const std::uint32_t*) {
         d.check(app.exitRequested == 0, 20, "still running after the held Escape");
-        h.keyDown(f + 1, Key::Escape);
+        h.keyDown(f + 1, display::Key::Escape);
         return 1000;
     });
     const int status = runMagazine();

@@ -22,13 +22,13 @@ namespace {
 // Audio devices whose callback runs on a thread of their own; everything
 // else as on the headless platform. Each device pulls blocks as fast as it
 // can (at most blockLimit of them) from resume until it is closed.
-class ThreadedAudioPlatform : public HeadlessPlatform {
+class ThreadedAudioPlatform : public display::HeadlessPlatform {
 public:
     int blockLimit = -1;  // -1: no limit
 
     struct Device {
         int handle = 0;
-        AudioRequest request;
+        display::AudioRequest request;
         int limit = -1;
         std::thread thread;
         std::atomic<bool> stop{false};
@@ -43,8 +43,8 @@ public:
         std::uint32_t framesBeforeFirstBlock;
     };
 
-    int openAudio(const AudioRequest& request, char* errorText, std::size_t errorCapacity) override {
-        if (!audioAvailable) return HeadlessPlatform::openAudio(request, errorText, errorCapacity);
+    int openAudio(const display::AudioRequest& request, char* errorText, std::size_t errorCapacity) override {
+        if (!audioAvailable) return display::HeadlessPlatform::openAudio(request, errorText, errorCapacity);
         if (errorText && errorCapacity) errorText[0] = '\0';
         auto d = std::make_unique<Device>();
         d->handle = nextHandle++;
@@ -119,15 +119,15 @@ template <class P>
 class StreamTest : public ::testing::Test {
 protected:
     P platformUnderTest;
-    void SetUp() override { setPlatform(&platformUnderTest); }
+    void SetUp() override { display::setPlatform(&platformUnderTest); }
     void TearDown() override {
         stopTune();
-        setPlatform(nullptr);
+        display::setPlatform(nullptr);
     }
 };
 
 using ThreadedStream = StreamTest<ThreadedAudioPlatform>;
-using HeadlessStream = StreamTest<HeadlessPlatform>;
+using HeadlessStream = StreamTest<display::HeadlessPlatform>;
 
 TEST_F(ThreadedStream, TwoBuffersAreFilledBeforeTheFirstSample) {
     const auto tune = sweepTune();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Without a sound device the tune start shows the device layer's error under
-# the caption "Error" (dismissed here with Return), and the run still goes
-# through the intro and the reader to exit status 0. Headless, the same run
-# reports the messages and ends with 0 as well.
+# the caption "Error" (dismissed here with Return) and says so once on
+# stderr, and the run still goes through the intro and the reader to exit
+# status 0. Headless, the same run reports the messages and ends with 0 as
+# well.
 #
 #   no_sound.sh BUILD_DIR
 set -euo pipefail
@@ -67,4 +68,7 @@ status=0
 for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.2; done
 wait "$program" || status=$?
 [ "$status" -eq 0 ] || { echo "exit status $status, expected 0"; cat program.log; exit 1; }
-echo "no sound device: error shown, run ended with status 0"
+# Beside the boxes, one line on stderr for whoever started it from a terminal.
+[ "$(grep -c '^quorveline: no sound device: ' program.log)" -eq 1 ] ||
+    { echo "expected one 'no sound device' line on stderr:"; cat program.log; exit 1; }
+echo "no sound device: error shown, one line on stderr, run ended with status 0"

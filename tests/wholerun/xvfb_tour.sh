@@ -190,7 +190,11 @@ check muted 0.999 "${panel[@]}"
 
 # Sound: tune 3 as sid-render renders it, then module music.
 "$build/sid-render" 3 200 tune3.wav >/dev/null
-"$build/audio-check" audio.raw --contains tune3.wav --samples 44100 | tee tune.txt || failed=1
+# From its 8192nd sample on: the tune it replaced fades out on a device of its
+# own for the first blocks, and the disk driver writes both devices' blocks
+# into the one recording.
+{ head -c 44 tune3.wav; tail -c +$((44 + 8192 * 2 + 1)) tune3.wav; } >tune3-on.wav
+"$build/audio-check" audio.raw --contains tune3-on.wav --samples 44100 | tee tune.txt || failed=1
 at=$(sed -n 's/.*at sample \([0-9]*\).*/\1/p' tune.txt)
 if [ -n "$at" ]; then
     # After the tune: the closing fades, then the songs from the reader on.

@@ -8,7 +8,9 @@
 //
 // Runs start to exit with the script's input, writes the frames the script
 // asks for as PNG and, with --audio, every sample the program's audio
-// outputs would have played, as 44100 Hz 16-bit mono WAV. The exit status is
+// outputs would have played, as 44100 Hz 16-bit mono WAV: each device from
+// its resume to its close (and its fade-out), nothing it had pulled ahead.
+// The exit status is
 // the program's (255 when the display cannot be opened); 124 when the run
 // passes --max-frames, 2 on a usage or script error.
 #include <sys/resource.h>
@@ -124,10 +126,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    HeadlessPlatform headless(frameMs / 1000.0);
-    InputScript script;
+    display::HeadlessPlatform headless(frameMs / 1000.0);
+    display::InputScript script;
     std::string error;
-    if (!parseInputScript(text, headless, script, error)) {
+    if (!display::parseInputScript(text, headless, script, error)) {
         std::fprintf(stderr, "%s: %s\n", scriptPath.c_str(), error.c_str());
         return 2;
     }
@@ -173,7 +175,7 @@ int main(int argc, char** argv) {
         finish(124);
     };
 
-    setPlatform(&headless);
+    display::setPlatform(&headless);
     const int status = runMagazine();
     finish(status == -1 ? 255 : status);
 }

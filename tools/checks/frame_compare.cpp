@@ -2,7 +2,8 @@
 // single pixels of a screenshot.
 //
 //   frame-compare SHOT.png --crop X Y          take the 800 x 600 frame at X, Y of the shot
-//                 [--bits 888|565]              compare at this depth (a 16-bit display drops low bits)
+//                 [--scale N]                   the frame is shown N times enlarged (N x N screen pixels each)
+//                 [--bits 888|565|555]          compare at this depth (a 16- or 15-bit display drops low bits)
 //                 [--against FRAME.png --min-match F [--region X0 Y0 X1 Y1]...]
 //                 [--pixel X Y RRGGBB]...       the frame pixel must be this colour
 //
@@ -25,13 +26,13 @@ struct PixelCheck {
     std::uint32_t colour;
 };
 
-std::uint32_t reduce(std::uint32_t p, bool b565) {
-    if (!b565) return p & 0xFFFFFFu;
-    return p & 0xF8FCF8u;
-}
+// The top byte stays: a screenshot pixel has it 0, a block of mixed colours not.
+std::uint32_t depthMask = 0xFFFFFFFFu;
+
+std::uint32_t reduce(std::uint32_t p, bool) { return p & depthMask; }
 
 int usage() {
-    std::fprintf(stderr, "usage: frame-compare SHOT.png [--crop X Y] [--bits 888|565] [--against F.png --min-match F "
+    std::fprintf(stderr, "usage: frame-compare SHOT.png [--crop X Y] [--scale N] [--bits 888|565|555] [--against F.png --min-match F "
                          "[--region X0 Y0 X1 Y1]...] [--pixel X Y RRGGBB]...\n");
     return 2;
 }
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     const std::string shotPath = argv[1];
     std::string against;
     double minMatch = 1.0;
-    int cropX = 0, cropY = 0;
+    int cropX = 0, cropY = 0, scale = 1;
     bool b565 = false;
     std::vector<Region> regions;
     std::vector<PixelCheck> pixels;
@@ -60,7 +61,12 @@ int main(int argc, char** argv) {
             cropX = whole(argv[++i]);
             cropY = whole(argv[++i]);
         } else if (a == "--bits" && need(1)) {
-            b565 = std::string(argv[++i]) == "565";
+            const std::string bits = argv[++i];
+            b565 = bits != "888";
+            depthMask = bits == "565" ? 0xFFF8FCF8u : bits == "555" ? 0xFFF8F8F8u : 0xFFFFFFFFu;
+        } else if (a == "--scale" && need(1)) {
+            scale = std::atoi(argv[++i]);
+            if (scale < 1) return usage();
         } else if (a == "--against" && need(1)) {
             against = argv[++i];
         } else if (a == "--min-match" && need(1)) {
@@ -91,11 +97,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read %s\n", shotPath.c_str());
         return 2;
     }
-    if (cropX < 0 || cropY < 0 || cropX + 800 > w || cropY + 600 > h) {
+    if (cropX < 0 || cropY < 0 || cropX + 800 * scale > w || cropY + 600 * scale > h) {
         std::fprintf(stderr, "%s is %dx%d: no 800x600 frame at %d,%d\n", shotPath.c_str(), w, h, cropX, cropY);
         return 1;
     }
-    auto frame = [&](int x, int y) { return shot[static_cast<std::size_t>((y + cropY) * w + x + cropX)]; };
+    // A frame pixel shown enlarged reads as its block's colour only when every
+    // screen pixel of the block has it; otherwise as a colour no frame has.
+    auto frame = [&](int x, int y) {
+        const std::uint32_t first = shot[static_cast<std::size_t>((y * scale + cropY) * w + x * scale + cropX)];
+        for (int dy = 0; dy < scale; ++dy)
+            for (int dx = 0; dx < scale; ++dx)
+                if (reduce(shot[static_cast<std::size_t>((y * scale + dy + cropY) * w + x * scale + dx + cropX)], b565) !=
+                    reduce(first, b565))
+                    return 0xFF000000u;
+        return first;
+    };
     bool ok = true;
     for (const PixelCheck& p : pixels) {
         const std::uint32_t got = reduce(frame(p.x, p.y), b565), want = reduce(p.colour, b565);

@@ -27,14 +27,14 @@ bool isQuit(int x, int y) {
 
 }  // namespace
 
-void scheduleRandomInput(HeadlessPlatform& p, ByteSource& b) {
+void scheduleRandomInput(display::HeadlessPlatform& p, ByteSource& b) {
     const int frame = p.framesPresented() + 1;
     const std::uint8_t what = b.next();
     switch (what % 16) {
     case 0:
     case 1: {  // a one-shot key
-        static const Key keys[] = {Key::PageUp, Key::PageDown, Key::Home, Key::End, Key::F1, Key::F2, Key::F3};
-        const Key k = keys[b.next() % 7];
+        static const display::Key keys[] = {display::Key::PageUp, display::Key::PageDown, display::Key::Home, display::Key::End, display::Key::F1, display::Key::F2, display::Key::F3};
+        const display::Key k = keys[b.next() % 7];
         if (b.next() & 1) p.press(frame, k);
         else {  // press and release inside one frame
             p.keyDown(frame, k);
@@ -42,8 +42,8 @@ void scheduleRandomInput(HeadlessPlatform& p, ByteSource& b) {
         }
         break;
     }
-    case 2: p.keyDown(frame, (b.next() & 1) ? Key::Up : Key::Down); break;
-    case 3: p.keyUp(frame, (b.next() & 1) ? Key::Up : Key::Down); break;
+    case 2: p.keyDown(frame, (b.next() & 1) ? display::Key::Up : display::Key::Down); break;
+    case 3: p.keyUp(frame, (b.next() & 1) ? display::Key::Up : display::Key::Down); break;
     case 4:
     case 5: {  // anywhere, also far outside the frame
         const int x = static_cast<int>(b.next()) * 4 - 100 + (b.next() % 4);

@@ -19,7 +19,7 @@ struct ByteSource {
 // holds, pointer moves anywhere (off the screen too), button changes, wheel
 // bursts, clicks on the panel and the menus. Never presses Escape; a click
 // on QUIT is turned back by the caller.
-void scheduleRandomInput(HeadlessPlatform& platform, ByteSource& bytes);
+void scheduleRandomInput(display::HeadlessPlatform& platform, ByteSource& bytes);
 
 // The reader's invariants; on a violation returns false with a description.
 bool readerInvariantsHold(std::string& why);

@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    HeadlessPlatform headless;
-    setPlatform(&headless);
+    display::HeadlessPlatform headless;
+    display::setPlatform(&headless);
     startUp();
     if (!headless.openWindow("soak", 800, 600)) return 1;
     enterReader();

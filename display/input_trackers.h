@@ -1,0 +1,82 @@
+// What every implementation of the seam needs to turn window messages into
+// the input state the program asks for: the key-state words and the left
+// button, press by press, so that no press is lost between two queries.
+// For the platforms only; the program reads input through Platform.
+#pragma once
+
+#include <cstdint>
+
+#include "display/platform.h"
+
+namespace display {
+
+// Keeps, per key, the down bit and the pressed-since-the-last-query bit from
+// a stream of key events, and answers queries with the key-state word.
+struct KeyTracker {
+    bool down[static_cast<int>(Key::Count)] = {};
+    bool pressed[static_cast<int>(Key::Count)] = {};
+
+    void keyDown(Key k) {
+        int i = static_cast<int>(k);
+        if (!down[i]) pressed[i] = true;  // auto-repeat is not a new press
+        down[i] = true;
+    }
+    void keyUp(Key k) { down[static_cast<int>(k)] = false; }
+    std::uint16_t query(Key k) {
+        int i = static_cast<int>(k);
+        std::uint16_t word = static_cast<std::uint16_t>((down[i] ? kKeyDown : 0) |
+                                                        (pressed[i] ? kKeyPressedSinceQuery : 0));
+        pressed[i] = false;
+        return word;
+    }
+    void releaseAll() {
+        for (bool& d : down) d = false;
+    }
+};
+
+// The left button as the program sees it, one value per frame. The value is
+// fixed at the first query after a message pump and stays the same for the
+// rest of that frame, however often it is asked. A press that went down and
+// up before any frame asked is still seen, as 1 for one asking frame; a
+// release and a new press between two asking frames read 0 for one asking
+// frame, then 1. Frames that do not ask (wipes, fades) keep the press for
+// the first frame that does.
+struct ButtonTracker {
+    bool down = false;          // the button now
+    bool pressPending = false;  // a press no asking frame has seen yet
+    bool releaseFirst = false;  // that press follows a release not seen yet
+    bool asked = false;         // this frame's value is fixed
+    int value = 0;              // this frame's value, once asked
+    int lastSeen = 0;           // the value the last asking frame saw
+
+    void buttonDown() {
+        if (down) return;
+        down = true;
+        if (lastSeen == 1) releaseFirst = true;
+        pressPending = true;
+    }
+    void buttonUp() { down = false; }
+    void newFrame() { asked = false; }
+    int query() {
+        if (!asked) {
+            if (releaseFirst) {
+                value = 0;
+                releaseFirst = false;
+            } else if (pressPending) {
+                value = 1;
+                pressPending = false;
+            } else {
+                value = down ? 1 : 0;
+            }
+            lastSeen = value;
+            asked = true;
+        }
+        return value;
+    }
+};
+
+// Scales count samples down to zero along a straight line: the first keeps
+// its value, the last is 1/count of it. The fade of a closing device.
+void applyFadeOut(std::int16_t* samples, int count);
+
+}  // namespace display

@@ -1,0 +1,158 @@
+// Quick presses on the headless platform: a key or the left button that goes
+// down and up inside one frame's message pump counts as one press, in the
+// intro, on every reader button and during a wipe (where it acts after the
+// wipe). Each case runs the whole program in a child process, since program
+// state is process-wide; the child's exit status carries the first failed
+// check.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "app/magazine.h"
+#include "app/services.h"
+#include "display/headless.h"
+#include "issue/content.h"
+#include "reader/reader.h"
+
+namespace {
+
+// Down and up, both in the pump of one frame: the program never sees them
+// down at a query.
+void tapKey(display::HeadlessPlatform& h, int frame, display::Key k) {
+    h.keyDown(frame, k);
+    h.keyUp(frame, k);
+}
+void tapButton(display::HeadlessPlatform& h, int frame, int x, int y) {
+    h.move(frame, x, y);
+    h.buttonDown(frame);
+    h.buttonUp(frame);
+}
+
+// Button centres, skin 1.
+struct Point { int x, y; };
+constexpr Point kQuit{79, 50}, kCharts{79, 75}, kArticles{79, 100}, kMute{716, 50}, kRules{716, 75}, kHelp{716, 100};
+constexpr Point kMusic2{101, 141}, kMusic3{693, 141}, kMusic4{757, 141};
+constexpr Point kMenuEntry{260, 78};  // articles menu, row 2
+constexpr Point kAside{400, 585};     // beside every button and menu
+
+struct Case {
+    const char* name;
+    // Input scheduled from the reader's first frame r on; the state is
+    // checked at frame r + checkAfter, then a tapped Escape ends the run.
+    std::function<void(display::HeadlessPlatform&, int r)> input;
+    int checkAfter;
+    std::function<bool()> expect;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// Leaves the intro with a held Escape (the intro loop runs by frame 200),
+// then plays the case in the reader. Returns 0, or the failed step.
+int run(const Case& c) {
+    display::HeadlessPlatform h;
+    h.frameLimit = 4000;
+    display::setPlatform(&h);
+    h.keyDown(200, display::Key::Escape);
+    h.keyUp(205, display::Key::Escape);
+    int readerStart = 0;
+    int failure = 0;
+    h.onFrame = [&](int frame, const std::uint32_t*) {
+        if (readerStart == 0 && app.readerTime > 0) {
+            readerStart = frame;
+            h.move(frame + 1, kAside.x, kAside.y);
+            c.input(h, frame + 2);
+            tapKey(h, frame + 2 + c.checkAfter + 1, display::Key::Escape);
+        }
+        if (readerStart != 0 && frame == readerStart + 2 + c.checkAfter && !c.expect()) failure = 10;
+    };
+    h.onFrameLimit = [] { std::exit(3); };  // the run did not end: a press was lost
+    const int status = runMagazine();
+    if (readerStart == 0) return 2;
+    if (failure != 0) return failure;
+    return status;
+}
+
+const Case kCases[] = {
+    {"ReaderEscapeEndsTheRun", [](display::HeadlessPlatform&, int) {}, 5, [] { return true; }},
+    {"Quit", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kQuit.x, kQuit.y); }, 5,
+     [] { return app.exitRequested == 1; }},
+    {"Charts", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kCharts.x, kCharts.y); }, 5,
+     [] { return reader.currentTab == 1 && reader.buttonSelected[2] == 1; }},
+    {"Mute", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMute.x, kMute.y); }, 5,
+     [] { return reader.buttonSelected[6] == 1; }},
+    // Released and pressed again between two frames: the next frame reads
+    // the button up, the one after down again, so the second press counts.
+    {"MuteThenMusic2InTheNextFrame",
+     [](display::HeadlessPlatform& h, int r) {
+         tapButton(h, r, kMute.x, kMute.y);
+         tapButton(h, r + 1, kMusic2.x, kMusic2.y);
+     },
+     6, [] { return reader.buttonSelected[8] == 1 && reader.buttonSelected[6] == 0; }},
+    {"ArticlesAfterCharts",
+     [](display::HeadlessPlatform& h, int r) {
+         tapButton(h, r, kCharts.x, kCharts.y);
+         tapButton(h, r + 1, kArticles.x, kArticles.y);
+     },
+     6, [] { return reader.currentTab == 2 && reader.buttonSelected[3] == 1 && reader.buttonSelected[2] == 0; }},
+    {"Rules", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kRules.x, kRules.y); }, 170,
+     [] { return reader.buttonSelected[4] == 1; }},
+    {"Help", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kHelp.x, kHelp.y); }, 170,
+     [] { return reader.buttonSelected[5] == 1; }},
+    {"Music2", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMusic2.x, kMusic2.y); }, 5,
+     [] { return reader.buttonSelected[8] == 1 && reader.buttonSelected[7] == 0; }},
+    {"Music3", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMusic3.x, kMusic3.y); }, 5,
+     [] { return reader.buttonSelected[9] == 1; }},
+    {"Music4", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMusic4.x, kMusic4.y); }, 5,
+     [] { return reader.buttonSelected[10] == 1; }},
+    {"SkinKey", [](display::HeadlessPlatform& h, int r) { tapKey(h, r, display::Key::F2); }, 3, [] { return reader.currentSkin == 2; }},
+    {"MenuEntry", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMenuEntry.x, kMenuEntry.y); }, 170,
+     [] { return content.articleShown[11] == 0; }},
+    // A wipe reads no input: what was pressed during it acts after it.
+    {"KeyDuringAWipe",
+     [](display::HeadlessPlatform& h, int r) {
+         tapButton(h, r, kRules.x, kRules.y);
+         h.move(r + 2, kAside.x, kAside.y);
+         tapKey(h, r + 30, display::Key::F2);
+     },
+     170, [] { return reader.buttonSelected[4] == 1 && reader.currentSkin == 2; }},
+    {"ClickDuringAWipe",
+     [](display::HeadlessPlatform& h, int r) {
+         tapButton(h, r, kRules.x, kRules.y);
+         tapButton(h, r + 100, kMute.x, kMute.y);  // in the opening wipe
+     },
+     170, [] { return reader.buttonSelected[4] == 1 && reader.buttonSelected[6] == 1; }},
+};
+
+class QuickPress : public ::testing::TestWithParam<Case> {};
+
+TEST_P(QuickPress, CountsOnce) { EXPECT_EXIT(std::exit(run(GetParam())), ::testing::ExitedWithCode(0), ""); }
+
+INSTANTIATE_TEST_SUITE_P(Reader, QuickPress, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The intro ends on a tap of Escape or of the left button; the reader then
+// shows and a tapped Escape ends the run.
+int introRun(bool byButton) {
+    display::HeadlessPlatform h;
+    h.frameLimit = 1200;
+    display::setPlatform(&h);
+    if (byButton) tapButton(h, 200, kAside.x, kAside.y);
+    else tapKey(h, 200, display::Key::Escape);
+    int readerStart = 0;
+    h.onFrame = [&](int frame, const std::uint32_t*) {
+        if (readerStart == 0 && app.readerTime > 0) {
+            readerStart = frame;
+            tapKey(h, frame + 3, display::Key::Escape);
+        }
+    };
+    h.onFrameLimit = [] { std::exit(3); };
+    const int status = runMagazine();
+    return readerStart == 0 ? 2 : status;
+}
+
+TEST(QuickPressIntro, TappedEscapeLeavesTheIntro) { EXPECT_EXIT(std::exit(introRun(false)), ::testing::ExitedWithCode(0), ""); }
+TEST(QuickPressIntro, TappedButtonLeavesTheIntro) { EXPECT_EXIT(std::exit(introRun(true)), ::testing::ExitedWithCode(0), ""); }
+
+}  // namespace

@@ -13,10 +13,10 @@
 #include "app/magazine.h"
 #include "app/screen.h"
 #include "app/services.h"
+#include "display/headless.h"
 #include "issue/content.h"
 #include "issue/viewer.h"
 #include "music/music.h"
-#include "display/headless.h"
 #include "reader/reader.h"
 #include "tools/soak/monkey.h"
 
@@ -34,24 +34,23 @@ struct InputBytes : ByteSource {
 // The reader as start-up and entering it leave it, taken once: an input
 // starts from a copy of this instead of starting the magazine up again.
 struct ReaderStart {
-    AppState app;
-    ReaderState reader;
-    ViewerState viewer;
-    IssueContent content;
-    ScreenBuffer screen;
+    decltype(reader::state) reader;
+    decltype(issue::viewer) viewer;
+    decltype(issue::content) content;
+    decltype(app::screen) screen;
 };
 
 const ReaderStart& readerStart() {
     static const ReaderStart* start = [] {
         static display::HeadlessPlatform headless;
         display::setPlatform(&headless);
-        reader = ReaderState{};
-        app = AppState{};
-        startUp();
+        reader::state = reader::ReaderState{};
+        app::clearExitRequest();
+        app::startUp();
         headless.openWindow("fuzz", 800, 600);
-        enterReader();
-        stopSong();
-        auto* s = new ReaderStart{app, reader, viewer, content, screen};
+        app::enterReader();
+        music::stopSong();
+        auto* s = new ReaderStart{reader::state, issue::viewer, issue::content, app::screen};
         display::setPlatform(nullptr);
         return s;
     }();
@@ -65,23 +64,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto headless = std::make_unique<display::HeadlessPlatform>();
     display::setPlatform(headless.get());
     headless->openWindow("fuzz", 800, 600);
-    app = start.app;
-    reader = start.reader;
-    viewer = start.viewer;
-    content = start.content;
-    screen = start.screen;
-    selectSong(1);
+    reader::state = start.reader;
+    issue::viewer = start.viewer;
+    issue::content = start.content;
+    app::screen = start.screen;
+    app::clearExitRequest();
+    music::selectSong(1);
     InputBytes bytes(data, size);
     for (int frame = 1; !bytes.done() && frame <= kFrames; ++frame) {
         scheduleRandomInput(*headless, bytes);
-        if (!readerFrame()) app.exitRequested = 0;
+        if (!reader::frame()) app::clearExitRequest();
         std::string why;
         if (frame > 1 && !readerInvariantsHold(why)) {
             std::fprintf(stderr, "frame %d: %s\n", frame, why.c_str());
             std::abort();
         }
     }
-    stopSong();
+    music::stopSong();
     display::setPlatform(nullptr);
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "issue/viewer.h"
 #include "tools/source/source.h"
 
+using namespace issue;
+
 namespace {
 
 class Issue : public ::testing::Test {

@@ -15,6 +15,8 @@
 #include "tools/psid/psid_header.h"
 #include "tools/source/source.h"
 
+using namespace sid;
+
 namespace {
 
 constexpr int kTunes = 12;

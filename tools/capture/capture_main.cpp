@@ -32,6 +32,8 @@
 #include "tools/png/png_writer.h"
 #include "tools/source/source.h"
 
+using namespace app;
+
 namespace {
 
 // Seconds since this process started, from the kernel's record of its start.
@@ -176,6 +178,6 @@ int main(int argc, char** argv) {
     };
 
     display::setPlatform(&headless);
-    const int status = runMagazine();
+    const int status = app::runMagazine();
     finish(status == -1 ? 255 : status);
 }

@@ -19,6 +19,8 @@
 #include "tools/sonogram/sonogram.h"
 #include "tools/source/source.h"
 
+using namespace sid;
+
 namespace {
 
 bool isXm(const std::vector<std::uint8_t>& file) {

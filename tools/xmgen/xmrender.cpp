@@ -22,6 +22,8 @@
 #include "tools/source/source.h"
 #include "tools/xmgen/xm_writer.h"
 
+using namespace music;
+
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr, "usage: xmrender SONG.xm [OUT.wav [OUT.png]]\n");

@@ -1,39 +1,29 @@
 #include "app/magazine.h"
 
 #include "app/screen.h"
-#include "app/services.h"
-#include "assets/assets.h"
 #include "display/platform.h"
 #include "intro/intro.h"
 #include "issue/content.h"
-#include "issue/viewer.h"
 #include "music/music.h"
 #include "reader/reader.h"
 
+namespace app {
+
 void startUp() {
-    fillArticleTables();
-    loadArticle(11);
-    setupIssueStrings();
-    prepareSkinPictures();
-    buildFont();
-    buildCursorColours();
-    dimensionButtonState();
-    fillBarRowColours();
-    resetWheelCounts();
-    readButtonTable();
-    initBars();
-    for (int k = 1; k <= 4; ++k) app.moduleSize[k] = moduleImages[k].size;
+    issue::prepare();
+    reader::prepare();
+    music::prepare();
 }
 
 void enterReader() {
-    selectSong(1);
+    music::selectSong(1);
     clearScreen(screen);
-    buildSkinBackgrounds();
+    reader::buildSkinBackgrounds();
 }
 
 void shutDown() {
-    stopSong();
-    freeSong();
+    music::stopSong();
+    music::freeSong();
     display::platform().closeWindow();
 }
 
@@ -41,12 +31,13 @@ int runMagazine(const RunOptions& options) {
     startUp();
     if (!display::platform().openWindow(kWindowTitle, kScreenWidth, kScreenHeight)) return -1;
     display::platform().hideSystemPointer();
-    dimensionStars();
 
-    if (options.intro) runIntro();
+    if (options.intro) intro::run();
     enterReader();
-    while (readerFrame()) {
+    while (reader::frame()) {
     }
     shutDown();
     return 0;
 }
+
+}  // namespace app

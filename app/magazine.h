@@ -1,5 +1,8 @@
-// The whole program run, start-up to shutdown, on the installed platform.
+// The program flow: the whole run, start-up to shutdown, on the installed
+// platform, and its steps for harnesses that drive the reader themselves.
 #pragma once
+
+namespace app {
 
 constexpr const char* kWindowTitle = "CODED BY FENWRIGHT :-)";
 
@@ -12,10 +15,13 @@ struct RunOptions {
 // display cannot be opened.
 int runMagazine(const RunOptions& options = {});
 
-// The steps of a run, for harnesses that drive the reader themselves.
-// Start-up: content, font, skins, pointer, buttons, bars, module sizes.
+// --- The steps of a run ---------------------------------------------------
+// Start-up of every subsystem: the issue (tables, strings, the editorial
+// loaded), the reader (font, pointer, buttons, bars), the music (sizes).
 void startUp();
 // The hand-over from the intro: song 1, a clear screen, the skin backgrounds.
 void enterReader();
 // Music stopped and freed, window closed.
 void shutDown();
+
+}  // namespace app

@@ -43,7 +43,7 @@ int tuneNumber(const char* text) {
 
 int main(int argc, char** argv) {
     display::SdlOptions display;
-    RunOptions run;
+    app::RunOptions run;
     int tune = 0;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
 
     display::SdlPlatform sdl(display);
     display::setPlatform(&sdl);
-    chooseFirstTune(tune);
-    const int status = runMagazine(run);
+    intro::chooseFirstTune(tune);
+    const int status = app::runMagazine(run);
     if (status == -1) std::fprintf(stderr, "quorveline: cannot open the display: %s\n", sdl.windowError());
     sdl.shutdown();
     return status == -1 ? 255 : status;

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+namespace app {
 ScreenBuffer screen;
+}  // namespace app
 
 void clearScreen(ScreenBuffer& buffer) { std::memset(buffer.pixels, 0, sizeof buffer.pixels); }
 
@@ -10,12 +12,12 @@ void copyScreen(const ScreenBuffer& source, ScreenBuffer& destination) {
     std::memcpy(destination.pixels, source.pixels, sizeof destination.pixels);
 }
 
-void fillSpan(int x, int y, int n, std::uint32_t colour) {
-    std::uint32_t* p = screen.pixels + y * kScreenWidth + x;
+void fillSpan(ScreenBuffer& target, int x, int y, int n, std::uint32_t colour) {
+    std::uint32_t* p = target.pixels + y * kScreenWidth + x;
     for (int i = 0; i < n; ++i) p[i] = colour;
 }
 
-void blendRect(int x, int y, int w, int h, int alpha, int red, int green, int blue) {
+void blendRect(ScreenBuffer& target, int x, int y, int w, int h, int alpha, int red, int green, int blue) {
     const std::uint32_t a = static_cast<std::uint32_t>(alpha);
     const std::uint32_t na = 256u - a;
     const std::uint32_t s = static_cast<std::uint32_t>(red) * 65536u +
@@ -24,7 +26,7 @@ void blendRect(int x, int y, int w, int h, int alpha, int red, int green, int bl
     const std::uint32_t srb = (s & 0xFF00FFu) * a;
     const std::uint32_t sg = (s & 0x00FF00u) * a;
     for (int row = y; row <= y + h; ++row) {
-        std::uint32_t* p = screen.pixels + row * kScreenWidth + x;
+        std::uint32_t* p = target.pixels + row * kScreenWidth + x;
         for (int i = 0; i <= w; ++i) {
             const std::uint32_t d = p[i];
             const std::uint32_t rb = (srb + (d & 0xFF00FFu) * na) & 0xFF00FF00u;

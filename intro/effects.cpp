@@ -1,5 +1,5 @@
-// The intro's pictures. Everything is drawn straight into screen with whole
-// words; a later write replaces an earlier one. Wherever a position could
+// The intro's pictures. Everything is drawn straight into the target buffer
+// with whole words; a later write replaces an earlier one. Wherever a position could
 // leave the 800 x 600 buffer (a column at the screen edge, unusual timing
 // values, a text of unexpected length) that pixel is skipped.
 #include <algorithm>
@@ -14,7 +14,14 @@
 #include "intro/intro.h"
 #include "issue/content.h"
 
-IntroState intro;
+namespace intro {
+
+using app::clockSeconds;
+using app::randomUnit;
+using app::screen;
+using app::sleepMs;
+
+IntroState state;
 IntroFontSource introFontSource = {bigFontSheet, bigFontPalette};
 
 namespace {
@@ -40,14 +47,14 @@ std::uint32_t packRgb(int r, int g, int b) {
            static_cast<std::uint32_t>(b & 0xFF);
 }
 
-void fillRow(int y, std::uint32_t colour) {
-    std::uint32_t* row = screen.pixels + y * kScreenWidth;
+void fillRow(ScreenBuffer& target, int y, std::uint32_t colour) {
+    std::uint32_t* row = target.pixels + y * kScreenWidth;
     std::fill(row, row + kScreenWidth, colour);
 }
 
 // One pixel, skipped when it lies outside the buffer.
-inline void putChecked(int x, int y, std::uint32_t colour) {
-    if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) screen.pixels[y * kScreenWidth + x] = colour;
+inline void putChecked(ScreenBuffer& target, int x, int y, std::uint32_t colour) {
+    if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) target.pixels[y * kScreenWidth + x] = colour;
 }
 
 // The two ramps that are the same in every frame, computed once.
@@ -84,7 +91,7 @@ const FixedRamps& fixedRamps() {
 }
 
 // A blue bar of 32 rows: s, 2s, ..., 16s, 15s, ..., s, 0, cut at the last row.
-void drawBar(int step, int top) {
+void drawBar(ScreenBuffer& target, int step, int top) {
     std::uint32_t v = 0;
     for (int r = 0; r < 32; ++r) {
         if (r < 16)
@@ -92,7 +99,7 @@ void drawBar(int step, int top) {
         else
             v -= static_cast<std::uint32_t>(step);
         const int y = top + r;
-        if (y >= 0 && y < kScreenHeight) fillRow(y, v);
+        if (y >= 0 && y < kScreenHeight) fillRow(target, y, v);
     }
 }
 
@@ -113,7 +120,7 @@ enum TitleKind : std::uint8_t { kNone = 0, kTitleShadow = 1, kTitleHighlight = 2
 
 template <typename Put>
 void walkTitleGlyph(int cell, int x, int y, Put&& put) {
-    const std::uint32_t* columns = intro.cellColumnRows[cell];
+    const std::uint32_t* columns = state.cellColumnRows[cell];
     static constexpr int kDx[4] = {0, 1, -1, 0};
     static constexpr int kDy[4] = {0, 1, -1, 0};
     for (int kind = kTitleShadow; kind <= kTitleFace; ++kind)
@@ -132,13 +139,13 @@ void walkTitleGlyph(int cell, int x, int y, Put&& put) {
 }
 
 std::uint32_t titleColour(TitleKind kind, int row) {
-    return kind == kTitleFace ? intro.titleRamp[row] : kind == kTitleHighlight ? kHighlight : kShadow;
+    return kind == kTitleFace ? state.titleRamp[row] : kind == kTitleHighlight ? kHighlight : kShadow;
 }
 
 template <typename Put>
 void walkTitleLines(Put&& put) {
     for (int i = 1; i <= 9; ++i) {
-        const std::string_view line = content.introLines[i];
+        const std::string_view line = issue::content.introLines[i];
         const int top = 60 + 33 * i;
         // Centred on column 400 when every character has a glyph; a very
         // long line starts far to the left and is clipped.
@@ -185,7 +192,7 @@ bool titleCacheCurrent() {
     const TitleCache& c = titleCache;
     if (!c.built || c.fontGeneration != fontGeneration) return false;
     for (int i = 1; i <= 9; ++i) {
-        const std::string_view line = content.introLines[i];
+        const std::string_view line = issue::content.introLines[i];
         if (line.size() != c.lineLength[i] || line.size() > kTitleLineCapacity) return false;
         if (!line.empty() && std::memcmp(line.data(), c.lineText[i], line.size()) != 0) return false;
     }
@@ -200,7 +207,7 @@ void buildTitleCache() {
     c.spanCount = 0;
     bool fits = true;
     for (int i = 1; i <= 9; ++i) {
-        const std::string_view line = content.introLines[i];
+        const std::string_view line = issue::content.introLines[i];
         c.lineLength[i] = line.size();
         if (line.size() > kTitleLineCapacity) {
             fits = false;
@@ -256,9 +263,9 @@ struct ColumnSources {
 };
 
 template <bool Mirror>
-void writeColumnDirect(int X, const ColumnSources& c) {
-    const std::uint32_t* mirror = intro.mirrorRamp;
-    const std::uint32_t* ramp = intro.scrollerRamp;
+void writeColumnDirect(std::uint32_t* __restrict pixels, int X, const ColumnSources& c) {
+    const std::uint32_t* mirror = state.mirrorRamp;
+    const std::uint32_t* ramp = state.scrollerRamp;
     auto each = [](std::uint32_t rows, long long top, auto&& put) {
         while (rows) {
             const int r = std::countr_zero(rows);
@@ -269,21 +276,21 @@ void writeColumnDirect(int X, const ColumnSources& c) {
     };
     each(c.shadow, c.shadowTop, [&](int row) {
         if (!Mirror)
-            screen.pixels[row * kScreenWidth + X] = kShadow;
+            pixels[row * kScreenWidth + X] = kShadow;
         else if (row + 19 < kRampRows)
-            screen.pixels[row * kScreenWidth + X] = mirror[row + 19];
+            pixels[row * kScreenWidth + X] = mirror[row + 19];
     });
     each(c.highlight, c.highlightTop, [&](int row) {
         if (!Mirror)
-            screen.pixels[row * kScreenWidth + X] = kHighlight;
+            pixels[row * kScreenWidth + X] = kHighlight;
         else if (row >= 19)
-            screen.pixels[row * kScreenWidth + X] = mirror[row - 19];
+            pixels[row * kScreenWidth + X] = mirror[row - 19];
     });
-    each(c.face, c.faceTop, [&](int row) { screen.pixels[row * kScreenWidth + X] = Mirror ? mirror[row] : ramp[row]; });
+    each(c.face, c.faceTop, [&](int row) { pixels[row * kScreenWidth + X] = Mirror ? mirror[row] : ramp[row]; });
 }
 
 template <bool Mirror>
-void writeColumn(int X, const ColumnSources& c) {
+void writeColumn(std::uint32_t* __restrict pixels, int X, const ColumnSources& c) {
     if ((c.shadow | c.highlight | c.face) == 0) return;
     long long base = kScreenHeight;
     long long top = -1;
@@ -294,7 +301,7 @@ void writeColumn(int X, const ColumnSources& c) {
     // the screen) the writes go one by one.
     const int lowest = Mirror ? 19 : 0;
     if (top - base > 32 || base < lowest || base >= kScreenHeight) {
-        writeColumnDirect<Mirror>(X, c);
+        writeColumnDirect<Mirror>(pixels, X, c);
         return;
     }
     // Rows below the screen's last row are left out.
@@ -305,8 +312,8 @@ void writeColumn(int X, const ColumnSources& c) {
         c.highlight ? (std::uint64_t{c.highlight} << (c.highlightTop - base)) & inside & ~face : 0;
     const std::uint64_t shadow =
         c.shadow ? (std::uint64_t{c.shadow} << (c.shadowTop - base)) & inside & ~face & ~highlight : 0;
-    std::uint32_t* p = screen.pixels + base * kScreenWidth + X;
-    const std::uint32_t* ramp = (Mirror ? intro.mirrorRamp : intro.scrollerRamp) + base;
+    std::uint32_t* p = pixels + base * kScreenWidth + X;
+    const std::uint32_t* ramp = (Mirror ? state.mirrorRamp : state.scrollerRamp) + base;
     for (std::uint64_t m = face; m; m &= m - 1) {
         const int b = std::countr_zero(m);
         p[b * kScreenWidth] = ramp[b];
@@ -324,14 +331,14 @@ void writeColumn(int X, const ColumnSources& c) {
 // Rows of the mirror image written from source column c: bit r stands for
 // sheet row 31 - r and is kept only while waveMirror[c] + r < 598.
 std::uint32_t mirrorRows(int cell, int j, int ym) {
-    const std::uint32_t rows = intro.cellColumnRowsFlipped[cell][j];
+    const std::uint32_t rows = state.cellColumnRowsFlipped[cell][j];
     const long long room = 598LL - ym;
     if (room <= 0) return 0;
     if (room >= 32) return rows;
     return rows & ((1u << room) - 1u);
 }
 
-void drawScrollerGlyph(int cell, int x) {
+void drawScrollerGlyph(std::uint32_t* __restrict pixels, int cell, int x) {
     // A source column is drawn only when 0 < x + j < 799.
     auto drawn = [x](int j) { return j >= 0 && j < 32 && x + j > 0 && x + j < kScreenWidth - 1; };
     for (int X = std::max(x - 1, 0); X <= std::min(x + 32, kScreenWidth - 1); ++X) {
@@ -339,28 +346,28 @@ void drawScrollerGlyph(int cell, int x) {
         ColumnSources m{};
         ColumnSources u{};
         if (drawn(j - 1)) {
-            const int ym = intro.waveMirror[X - 1];
+            const int ym = state.waveMirror[X - 1];
             m.shadow = mirrorRows(cell, j - 1, ym);
             m.shadowTop = ym + 1LL;
-            u.shadow = intro.cellColumnRows[cell][j - 1];
-            u.shadowTop = intro.waveUpright[X - 1] + 1LL;
+            u.shadow = state.cellColumnRows[cell][j - 1];
+            u.shadowTop = state.waveUpright[X - 1] + 1LL;
         }
         if (drawn(j + 1)) {
-            const int ym = intro.waveMirror[X + 1];
+            const int ym = state.waveMirror[X + 1];
             m.highlight = mirrorRows(cell, j + 1, ym);
             m.highlightTop = ym - 1LL;
-            u.highlight = intro.cellColumnRows[cell][j + 1];
-            u.highlightTop = intro.waveUpright[X + 1] - 1LL;
+            u.highlight = state.cellColumnRows[cell][j + 1];
+            u.highlightTop = state.waveUpright[X + 1] - 1LL;
         }
         if (drawn(j)) {
-            const int ym = intro.waveMirror[X];
+            const int ym = state.waveMirror[X];
             m.face = mirrorRows(cell, j, ym);
             m.faceTop = ym;
-            u.face = intro.cellColumnRows[cell][j];
-            u.faceTop = intro.waveUpright[X];
+            u.face = state.cellColumnRows[cell][j];
+            u.faceTop = state.waveUpright[X];
         }
-        writeColumn<true>(X, m);
-        writeColumn<false>(X, u);
+        writeColumn<true>(pixels, X, m);
+        writeColumn<false>(pixels, X, u);
     }
 }
 
@@ -375,32 +382,25 @@ std::uint32_t reverseBits(std::uint32_t v) {
 
 void resetIntroState() {
     static const IntroState fresh;
-    intro = fresh;
-}
-
-void dimensionStars() {
-    for (int i = 0; i <= kStarCount; ++i) {
-        intro.starX[i] = 0.0;
-        intro.starY[i] = 0.0;
-    }
+    state = fresh;
 }
 
 void convertIntroFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette) {
     ++fontGeneration;
-    for (int i = 0; i < kBigFontWidth * kBigFontHeight; ++i) intro.sheetWords[i] = sheet[i];
+    for (int i = 0; i < kBigFontWidth * kBigFontHeight; ++i) state.sheetWords[i] = sheet[i];
     for (int i = 0; i < 256; ++i)
-        intro.paletteWords[i] = (static_cast<std::uint32_t>(palette[3 * i]) << 16) |
+        state.paletteWords[i] = (static_cast<std::uint32_t>(palette[3 * i]) << 16) |
                                 (static_cast<std::uint32_t>(palette[3 * i + 1]) << 8) | palette[3 * i + 2];
     // The glyphs never change: keep, per column, the rows of the set pixels.
     for (int cell = 0; cell < kBigFontCells; ++cell)
         for (int j = 0; j < 32; ++j) {
             std::uint32_t rows = 0;
             for (int r = 0; r < 32; ++r) {
-                const std::uint32_t index = intro.sheetWords[r * kBigFontWidth + cell * 32 + j] & 0xFFu;
-                if (intro.paletteWords[index] != 0) rows |= 1u << r;
+                const std::uint32_t index = state.sheetWords[r * kBigFontWidth + cell * 32 + j] & 0xFFu;
+                if (state.paletteWords[index] != 0) rows |= 1u << r;
             }
-            intro.cellColumnRows[cell][j] = rows;
-            intro.cellColumnRowsFlipped[cell][j] = reverseBits(rows);
+            state.cellColumnRows[cell][j] = rows;
+            state.cellColumnRowsFlipped[cell][j] = reverseBits(rows);
         }
 }
 
@@ -416,7 +416,7 @@ void noiseFade(int bandHeight) {
             const double b = randomUnit();
             const std::uint32_t colour = packRgb(nearest(r * 255), nearest(g * 255), nearest(b * 255));
             const int last = std::min(y + bandHeight - 1, kScreenHeight - 1);
-            for (int row = y; row <= last; ++row) fillRow(row, colour);
+            for (int row = y; row <= last; ++row) fillRow(screen, row, colour);
         }
         display::platform().presentFrame(screen.pixels);
         sleepMs(1);
@@ -425,21 +425,21 @@ void noiseFade(int bandHeight) {
 
 void initStars() {
     for (int i = 1; i <= kStarCount; ++i) {
-        intro.starX[i] = randomUnit() * 800;
-        intro.starY[i] = randomUnit() * 470 + 22;
+        state.starX[i] = randomUnit() * 800;
+        state.starY[i] = randomUnit() * 470 + 22;
     }
 }
 
-void drawSineBars() {
+void drawSineBars(ScreenBuffer& target) {
     for (int i = 1; i <= 7; ++i) {
-        const double a = (4 * i + app.introTime) * 3.14 / 90;
-        drawBar(2 * i, nearest(std::sin(a) * 100 + 375));
-        drawBar(i, nearest(std::sin(a) * -80 + 595));
+        const double a = (4 * i + state.time) * 3.14 / 90;
+        drawBar(target, 2 * i, nearest(std::sin(a) * 100 + 375));
+        drawBar(target, i, nearest(std::sin(a) * -80 + 595));
     }
 }
 
 void updateWaveTables() {
-    const double phi = app.introTime;
+    const double phi = state.time;
     // Screen columns pair up on the same wave value: v = (x + 1) div 2.
     int upright[401];
     int mirror[401];
@@ -450,35 +450,43 @@ void updateWaveTables() {
         mirror[v] = nearest(592 - (s1 * 30 + s2 * 48));
     }
     for (int x = 0; x <= 800; ++x) {
-        intro.waveUpright[x] = upright[(x + 1) / 2];
-        intro.waveMirror[x] = mirror[(x + 1) / 2];
+        state.waveUpright[x] = upright[(x + 1) / 2];
+        state.waveMirror[x] = mirror[(x + 1) / 2];
     }
     // The title ramp's three channels are one sine, 20 rows apart.
     int level[kRampRows + 40];
     for (int i = 0; i < kRampRows + 40; ++i) level[i] = nearest(std::sin((i + phi) * kWaveK2 * 0.25) * 90 + 125);
-    for (int i = 0; i < kRampRows; ++i) intro.titleRamp[i] = packRgb(level[i], level[i + 20], level[i + 40]);
+    for (int i = 0; i < kRampRows; ++i) state.titleRamp[i] = packRgb(level[i], level[i + 20], level[i + 40]);
     const FixedRamps& fixed = fixedRamps();
-    std::memcpy(intro.scrollerRamp, fixed.scroller, sizeof intro.scrollerRamp);
-    std::memcpy(intro.mirrorRamp, fixed.mirror, sizeof intro.mirrorRamp);
+    std::memcpy(state.scrollerRamp, fixed.scroller, sizeof state.scrollerRamp);
+    std::memcpy(state.mirrorRamp, fixed.mirror, sizeof state.mirrorRamp);
 }
 
-void drawStars() {
+void updateStars() {
     static constexpr double kSpeed[3] = {0.6, 1.2, 1.8};
-    static constexpr std::uint32_t kCore[3] = {0x222222, 0x444444, 0x999999};
-    static constexpr std::uint32_t kEdge[3] = {0x111111, 0x222222, 0x444444};
-    const double s = app.introFrameStep;
+    const double s = state.frameStep;
     for (int i = 1; i <= kStarCount; ++i) {
         const int layer = (i - 1) / 100;
-        const double xf = std::floor(intro.starX[i]);
-        const double yf = std::floor(intro.starY[i]);
-        intro.starX[i] = intro.starX[i] + kSpeed[layer] * s;
+        state.starShownX[i] = state.starX[i];
+        state.starX[i] = state.starX[i] + kSpeed[layer] * s;
+        if (state.starX[i] > 800) state.starX[i] = state.starX[i] - 800;
+    }
+}
+
+void drawStars(ScreenBuffer& target) {
+    static constexpr std::uint32_t kCore[3] = {0x222222, 0x444444, 0x999999};
+    static constexpr std::uint32_t kEdge[3] = {0x111111, 0x222222, 0x444444};
+    for (int i = 1; i <= kStarCount; ++i) {
+        const int layer = (i - 1) / 100;
+        const double xf = std::floor(state.starShownX[i]);
+        const double yf = std::floor(state.starY[i]);
         if (xf > 4 && xf < 796 && yf > -4 && yf < kScreenHeight + 4) {
             const int xi = static_cast<int>(xf);
             const int yi = static_cast<int>(yf);
             const std::uint32_t core = kCore[layer];
             const std::uint32_t edge = kEdge[layer];
             if (yi >= 1 && yi + 2 < kScreenHeight) {
-                std::uint32_t* p = screen.pixels + yi * kScreenWidth + xi;
+                std::uint32_t* p = target.pixels + yi * kScreenWidth + xi;
                 p[0] = core;
                 p[1] = core;
                 p[kScreenWidth] = core;
@@ -492,68 +500,83 @@ void drawStars() {
                 p[2 * kScreenWidth] = edge;
                 p[2 * kScreenWidth + 1] = edge;
             } else {
-                putChecked(xi, yi, core);
-                putChecked(xi + 1, yi, core);
-                putChecked(xi, yi + 1, core);
-                putChecked(xi + 1, yi + 1, core);
-                putChecked(xi + 2, yi, edge);
-                putChecked(xi + 2, yi + 1, edge);
-                putChecked(xi - 1, yi, edge);
-                putChecked(xi - 1, yi + 1, edge);
-                putChecked(xi, yi - 1, edge);
-                putChecked(xi + 1, yi - 1, edge);
-                putChecked(xi, yi + 2, edge);
-                putChecked(xi + 1, yi + 2, edge);
+                putChecked(target, xi, yi, core);
+                putChecked(target, xi + 1, yi, core);
+                putChecked(target, xi, yi + 1, core);
+                putChecked(target, xi + 1, yi + 1, core);
+                putChecked(target, xi + 2, yi, edge);
+                putChecked(target, xi + 2, yi + 1, edge);
+                putChecked(target, xi - 1, yi, edge);
+                putChecked(target, xi - 1, yi + 1, edge);
+                putChecked(target, xi, yi - 1, edge);
+                putChecked(target, xi + 1, yi - 1, edge);
+                putChecked(target, xi, yi + 2, edge);
+                putChecked(target, xi + 1, yi + 2, edge);
             }
         }
-        if (intro.starX[i] > 800) intro.starX[i] = intro.starX[i] - 800;
     }
 }
 
-void drawTitleLines() {
+namespace {
+
+// The cached title spans into the words of one buffer, which holds neither
+// the cache nor the ramps.
+void fillTitleSpans(std::uint32_t* __restrict pixels) {
+    for (int i = 0; i < titleCache.spanCount; ++i) {
+        const TitleSpan& span = titleCache.spans[i];
+        std::fill_n(pixels + span.row * kScreenWidth + span.x, span.length, titleColour(span.kind, span.row));
+    }
+}
+
+}  // namespace
+
+void drawTitleLines(ScreenBuffer& target) {
     if (!titleCacheCurrent()) buildTitleCache();
     if (titleCache.usable) {
-        for (int i = 0; i < titleCache.spanCount; ++i) {
-            const TitleSpan& span = titleCache.spans[i];
-            std::fill_n(screen.pixels + span.row * kScreenWidth + span.x, span.length,
-                        titleColour(span.kind, span.row));
-        }
+        fillTitleSpans(target.pixels);
         return;
     }
-    walkTitleLines([](int x, int y, TitleKind kind) { screen.pixels[y * kScreenWidth + x] = titleColour(kind, y); });
+    walkTitleLines([&target](int x, int y, TitleKind kind) { target.pixels[y * kScreenWidth + x] = titleColour(kind, y); });
 }
 
-void drawScroller() {
-    const std::string_view text = content.introScroller;
+void updateScroller() {
+    const std::string_view text = issue::content.introScroller;
     const long long length = static_cast<long long>(text.size());
-    double step = app.introFrameStep;
+    double step = state.frameStep;
     if (step > 5) step = 5;
-    if (clockSeconds() > intro.scrollHoldUntil) intro.scrollX = intro.scrollX - step;
-    if (intro.scrollX < -32) {
-        intro.scrollIndex = intro.scrollIndex + 1;
+    if (clockSeconds() > state.scrollHoldUntil) state.scrollX = state.scrollX - step;
+    if (state.scrollX < -32) {
+        state.scrollIndex = state.scrollIndex + 1;
         // Past the end there is no character, so no marker.
-        if (intro.scrollIndex >= 1 && intro.scrollIndex <= length && text[intro.scrollIndex - 1] == 'a')
-            intro.scrollHoldUntil = clockSeconds() + 4;
-        if (intro.scrollIndex > length) intro.scrollIndex = 1;
-        intro.scrollX = intro.scrollX + 32;
+        if (state.scrollIndex >= 1 && state.scrollIndex <= length && text[state.scrollIndex - 1] == 'a')
+            state.scrollHoldUntil = clockSeconds() + 4;
+        if (state.scrollIndex > length) state.scrollIndex = 1;
+        state.scrollX = state.scrollX + 32;
     }
-    const double xf = std::floor(intro.scrollX);
+}
+
+void drawScroller(ScreenBuffer& target) {
+    const std::string_view text = issue::content.introScroller;
+    const long long length = static_cast<long long>(text.size());
+    const double xf = std::floor(state.scrollX);
     if (!(xf > -1e6 && xf < 1e6)) return;
     int x = static_cast<int>(xf);
-    const long long first = intro.scrollIndex < 1 ? 1 : intro.scrollIndex;
+    const long long first = state.scrollIndex < 1 ? 1 : state.scrollIndex;
     const long long last = std::min(first + kScrollerWindow - 1, length);
     for (long long k = first; k <= last; ++k) {
         if (x >= kScreenWidth) break;
         const char ch = text[k - 1];
         const int cell = ch == 'a' ? 0 : cellOf(static_cast<unsigned char>(ch));
         if (cell < 0) continue;
-        if (x > -32) drawScrollerGlyph(cell, x);
+        if (x > -32) drawScrollerGlyph(target.pixels, cell, x);
         x += 32;
     }
 }
 
-void drawGradient() {
-    fillRow(0, 0);
-    for (int r = 1; r <= 50; ++r) fillRow(r, static_cast<std::uint32_t>(150 - 3 * (r - 1)));
-    std::memset(screen.pixels + 51 * kScreenWidth, 0, sizeof(std::uint32_t) * kScreenWidth * (kScreenHeight - 51));
+void drawGradient(ScreenBuffer& target) {
+    fillRow(target, 0, 0);
+    for (int r = 1; r <= 50; ++r) fillRow(target, r, static_cast<std::uint32_t>(150 - 3 * (r - 1)));
+    std::memset(target.pixels + 51 * kScreenWidth, 0, sizeof(std::uint32_t) * kScreenWidth * (kScreenHeight - 51));
 }
+
+}  // namespace intro

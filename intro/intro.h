@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#include "app/screen.h"
+
+namespace intro {
+
 // The 32 x 32 font sheet: 59 cells of 32 x 32 pixels side by side, one per
 // character code 32..90.
 constexpr int kBigFontWidth = 1888;
@@ -24,6 +28,11 @@ struct IntroState {
 
     double starX[kStarCount + 1] = {};  // entries 1..300
     double starY[kStarCount + 1] = {};
+    double starShownX[kStarCount + 1] = {};  // where the picture shows each star
+
+    double time = 0;        // animation time, 1/50 s units
+    double frameStep = 0;   // previous frame's seconds * 250
+    double frameStart = 0;  // clock seconds at the top of the frame
 
     // Rebuilt every frame by updateWaveTables.
     int waveUpright[801] = {};          // top row of the upright glyph column at x
@@ -42,8 +51,6 @@ struct IntroState {
     std::uint32_t cellColumnRowsFlipped[kBigFontCells][32] = {};
 };
 
-extern IntroState intro;
-
 // The SID player as the intro drives it. They default to selectTune and
 // stopTune; a test may put recorders in their place.
 struct IntroTuneCalls {
@@ -60,25 +67,35 @@ struct IntroFontSource {
 };
 extern IntroFontSource introFontSource;
 
-// Start-up: dimension the starfield arrays.
-void dimensionStars();
-// Runs the whole intro: start wait, fades, tune, frame loop, closing fades.
-void runIntro();
+// --- The whole intro ----------------------------------------------------------
+// Start wait, fades, tune, frame loop, closing fades. A frame handles the
+// tune keys and updates (wave tables, stars, scroller), then draws.
+void run();
 // The intro starts with tune n (1..12) instead of a random one; 0: random.
 void chooseFirstTune(int n);
 
-// Puts every field of intro back to its start value (font included).
-void resetIntroState();
-
-// The effects, in the order the intro uses them.
+// --- Start of the intro -------------------------------------------------------
 void convertIntroFont();
 // The same conversion from any sheet of 1888 x 32 indices and 768 palette bytes.
 void convertIntroFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette);
-void noiseFade(int bandHeight);
+void noiseFade(int bandHeight);   // half a second of colour noise on the screen, presented
 void initStars();
-void drawSineBars();
+
+// --- One frame: the update ----------------------------------------------------
 void updateWaveTables();
-void drawStars();
-void drawTitleLines();
-void drawScroller();
-void drawGradient();
+void updateStars();      // each star's shown place, then one step on
+void updateScroller();   // the scroll position, the hold at a marker
+
+// --- One frame: the drawing (reads the state, writes only the target) --------
+void drawSineBars(ScreenBuffer& target);
+void drawStars(ScreenBuffer& target);
+void drawTitleLines(ScreenBuffer& target);
+void drawScroller(ScreenBuffer& target);
+void drawGradient(ScreenBuffer& target);  // the next frame's background
+
+// --- For tests ------------------------------------------------------------------
+extern IntroState state;
+// Puts every field of the state back to its start value (font included).
+void resetIntroState();
+
+}  // namespace intro

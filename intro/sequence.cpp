@@ -6,8 +6,15 @@
 #include "display/platform.h"
 #include "intro/intro.h"
 #include "sid/sid.h"
+#include "issue/content.h"
 
-IntroTuneCalls introTuneCalls = {selectTune, stopTune};
+namespace intro {
+
+using app::clockSeconds;
+using app::screen;
+using app::sleepMs;
+
+IntroTuneCalls introTuneCalls = {sid::selectTune, sid::stopTune};
 
 namespace {
 
@@ -30,9 +37,9 @@ void handleTuneKeys(display::Platform& p) {
     // tune, so the higher one keeps playing.
     for (int k = 1; k <= 12; ++k) {
         const bool fresh = display::isFreshPress(p.keyState(display::functionKey(k)));
-        if (fresh && intro.currentTune != k) {
+        if (fresh && state.currentTune != k) {
             introTuneCalls.select(k);
-            intro.currentTune = k;
+            state.currentTune = k;
         }
     }
 }
@@ -40,7 +47,7 @@ void handleTuneKeys(display::Platform& p) {
 int chosenFirstTune = 0;
 
 int firstTune() {
-    double n = std::floor(randomUnit() * 12.0) + 1.0;
+    double n = std::floor(app::randomUnit() * 12.0) + 1.0;
     if (n < 1.0) n = 1.0;
     if (n > 12.0) n = 12.0;
     // Drawn either way, so that what follows draws the same numbers.
@@ -51,7 +58,7 @@ int firstTune() {
 
 void chooseFirstTune(int n) { chosenFirstTune = n >= 1 && n <= 12 ? n : 0; }
 
-void runIntro() {
+void run() {
     display::Platform& p = display::platform();
 
     convertIntroFont();
@@ -69,30 +76,32 @@ void runIntro() {
     noiseFade(10);
     noiseFade(2);
 
-    seedRandom(clockSeconds());
-    intro.scrollHoldUntil = clockSeconds();
+    app::seedRandom(clockSeconds());
+    state.scrollHoldUntil = clockSeconds();
     const int tune = firstTune();
     introTuneCalls.select(tune);
-    intro.currentTune = tune;
+    state.currentTune = tune;
 
     for (;;) {
         if (exitRequested(p)) break;
-        app.frameStart = clockSeconds();
+        state.frameStart = clockSeconds();
         handleTuneKeys(p);
-
-        drawSineBars();
         updateWaveTables();
-        drawStars();
-        drawTitleLines();
-        drawScroller();
+        updateStars();
+        updateScroller();
+
+        drawSineBars(screen);
+        drawStars(screen);
+        drawTitleLines(screen);
+        drawScroller(screen);
         p.presentFrame(screen.pixels);
         // The next frame's background goes over the frame just shown; the
         // first frame therefore shows the last fade's noise behind it.
-        drawGradient();
+        drawGradient(screen);
         sleepMs(1);
 
-        app.introFrameStep = (clockSeconds() - app.frameStart) * 250.0;
-        app.introTime = app.introTime + (clockSeconds() - app.frameStart) * 50.0;
+        state.frameStep = (clockSeconds() - state.frameStart) * 250.0;
+        state.time = state.time + (clockSeconds() - state.frameStart) * 50.0;
     }
 
     introTuneCalls.stop();
@@ -104,3 +113,5 @@ void runIntro() {
     noiseFade(2);
     sleepMs(10);
 }
+
+}  // namespace intro

@@ -3,6 +3,9 @@
 #include "issue/content.h"
 
 #include "issue/issue_data.h"
+#include "issue/viewer.h"
+
+namespace issue {
 
 IssueContent content;
 
@@ -35,3 +38,19 @@ void setupIssueStrings() {
     for (int d = 0; d <= kMaxSlot + 1; ++d) content.articleShown[d] = 0;
     content.articleShown[11] = 1;
 }
+
+void prepare() {
+    fillArticleTables();
+    loadArticle(11);
+    setupIssueStrings();
+}
+
+void markShown(int slot) {
+    if (slot >= 0 && slot <= kMaxSlot + 1) content.articleShown[slot] = 1;
+}
+
+void clearShownMarks() {
+    for (int k = 1; k <= kMaxSlot + 1; ++k) content.articleShown[k] = 0;
+}
+
+}  // namespace issue

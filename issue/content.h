@@ -1,9 +1,13 @@
+// The issue at run time: the compiled-in content tables and the menu marks.
+//
 // The compiled-in issue: four article tables of line x slot cells, the menu
 // labels and flags, the reader title, the ticker texts and the intro texts.
 // Every cell is a view into constant data; unfilled cells are empty.
 #pragma once
 
 #include <string_view>
+
+namespace issue {
 
 constexpr int kMaxLine = 5000;
 constexpr int kMaxSlot = 20;
@@ -23,10 +27,19 @@ struct IssueContent {
     std::string_view introScroller;
 };
 
-extern IssueContent content;
-
-// Start-up: dimension and fill the four article tables.
+// --- Start-up ---------------------------------------------------------------
+// The tables and strings below, then the editorial (slot 11) loaded.
+void prepare();
+// Dimension and fill the four article tables.
 void fillArticleTables();
-// Start-up: the ticker, intro and scroller strings, the reader title, the
-// menu labels with their enabled flags and the initial articleShown marks.
+// The ticker, intro and scroller strings, the reader title, the menu labels
+// with their enabled flags and the initial articleShown marks.
 void setupIssueStrings();
+
+// --- Asked by others --------------------------------------------------------
+// Read freely; articleShown is written only through the two calls below.
+extern IssueContent content;
+void markShown(int slot);   // slot 1..21 carries the mark of the article on show
+void clearShownMarks();     // no slot carries it
+
+}  // namespace issue

@@ -6,6 +6,8 @@
 
 #include "issue/viewer.h"
 
+namespace issue {
+
 ViewerState viewer;
 
 namespace {
@@ -92,3 +94,8 @@ void loadArticle(int slot) {
     viewer.topLine = 0;
     viewer.lineOffset = 0;
 }
+
+void setTopLine(int line) { viewer.topLine = line; }
+void setLineOffset(int pixels) { viewer.lineOffset = pixels; }
+
+}  // namespace issue

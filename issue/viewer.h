@@ -7,6 +7,8 @@
 
 #include "issue/content.h"
 
+namespace issue {
+
 struct ViewerState {
     std::uint8_t glyphGrid[kMaxLine + 1][81] = {};   // character code, 0 = empty cell
     std::uint8_t colourGrid[kMaxLine + 1][81] = {};  // colour index 1..31
@@ -17,7 +19,14 @@ struct ViewerState {
     int lineOffset = 0;
 };
 
+// Read freely; written by the loader and, for the view position, by the two
+// calls below.
 extern ViewerState viewer;
 
+// --- Asked by others --------------------------------------------------------
 // Decode article slot (1..20) into the grids and put the view at its top.
 void loadArticle(int slot);
+void setTopLine(int line);      // first article line in the viewer
+void setLineOffset(int pixels); // pixel offset of the viewer's lines
+
+}  // namespace issue

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace music {
+
 struct MemoryFile {
     const std::uint8_t* data = nullptr;
     std::size_t length = 0;
@@ -21,3 +23,5 @@ int memoryFileSeek(void* file, long offset, int origin);
 long memoryFileTell(void* file);
 // Forgets the image.
 int memoryFileClose(void* file);
+
+}  // namespace music

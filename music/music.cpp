@@ -21,12 +21,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/services.h"
 #include "assets/assets.h"
 #include "display/platform.h"
 #include "music/memory_file.h"
 
-MusicState music;
+namespace music {
+
+MusicState state;
 
 namespace {
 
@@ -237,7 +238,15 @@ int noteInCurrentRow(int c) {
 void selectSong(int k) {
     stopSong();
     freeSong();
-    if (k >= 1 && k <= 4) loadSongFromMemory(moduleImages[k].data, app.moduleSize[k]);
+    if (k >= 1 && k <= 4) loadSongFromMemory(moduleImages[k].data, state.moduleSize[k]);
     playSong();
-    music.channelCount = songChannelCount();
+    state.channelCount = songChannelCount();
 }
+
+void prepare() {
+    for (int k = 1; k <= 4; ++k) state.moduleSize[k] = moduleImages[k].size;
+}
+
+int channelCount() { return state.channelCount; }
+
+}  // namespace music

@@ -1,50 +1,60 @@
 // Forty bars that jump with the notes of the row being heard.
 #include <cmath>
 
-#include "app/services.h"
 #include "music/music.h"
+#include "reader/layout.h"
 #include "reader/reader.h"
+
+namespace reader {
 
 namespace {
 constexpr int kBaseRow = 147;
 constexpr int kTopLimit = 131;
 constexpr int kNoteOffset = 45;
+constexpr int kBarLeft = 157, kBarPitch = 12, kBarWidth = 11;
 }  // namespace
 
 void initBars() {
-    for (double& level : reader.barLevel) level = kBaseRow;
+    for (double& level : state.barLevel) level = kBaseRow;
 }
 
 void bumpBars() {
-    int (*source)(int) = reader.noteSource != nullptr ? reader.noteSource : noteInCurrentRow;
-    for (int c = 0; c < music.channelCount; ++c) {
+    int (*source)(int) = state.noteSource != nullptr ? state.noteSource : music::noteInCurrentRow;
+    const int channels = music::channelCount();
+    for (int c = 0; c < channels; ++c) {
         const int note = ((source(c) % 256) + 256) % 256;
         const int i = note - kNoteOffset;
         if (i > 0 && i < 39) {
-            reader.barLevel[i] -= 4;
-            reader.barLevel[i - 1] -= 3;
-            reader.barLevel[i + 1] -= 3;
+            state.barLevel[i] -= 4;
+            state.barLevel[i - 1] -= 3;
+            state.barLevel[i + 1] -= 3;
         }
     }
 }
 
-void drawBars() {
-    const int skin = reader.currentSkin == 2 ? 2 : 1;
-    const int shift = skin == 2 ? 2 : 0;
-    const std::uint32_t* colours = app.barRowColour[skin];
-    for (int i = 0; i < kBarCount; ++i) {
-        double& level = reader.barLevel[i];
+void moveBars() {
+    for (double& level : state.barLevel) {
         if (level < kTopLimit) level = kTopLimit;
         if (level <= kBaseRow) level += 2;
-        const int x = 157 + 12 * i;
-        for (int y = static_cast<int>(std::floor(level)); y <= kBaseRow; ++y) {
-            std::uint32_t* out = screen.pixels + (y + shift) * kScreenWidth + x + 1;
-            for (int k = 0; k < 11; ++k) out[k] = colours[y];
-        }
     }
 }
 
 void updateBars() {
     bumpBars();
-    drawBars();
+    moveBars();
 }
+
+void drawBars(ScreenBuffer& target) {
+    const int skin = shownSkin();
+    const int shift = skinLayout(skin).barShift;
+    const std::uint32_t* colours = state.barRowColour[skin];
+    for (int i = 0; i < kBarCount; ++i) {
+        const int x = kBarLeft + kBarPitch * i;
+        for (int y = static_cast<int>(std::floor(state.barLevel[i])); y <= kBaseRow; ++y) {
+            std::uint32_t* out = target.pixels + (y + shift) * kScreenWidth + x + 1;
+            for (int k = 0; k < kBarWidth; ++k) out[k] = colours[y];
+        }
+    }
+}
+
+}  // namespace reader

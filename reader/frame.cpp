@@ -1,34 +1,56 @@
-// One reader frame in the program's order: the exit test, the input
-// handlers, the drawing, the presentation, the mouse poll and the timing.
+// One reader frame in the program's order: the exit test, the update (the
+// input handlers and the animation), the drawing, the presentation, the
+// scrollbar drag, the mouse poll and the timing.
 #include "app/screen.h"
 #include "app/services.h"
 #include "display/platform.h"
 #include "issue/viewer.h"
 #include "reader/reader.h"
 
-void drawReaderFrame() {
-    redrawReader();
-    if (viewer.lineCount > 32) {
-        drawScrollGrip();
-        handleScrollDrag();
-    } else {
-        viewer.lineOffset = 5;
-    }
-    drawPointer(reader.mouseX, reader.mouseY);
+namespace reader {
+
+void animate() {
+    updateButtonGlow();
+    updateMenuPointer();
+    if (state.buttonSelected[6] == 0) updateBars();
+    updateTicker();
 }
 
-bool readerFrame() {
+void drawPicture(ScreenBuffer& target) {
+    copySkinBackground(target);
+    drawButtonGlow(target);
+    drawMenu(target);
+    drawArticleBands(target, issue::viewer.topLine);
+    drawArticleText(target, issue::viewer.topLine);
+    if (state.buttonSelected[6] == 0) drawBars(target);
+    drawTicker(target);
+}
+
+void drawFrame(ScreenBuffer& target) {
+    drawPicture(target);
+    drawScrollGrip(target);
+    drawPointer(target, state.mouseX, state.mouseY);
+}
+
+bool frame() {
     display::Platform& p = display::platform();
-    if (display::isFreshPress(p.keyState(display::Key::Escape)) || app.exitRequested != 0) return false;
-    app.frameStart = clockSeconds();
+    if (display::isFreshPress(p.keyState(display::Key::Escape)) || app::exitRequested()) return false;
+    state.frameStart = app::clockSeconds();
     scrollByArrowKeys();
     scrollByWheel();
     handleSkinKeysAndButtons();
     handleMenuClicks();
-    drawReaderFrame();
-    p.presentFrame(screen.pixels);
+    animate();
+    updateScrollbarPointer();
+    drawFrame(app::screen);
+    p.presentFrame(app::screen.pixels);
+    // The drag moves the view the next frame shows, from the pointer this
+    // frame was drawn with.
+    dragScrollbar();
     pollMouse();
-    sleepMs(1);
-    app.readerTime += (clockSeconds() - app.frameStart) * 250.0;
+    app::sleepMs(1);
+    state.time += (app::clockSeconds() - state.frameStart) * 250.0;
     return true;
 }
+
+}  // namespace reader

@@ -3,10 +3,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/services.h"
 #include "assets/assets.h"
 #include "issue/viewer.h"
+#include "reader/layout.h"
 #include "reader/reader.h"
+
+namespace reader {
+
+using issue::viewer;
 
 namespace {
 
@@ -124,9 +128,9 @@ void fillCycle(double time) {
 
 // The colours of a mode-8 band depend only on the pixel's distance from the
 // band's left end and on readerTime, so every band of a frame shares one
-// table, made once per value of readerTime.
+// table, made once per value of the animation time.
 void ensureCycle() {
-    if (!cycleValid || cycleTime != app.readerTime) fillCycle(app.readerTime);
+    if (!cycleValid || cycleTime != state.time) fillCycle(state.time);
 }
 
 }  // namespace
@@ -200,8 +204,12 @@ std::uint32_t rampColour(int shade, int colour) {
     return rampTable[colour][shade];
 }
 
-void drawGlyphClipped(std::uint8_t code, int x, int y, int xmin, int xmax, int ymin, int ymax, int face,
-                      int colour) {
+namespace {
+
+// The transparent glyph over the words of one buffer; no glyph table lies
+// in it, which leaves the compiler free to keep them in registers.
+void glyphClipped(std::uint32_t* __restrict pixels, std::uint8_t code, int x, int y, int xmin, int xmax, int ymin,
+                  int ymax, int face, int colour) {
     if (code == 0 || (face != 1 && face != 2) || colour < 1 || colour > 31) return;
     if (code < 32 || glyphBlank[face][code]) return;
     const std::uint32_t* image = glyphImage[face - 1][colour][code - 32];
@@ -221,7 +229,7 @@ void drawGlyphClipped(std::uint8_t code, int x, int y, int xmin, int xmax, int y
         if (glyphRowMask[face][code][i] == 0) continue;
         const std::uint32_t* __restrict colours = image + i * kGlyphW;
         const std::uint32_t* __restrict mask = masks + i * kGlyphW;
-        std::uint32_t* __restrict out = screen.pixels + row * kScreenWidth + x;
+        std::uint32_t* __restrict out = pixels + row * kScreenWidth + x;
         if (j0 == 0 && j1 == kGlyphW - 1) {
             for (int j = 0; j < kGlyphW; ++j) out[j] = (out[j] & ~mask[j]) | (colours[j] & mask[j]);
         } else {
@@ -230,25 +238,33 @@ void drawGlyphClipped(std::uint8_t code, int x, int y, int xmin, int xmax, int y
     }
 }
 
-void drawGlyphOpaque(std::uint8_t code, int x, int y, int face, int colour) {
+}  // namespace
+
+void drawGlyphClipped(ScreenBuffer& target, std::uint8_t code, int x, int y, int xmin, int xmax, int ymin, int ymax,
+                      int face, int colour) {
+    glyphClipped(target.pixels, code, x, y, xmin, xmax, ymin, ymax, face, colour);
+}
+
+void drawGlyphOpaque(ScreenBuffer& target, std::uint8_t code, int x, int y, int face, int colour) {
     if (code == 0 || (face != 1 && face != 2) || colour < 1 || colour > 31) return;
     if (code <= 32) return;  // space and control codes draw nothing at all
     // Callers keep x in 0..791; a cell that would leave the screen is dropped.
     if (x < 0 || x > kScreenWidth - kGlyphW) return;
-    int i0 = 193 - y, i1 = 569 - y;
+    int i0 = kViewer.top - y, i1 = kViewer.bottom - y;
     if (i0 < 0) i0 = 0;
     if (i1 > kGlyphH - 1) i1 = kGlyphH - 1;
     if (i0 > i1) return;
-    std::uint32_t* out = screen.pixels + (y + i0) * kScreenWidth + x;
+    std::uint32_t* out = target.pixels + (y + i0) * kScreenWidth + x;
     const std::uint32_t* image = glyphImage[face - 1][colour][code - 32] + i0 * kGlyphW;
     for (int i = i0; i <= i1; ++i, out += kScreenWidth, image += kGlyphW)
         std::memcpy(out, image, kGlyphW * sizeof(std::uint32_t));
 }
 
-void drawText(std::string_view text, int x, int y, int xmin, int xmax, int ymin, int ymax, int face, int colour) {
+void drawText(ScreenBuffer& target, std::string_view text, int x, int y, int xmin, int xmax, int ymin, int ymax,
+              int face, int colour) {
     for (std::size_t k = 0; k < text.size(); ++k)
-        drawGlyphClipped(static_cast<std::uint8_t>(text[k]), x + 9 * static_cast<int>(k), y, xmin, xmax, ymin, ymax,
-                         face, colour);
+        drawGlyphClipped(target, static_cast<std::uint8_t>(text[k]), x + kGlyphW * static_cast<int>(k), y, xmin, xmax,
+                         ymin, ymax, face, colour);
 }
 
 std::uint32_t cyclingColour(double time, int k, bool centre) {
@@ -258,21 +274,21 @@ std::uint32_t cyclingColour(double time, int k, bool centre) {
                nearestEven(a * std::sin(0.013 * t + 2.47) + c));
 }
 
-void drawBand(int y, int x, int n, int mode) {
+void drawBand(ScreenBuffer& target, int y, int x, int n, int mode) {
     static const std::uint32_t centreColour[8] = {0, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF};
     static const std::uint32_t edgeColour[8] = {0, 0x888888, 0x880000, 0x008800, 0x000088, 0x888800, 0x008888, 0x880088};
     if (mode < 1 || mode > 8) return;
     if (mode <= 7) {
-        fillSpan(x, y - 1, n, edgeColour[mode]);
-        fillSpan(x, y, n, centreColour[mode]);
-        fillSpan(x, y + 1, n, edgeColour[mode]);
+        fillSpan(target, x, y - 1, n, edgeColour[mode]);
+        fillSpan(target, x, y, n, centreColour[mode]);
+        fillSpan(target, x, y + 1, n, edgeColour[mode]);
         return;
     }
     if (n > kScreenWidth) n = kScreenWidth;
     ensureCycle();
-    std::memcpy(screen.pixels + (y - 1) * kScreenWidth + x, cycleEdge, static_cast<std::size_t>(n) * 4);
-    std::memcpy(screen.pixels + y * kScreenWidth + x, cycleCentre, static_cast<std::size_t>(n) * 4);
-    std::memcpy(screen.pixels + (y + 1) * kScreenWidth + x, cycleEdge, static_cast<std::size_t>(n) * 4);
+    std::memcpy(target.pixels + (y - 1) * kScreenWidth + x, cycleEdge, static_cast<std::size_t>(n) * 4);
+    std::memcpy(target.pixels + y * kScreenWidth + x, cycleCentre, static_cast<std::size_t>(n) * 4);
+    std::memcpy(target.pixels + (y + 1) * kScreenWidth + x, cycleEdge, static_cast<std::size_t>(n) * 4);
 }
 
 int bandMode(std::string_view code) {
@@ -289,33 +305,44 @@ int bandMode(std::string_view code) {
     return negative ? -value : value;
 }
 
-void drawArticleBands(int top) {
-    for (int i = 0; i <= 32; ++i) {
+// Page line i (0..pageLines - 1) of the view starting at article line top.
+namespace {
+int pageRow(int i) { return viewer.lineOffset + kViewer.origin + kViewer.lineHeight * i; }
+bool onArticle(int r) { return r >= 0 && r < viewer.lineCount && r <= issue::kMaxLine; }
+}  // namespace
+
+void drawArticleBands(ScreenBuffer& target, int top) {
+    const int centre = kViewer.lineHeight / 2;
+    for (int i = 0; i < kViewer.pageLines; ++i) {
         const int r = top + i;
-        const int y = viewer.lineOffset + 175 + 12 * i;
-        if (r < 0 || r >= viewer.lineCount || r > kMaxLine) continue;
-        if (y + 6 < 193 || y + 6 > 568) continue;
-        drawBand(y + 6, 20, 750, bandMode(viewer.bandList[r]));
+        const int y = pageRow(i);
+        if (!onArticle(r)) continue;
+        if (y + centre < kViewer.top || y + centre > kViewer.bottom - 1) continue;
+        drawBand(target, y + centre, kViewer.bandLeft, kViewer.bandWidth, bandMode(viewer.bandList[r]));
     }
 }
 
-void drawArticleText(int top) {
-    const int ymax = reader.currentSkin == 2 ? 570 : 569;
-    for (int i = 0; i <= 32; ++i) {
+void drawArticleText(ScreenBuffer& target, int top) {
+    const int ymax = skinLayout(state.currentSkin).textBottom;
+    for (int i = 0; i < kViewer.pageLines; ++i) {
         const int r = top + i;
-        if (r < 0 || r >= viewer.lineCount || r > kMaxLine) continue;
-        const int y = viewer.lineOffset + 175 + 12 * i;
+        if (!onArticle(r)) continue;
+        const int y = pageRow(i);
         const std::uint8_t* glyphs = viewer.glyphGrid[r];
         const std::uint8_t* faces = viewer.faceGrid[r];
         const std::uint8_t* colours = viewer.colourGrid[r];
-        const bool opaque = i >= 1 && i <= 30 && viewer.bandList[r] == "0";
+        // Lines 1..30 of the page lie wholly within the clip rows at every
+        // offset, so a line without a band is copied opaquely.
+        const bool opaque = i >= 1 && i <= kViewer.pageLines - 3 && viewer.bandList[r] == "0";
         for (int j = 0; j <= 80; ++j) {
             if (glyphs[j] == 0) continue;
-            const int x = 9 * j + 23;
+            const int x = kViewer.columnWidth * j + kViewer.textLeft;
             if (opaque)
-                drawGlyphOpaque(glyphs[j], x, y, faces[j], colours[j]);
+                drawGlyphOpaque(target, glyphs[j], x, y, faces[j], colours[j]);
             else
-                drawGlyphClipped(glyphs[j], x, y, 0, 800, 193, ymax, faces[j], colours[j]);
+                drawGlyphClipped(target, glyphs[j], x, y, 0, 800, kViewer.top, ymax, faces[j], colours[j]);
         }
     }
 }
+
+}  // namespace reader

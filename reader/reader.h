@@ -1,18 +1,22 @@
-// The reader: everything on screen after the intro.
+// The reader: everything on screen after the intro - skins, buttons, menus,
+// the article viewer, the ticker, the wipes, the music bars and the pointer.
+//
+// A frame updates, then draws: the update reads the input and advances the
+// glow, the cursor mode, the ticker and the bars; the drawing reads that
+// state and writes only the buffer it is given.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "app/screen.h"
+#include "assets/skin_layout.h"
+
+namespace reader {
 
 enum class CursorMode { Normal, Hover };
 
-// One button's rectangle: top-left corner, width and height. A point is
-// inside when it lies strictly within; tints cover the closed rectangle.
-struct ButtonRect {
-    int x, y, w, h;
-};
+using ::ButtonRect;  // the skins' layout record (assets/skin_layout.h)
 
 constexpr int kBarCount = 40;
 
@@ -24,82 +28,94 @@ struct ReaderState {
     CursorMode cursorMode = CursorMode::Normal;
     int buttonSelected[11] = {};   // entries 1..10; entry 6 is the mute state
     int buttonGlow[11] = {};       // entries 1..10, 0..125
+    int glowShown[11] = {};        // the glow the picture shows, entries 1..10
     ButtonRect buttonRect[3][11] = {};  // [skin 1..2][button 1..10]
     int currentTab = 2;            // 1 = charts, 2 = articles
     int tickerSong = 1;            // 1..4
     int tickerPosition = 1;        // 1-based first character shown
     double tickerPhase = 0;        // pixels scrolled within that character
+    int tickerShownPosition = 1;   // the position and phase the picture shows
+    double tickerShownPhase = 0;
     double wheelCurrent = 0, wheelPrevious = 0;
     int dragActive = 0;            // a scrollbar drag is in progress
     int gripHighlight = 0;         // 0..125, steps of 5
     double barLevel[kBarCount] = {};  // screen row of each bar's top
+    std::uint32_t barRowColour[3][601] = {};  // [skin 1..2][row]
+    double time = 0;               // animation time, 1/250 s units
+    double frameStart = 0;         // clock seconds at the top of the frame
     // Where the bars read the note heard on channel c; the module player by
     // default.
     int (*noteSource)(int channel) = nullptr;
 };
 
-extern ReaderState reader;
-extern ScreenBuffer skinBackground[3];  // entries 1 and 2
-
-// Start-up, in the program's start-up order.
-void prepareSkinPictures();   // skin size and both pictures made ready
-void buildFont();             // sheet conversion and colour ramps
-void buildCursorColours();    // the two pointer colour arrays
-void dimensionButtonState();  // state of the ten buttons
-void resetWheelCounts();      // wheelCurrent = wheelPrevious = 0
-void readButtonTable();       // button rectangles and initial selections
-void initBars();              // all forty levels at rest
-
-// Transition to the reader.
+// --- Start-up ---------------------------------------------------------------
+// Font ramps, pointer colours, bar colours, wheel counts, buttons, bars.
+void prepare();
+// The same with another font sheet and palette (a stand-in for tests and
+// benchmarks), in the layout of fontSheet / fontPalette.
+void prepare(const std::uint8_t* sheet, const std::uint8_t* palette);
+// The skin backgrounds from the embedded pictures (at the hand-over).
 void buildSkinBackgrounds();
 
-// One reader frame, in frame order.
+// --- One frame ----------------------------------------------------------------
+// One whole reader frame; false, with nothing done, when the reader ends
+// (a fresh Escape press or the QUIT button in the frame before).
+bool frame();
+
+// The update, in frame order: the input handlers, then animate, then the
+// scrollbar's pointer shape. After the presentation: the drag, the mouse
+// poll and the page keys.
 void scrollByArrowKeys();
 void scrollByWheel();
 void handleSkinKeysAndButtons();
 void handleMenuClicks();
-void redrawReader();          // skin copy, glow, menu, bands, text, bars, ticker
-void drawScrollGrip();
-void handleScrollDrag();
-void drawPointer(int x, int y);
+void animate();               // glow, cursor mode, bars, ticker: once a picture
+void updateScrollbarPointer();// cursor mode over the scrollbar track
+void dragScrollbar();         // grip highlight and drag; the short-article offset
 void pollMouse();             // ends with the page keys
 
-// The drawing half of a reader frame after the input handlers: redrawReader,
-// the scrollbar grip and drag (or the offset of a short article), the pointer.
-void drawReaderFrame();
-// One whole reader frame; false, with nothing done, when the reader ends
-// (a fresh Escape press or the QUIT button in the frame before).
-bool readerFrame();
+// The drawing: reads the state, writes only the target.
+void drawPicture(ScreenBuffer& target);   // skin, glow, menu, bands, text, bars, ticker
+void drawScrollGrip(ScreenBuffer& target);
+void drawPointer(ScreenBuffer& target, int x, int y);
+// The whole picture after the update: drawPicture, the grip, the pointer.
+void drawFrame(ScreenBuffer& target);
 
 // --- Glyph text renderer ------------------------------------------------
-// Sheet and palette in the layout of fontSheet / fontPalette.
+void buildFont();             // sheet conversion and colour ramps
 void buildFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette);
 // rampTable entry of shade s (0..255) in colour k (1..31).
 std::uint32_t rampColour(int shade, int colour);
 // Glyph of character code (0 = the empty cell), transparent, clipped to
 // xmin..xmax x ymin..ymax.
-void drawGlyphClipped(std::uint8_t code, int x, int y, int xmin, int xmax, int ymin, int ymax, int face,
-                      int colour);
-// Glyph of character code, opaque, clipped to rows 193..569 only.
-void drawGlyphOpaque(std::uint8_t code, int x, int y, int face, int colour);
-void drawText(std::string_view text, int x, int y, int xmin, int xmax, int ymin, int ymax, int face, int colour);
-// A three-row band centred on row y, n pixels from x, mode 1..8.
-void drawBand(int y, int x, int n, int mode);
+void drawGlyphClipped(ScreenBuffer& target, std::uint8_t code, int x, int y, int xmin, int xmax, int ymin, int ymax,
+                      int face, int colour);
+// Glyph of character code, opaque, clipped to the viewer's clip rows only.
+void drawGlyphOpaque(ScreenBuffer& target, std::uint8_t code, int x, int y, int face, int colour);
+void drawText(ScreenBuffer& target, std::string_view text, int x, int y, int xmin, int xmax, int ymin, int ymax,
+              int face, int colour);
+// A three-row band centred on row y, n pixels from x, mode 1..8, with the
+// mode-8 colours of animation time `time`.
+void drawBand(ScreenBuffer& target, int y, int x, int n, int mode);
 // The centre (amplitude 124) and edge (amplitude 64) colour of pixel k of a
 // mode-8 band at the given time, computed straight from the sine formula.
 std::uint32_t cyclingColour(double time, int k, bool centre);
 // The number a band code reads as (0 for the empty string and non-numbers).
 int bandMode(std::string_view code);
-void drawArticleBands(int top);
-void drawArticleText(int top);
+void drawArticleBands(ScreenBuffer& target, int top);
+void drawArticleText(ScreenBuffer& target, int top);
 
 // --- Skins, buttons and pointer -------------------------------------------
+void buildCursorColours();    // the two pointer colour arrays
+void readButtonTable();       // button rectangles and initial selections
+void fillBarRowColours();     // the bar colour of every row, both skins
 // Converts the two pictures (768-byte palette + 800 x 600 indices each,
 // skin 1 first) into the backgrounds over the given rectangle.
 void convertSkinPictures(const std::uint8_t* pictures, int sourceLeft, int sourceTop, int widthLess1,
                          int heightLess1, int destLeft, int destTop);
-void copySkinBackground();
-void drawButtonGlow();
+void copySkinBackground(ScreenBuffer& target);
+void updateButtonGlow();      // glow decay and rise, the buttons' cursor mode
+void drawButtonGlow(ScreenBuffer& target);
 bool insideButton(int button, int px, int py);
 // Pointer colour of map cell (row, column) in a colour set; 0 = transparent.
 std::uint32_t cursorColour(CursorMode mode, int row, int column);
@@ -110,22 +126,33 @@ struct TabLayout {
     int slot[3][11];
 };
 extern const TabLayout tabLayout;
-void drawMenu();
+void updateMenuPointer();     // the cursor mode over a menu row
+void drawMenu(ScreenBuffer& target);
 void clearCurrentMarks();
 
 // --- Scrolling -------------------------------------------------------------
+void resetWheelCounts();      // wheelCurrent = wheelPrevious = 0
 void handlePageKeys();
 // Grip top row for the loaded article and topLine (lineCount > 33).
 int gripY();
 
 // --- Ticker and wipes -------------------------------------------------------
-void drawTicker();
+void updateTicker();          // the shown position, then one pixel on
+void drawTicker(ScreenBuffer& target);
 void closeWipe();
 void openWipe();
 // Opens an article slot behind a closing and an opening wipe.
 void showArticleWithWipes(int slot);
 
 // --- Music bars -------------------------------------------------------------
-void bumpBars();
-void drawBars();
-void updateBars();
+void initBars();              // all forty levels at rest
+void bumpBars();              // the notes heard lift their bars
+void moveBars();              // clamp at the top, sink towards the rest
+void updateBars();            // bumpBars, then moveBars
+void drawBars(ScreenBuffer& target);
+
+// --- Asked by others and by tests -------------------------------------------
+extern ReaderState state;
+extern ScreenBuffer skinBackground[3];  // entries 1 and 2
+
+}  // namespace reader

@@ -4,32 +4,43 @@
 
 #include "display/platform.h"
 #include "issue/viewer.h"
+#include "reader/layout.h"
 #include "reader/reader.h"
+
+namespace reader {
+
+using issue::viewer;
 
 namespace {
 
-int lastTop() { return viewer.lineCount - 33; }  // may be 0 or negative
+// The top line that shows the article's last line on the page's last line;
+// 0 or negative for an article that fits on one page.
+int lastTop() { return viewer.lineCount - kViewer.pageLines; }
+// An article longer than a page, less its last line, has a scrollbar.
+bool hasScrollbar() { return viewer.lineCount >= kViewer.pageLines; }
 
 int nearestEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-struct ScrollbarGeometry {
-    int gripX, gripW, gripH;
-    int baseAlpha, baseR, baseG, baseB;
-    int lightR, lightG, lightB;
-    int trackLeft, trackRight, trackTop, trackBottom;
-};
-const ScrollbarGeometry scrollbar[3] = {
-    {},
-    {779, 8, 19, 80, 100, 150, 250, 100, 125, 200, 775, 791, 200, 561},
-    {783, 9, 19, 80, 50, 150, 250, 100, 150, 250, 780, 796, 200, 561},
-};
-const ScrollbarGeometry& geometry() { return scrollbar[reader.currentSkin == 2 ? 2 : 1]; }
+const ScrollbarLayout& geometry() { return skinLayout(state.currentSkin).scrollbar; }
+
+bool onTrack() {
+    const ScrollbarLayout& g = geometry();
+    return state.mouseX > g.trackLeft && state.mouseX < g.trackRight && state.mouseY > g.trackTop &&
+           state.mouseY < g.trackBottom;
+}
+
+// The grip travels 361 rows from row 195; the drag maps 352 rows from row
+// 200 onto the article.
+constexpr int kGripTop = 195;
+constexpr double kGripTravel = 361.0;
+constexpr int kDragTop = 200;
+constexpr double kDragTravel = 352.0;
 
 }  // namespace
 
 void resetWheelCounts() {
-    reader.wheelCurrent = 0;
-    reader.wheelPrevious = 0;
+    state.wheelCurrent = 0;
+    state.wheelPrevious = 0;
 }
 
 void scrollByArrowKeys() {
@@ -37,35 +48,38 @@ void scrollByArrowKeys() {
     // Both keys are read every frame, so a tap at a limit leaves no stale press.
     const bool down = p.keyState(display::Key::Down) != 0;
     const bool up = p.keyState(display::Key::Up) != 0;
-    if (viewer.topLine < lastTop() && down) {
-        viewer.lineOffset -= 6;
-        if (viewer.lineOffset < 1) {
-            viewer.topLine += 1;
-            if (viewer.topLine > lastTop()) viewer.topLine = lastTop();
-            viewer.lineOffset += 12;
+    int top = viewer.topLine, offset = viewer.lineOffset;
+    if (top < lastTop() && down) {
+        offset -= 6;
+        if (offset < 1) {
+            top += 1;
+            if (top > lastTop()) top = lastTop();
+            offset += kViewer.lineHeight;
         }
     }
-    if (viewer.topLine > 0 && up) {
-        viewer.lineOffset += 6;
-        if (viewer.lineOffset >= 11) {
-            viewer.topLine -= 1;
-            if (viewer.topLine < 0) viewer.topLine = 0;
-            viewer.lineOffset -= 12;
+    if (top > 0 && up) {
+        offset += 6;
+        if (offset >= 11) {
+            top -= 1;
+            if (top < 0) top = 0;
+            offset -= kViewer.lineHeight;
         }
     }
+    issue::setTopLine(top);
+    issue::setLineOffset(offset);
 }
 
 void scrollByWheel() {
-    reader.wheelPrevious = reader.wheelCurrent;
-    reader.wheelCurrent = display::platform().wheelCount();
-    if (reader.wheelCurrent < reader.wheelPrevious && viewer.topLine < lastTop()) {
-        const double step = std::floor((reader.wheelPrevious - reader.wheelCurrent) * 4);
+    state.wheelPrevious = state.wheelCurrent;
+    state.wheelCurrent = display::platform().wheelCount();
+    if (state.wheelCurrent < state.wheelPrevious && viewer.topLine < lastTop()) {
+        const double step = std::floor((state.wheelPrevious - state.wheelCurrent) * 4);
         const double target = viewer.topLine + step;
-        viewer.topLine = target > lastTop() ? lastTop() : static_cast<int>(target);
-    } else if (reader.wheelCurrent > reader.wheelPrevious && viewer.topLine > 0) {
-        const double step = std::floor((reader.wheelCurrent - reader.wheelPrevious) * 4);
+        issue::setTopLine(target > lastTop() ? lastTop() : static_cast<int>(target));
+    } else if (state.wheelCurrent > state.wheelPrevious && viewer.topLine > 0) {
+        const double step = std::floor((state.wheelCurrent - state.wheelPrevious) * 4);
         const double target = viewer.topLine - step;
-        viewer.topLine = target < 0 ? 0 : static_cast<int>(target);
+        issue::setTopLine(target < 0 ? 0 : static_cast<int>(target));
     }
 }
 
@@ -75,51 +89,63 @@ void handlePageKeys() {
     const bool pageDown = display::isFreshPress(p.keyState(display::Key::PageDown));
     const bool end = display::isFreshPress(p.keyState(display::Key::End));
     const bool home = display::isFreshPress(p.keyState(display::Key::Home));
-    if (pageUp && viewer.topLine > 0) {
-        viewer.topLine -= 33;
-        if (viewer.topLine < 0) viewer.topLine = 0;
+    int top = viewer.topLine;
+    if (pageUp && top > 0) {
+        top -= kViewer.pageLines;
+        if (top < 0) top = 0;
     }
-    if (pageDown && viewer.topLine < lastTop()) {
-        viewer.topLine += 33;
-        if (viewer.topLine > lastTop()) viewer.topLine = lastTop();
+    if (pageDown && top < lastTop()) {
+        top += kViewer.pageLines;
+        if (top > lastTop()) top = lastTop();
     }
-    if (end) viewer.topLine = lastTop() < 0 ? 0 : lastTop();
-    if (home) viewer.topLine = 0;
+    if (end) top = lastTop() < 0 ? 0 : lastTop();
+    if (home) top = 0;
+    issue::setTopLine(top);
 }
 
 int gripY() {
-    if (viewer.lineCount <= 33) return 195;
-    return 195 + nearestEven(361.0 / (viewer.lineCount - 33) * viewer.topLine);
+    if (viewer.lineCount <= kViewer.pageLines) return kGripTop;
+    return kGripTop + nearestEven(kGripTravel / lastTop() * viewer.topLine);
 }
 
-void drawScrollGrip() {
-    if (viewer.lineCount <= 33) return;
-    const ScrollbarGeometry& g = geometry();
+void drawScrollGrip(ScreenBuffer& target) {
+    if (viewer.lineCount <= kViewer.pageLines) return;
+    const ScrollbarLayout& g = geometry();
     const int y = gripY();
     // The grip stays on the screen even for a view position out of range.
     if (y < 0 || y + g.gripH > kScreenHeight - 1) return;
-    blendRect(g.gripX, y, g.gripW, g.gripH, g.baseAlpha, g.baseR, g.baseG, g.baseB);
-    if (reader.gripHighlight > 0)  // alpha 0 changes nothing
-        blendRect(g.gripX, y, g.gripW, g.gripH, reader.gripHighlight, g.lightR, g.lightG, g.lightB);
+    blendRect(target, g.gripX, y, g.gripW, g.gripH, g.base.alpha, g.base.red, g.base.green, g.base.blue);
+    if (state.gripHighlight > 0)  // alpha 0 changes nothing
+        blendRect(target, g.gripX, y, g.gripW, g.gripH, state.gripHighlight, g.lightR, g.lightG, g.lightB);
 }
 
-void handleScrollDrag() {
-    if (reader.mouseButton == 0) reader.dragActive = 0;
-    const ScrollbarGeometry& g = geometry();
-    const bool onTrack = reader.mouseX > g.trackLeft && reader.mouseX < g.trackRight && reader.mouseY > g.trackTop &&
-                         reader.mouseY < g.trackBottom;
-    if (onTrack || reader.dragActive != 0) {
-        reader.cursorMode = CursorMode::Hover;
-        if (reader.mouseButton == 1) {
-            reader.cursorMode = CursorMode::Normal;
-            reader.dragActive = 1;
-            int top = nearestEven(static_cast<double>((reader.mouseY - 200) * (viewer.lineCount - 32)) / 352.0);
+void updateScrollbarPointer() {
+    if (!hasScrollbar()) return;
+    const bool dragging = state.dragActive != 0 && state.mouseButton != 0;
+    if (onTrack() || dragging) state.cursorMode = state.mouseButton == 1 ? CursorMode::Normal : CursorMode::Hover;
+}
+
+void dragScrollbar() {
+    if (!hasScrollbar()) {
+        issue::setLineOffset(5);
+        return;
+    }
+    if (state.mouseButton == 0) state.dragActive = 0;
+    if (onTrack() || state.dragActive != 0) {
+        state.cursorMode = CursorMode::Hover;
+        if (state.mouseButton == 1) {
+            state.cursorMode = CursorMode::Normal;
+            state.dragActive = 1;
+            int top = nearestEven(static_cast<double>((state.mouseY - kDragTop) * (lastTop() + 1)) /
+                                  kDragTravel);
             if (top > lastTop()) top = lastTop();
             if (top < 0) top = 0;
-            viewer.topLine = top;
+            issue::setTopLine(top);
         }
-        if (reader.gripHighlight < 125) reader.gripHighlight += 5;
-    } else if (reader.gripHighlight > 0) {
-        reader.gripHighlight -= 5;
+        if (state.gripHighlight < 125) state.gripHighlight += 5;
+    } else if (state.gripHighlight > 0) {
+        state.gripHighlight -= 5;
     }
 }
+
+}  // namespace reader

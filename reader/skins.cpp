@@ -5,33 +5,15 @@
 #include "display/platform.h"
 #include "issue/viewer.h"
 #include "music/music.h"
+#include "reader/layout.h"
 #include "reader/reader.h"
 
-ReaderState reader;
+namespace reader {
+
+ReaderState state;
 ScreenBuffer skinBackground[3];
 
 namespace {
-
-int skinWidth = 0, skinHeight = 0;
-
-// Button rectangles per skin and the initial selection.
-struct ButtonRecord {
-    ButtonRect skin1, skin2;
-    int selected;
-};
-const ButtonRecord buttonTable[11] = {
-    {{0, 0, 0, 0}, {0, 0, 0, 0}, 0},
-    {{35, 40, 88, 19}, {25, 49, 76, 19}, 0},     // QUIT
-    {{35, 65, 88, 19}, {25, 73, 76, 19}, 0},     // CHARTS
-    {{35, 90, 88, 19}, {25, 97, 76, 19}, 1},     // ARTICLES
-    {{672, 65, 88, 19}, {698, 73, 76, 19}, 0},   // RULES
-    {{672, 90, 88, 19}, {698, 97, 76, 19}, 0},   // HELP
-    {{672, 40, 88, 19}, {698, 49, 76, 19}, 0},   // MUTE
-    {{9, 132, 57, 19}, {18, 137, 43, 8}, 1},     // MUSIC 1
-    {{73, 132, 57, 19}, {79, 137, 44, 8}, 0},    // MUSIC 2
-    {{665, 132, 57, 19}, {669, 137, 44, 8}, 0},  // MUSIC 3
-    {{729, 132, 57, 19}, {733, 137, 43, 8}, 0},  // MUSIC 4
-};
 
 // The pointer map, 11 x 11 codes; the hot spot is the top-left cell.
 const std::uint8_t cursorMap[11][11] = {
@@ -46,18 +28,21 @@ const std::uint32_t hoverSet[5] = {0, 0x221100, 0xDDBB77, 0xFFEEAA, 0x995522};
 std::uint32_t cursorNormal[121];
 std::uint32_t cursorHover[121];
 
-bool clickPossible() { return reader.mouseButton != 0 && reader.mouseHeld == 0; }
+bool clickPossible() { return state.mouseButton != 0 && state.mouseHeld == 0; }
 
-const ButtonRect& rectOf(int button) {
-    const int skin = reader.currentSkin == 2 ? 2 : 1;
-    return reader.buttonRect[skin][button];
-}
+const ButtonRect& rectOf(int button) { return state.buttonRect[shownSkin()][button]; }
 
 }  // namespace
 
-void prepareSkinPictures() {
-    skinWidth = kScreenWidth;
-    skinHeight = kScreenHeight;
+void prepare() { prepare(fontSheet, fontPalette); }
+
+void prepare(const std::uint8_t* sheet, const std::uint8_t* palette) {
+    buildFontFrom(sheet, palette);
+    buildCursorColours();
+    fillBarRowColours();
+    resetWheelCounts();
+    readButtonTable();
+    initBars();
 }
 
 void convertSkinPictures(const std::uint8_t* pictures, int sourceLeft, int sourceTop, int widthLess1,
@@ -81,9 +66,11 @@ void convertSkinPictures(const std::uint8_t* pictures, int sourceLeft, int sourc
     }
 }
 
-void buildSkinBackgrounds() { convertSkinPictures(skinPictures, 0, 0, skinWidth - 1, skinHeight - 1, 0, 0); }
+void buildSkinBackgrounds() {
+    convertSkinPictures(skinPictures, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0, 0);
+}
 
-void copySkinBackground() { copyScreen(skinBackground[reader.currentSkin == 2 ? 2 : 1], screen); }
+void copySkinBackground(ScreenBuffer& target) { copyScreen(skinBackground[shownSkin()], target); }
 
 void buildCursorColours() {
     for (int r = 0; r < 11; ++r)
@@ -99,19 +86,19 @@ std::uint32_t cursorColour(CursorMode mode, int row, int column) {
     return (mode == CursorMode::Hover ? cursorHover : cursorNormal)[row * 11 + column];
 }
 
-void dimensionButtonState() {
-    for (int i = 0; i <= 10; ++i) {
-        reader.buttonSelected[i] = 0;
-        reader.buttonGlow[i] = 0;
+void readButtonTable() {
+    for (int i = 1; i <= 10; ++i) {
+        state.buttonRect[1][i] = skinLayout(1).button[i];
+        state.buttonRect[2][i] = skinLayout(2).button[i];
+        state.buttonSelected[i] = kButtonLitAtStart[i];
+        state.buttonGlow[i] = 0;
     }
 }
 
-void readButtonTable() {
-    for (int i = 1; i <= 10; ++i) {
-        reader.buttonRect[1][i] = buttonTable[i].skin1;
-        reader.buttonRect[2][i] = buttonTable[i].skin2;
-        reader.buttonSelected[i] = buttonTable[i].selected;
-        reader.buttonGlow[i] = 0;
+void fillBarRowColours() {
+    for (int skin = 1; skin <= 2; ++skin) {
+        for (int row = 0; row <= 600; ++row) state.barRowColour[skin][row] = 0;
+        for (int i = 0; i < 16; ++i) state.barRowColour[skin][133 + i] = skinLayout(skin).barColour[i];
     }
 }
 
@@ -122,21 +109,21 @@ bool insideButton(int button, int px, int py) {
 
 void handleSkinKeysAndButtons() {
     display::Platform& p = display::platform();
-    if (display::isFreshPress(p.keyState(display::Key::F1))) reader.currentSkin = 1;
-    if (display::isFreshPress(p.keyState(display::Key::F2))) reader.currentSkin = 2;
+    if (display::isFreshPress(p.keyState(display::Key::F1))) state.currentSkin = 1;
+    if (display::isFreshPress(p.keyState(display::Key::F2))) state.currentSkin = 2;
 
     // Panel buttons: quit, the two tabs, rules and help.
     if (clickPossible()) {
         for (int i = 1; i <= 5; ++i) {
-            if (reader.buttonSelected[i] != 0) continue;
-            if (!insideButton(i, reader.mouseX, reader.mouseY)) continue;
-            reader.mouseHeld = 1;
-            for (int j = 1; j <= 5; ++j) reader.buttonSelected[j] = 0;
-            reader.buttonSelected[i] = 1;
+            if (state.buttonSelected[i] != 0) continue;
+            if (!insideButton(i, state.mouseX, state.mouseY)) continue;
+            state.mouseHeld = 1;
+            for (int j = 1; j <= 5; ++j) state.buttonSelected[j] = 0;
+            state.buttonSelected[i] = 1;
             switch (i) {
-            case 1: app.exitRequested = 1; break;
-            case 2: reader.currentTab = 1; break;
-            case 3: reader.currentTab = 2; break;
+            case 1: app::requestExit(); break;
+            case 2: state.currentTab = 1; break;
+            case 3: state.currentTab = 2; break;
             case 4:
                 showArticleWithWipes(12);
                 clearCurrentMarks();
@@ -149,88 +136,91 @@ void handleSkinKeysAndButtons() {
         }
     }
     // Mute, then unmute: the press that mutes cannot also unmute.
-    if (clickPossible() && reader.buttonSelected[6] == 0 && insideButton(6, reader.mouseX, reader.mouseY)) {
-        reader.mouseHeld = 1;
-        stopSong();
-        reader.buttonSelected[6] = 1;
+    if (clickPossible() && state.buttonSelected[6] == 0 && insideButton(6, state.mouseX, state.mouseY)) {
+        state.mouseHeld = 1;
+        music::stopSong();
+        state.buttonSelected[6] = 1;
     }
-    if (clickPossible() && reader.buttonSelected[6] == 1 && insideButton(6, reader.mouseX, reader.mouseY)) {
-        reader.mouseHeld = 1;
-        playSong();
-        reader.buttonSelected[6] = 0;
+    if (clickPossible() && state.buttonSelected[6] == 1 && insideButton(6, state.mouseX, state.mouseY)) {
+        state.mouseHeld = 1;
+        music::playSong();
+        state.buttonSelected[6] = 0;
     }
     // Songs.
     if (clickPossible()) {
         for (int i = 7; i <= 10; ++i) {
-            if (reader.buttonSelected[i] != 0) continue;
-            if (!insideButton(i, reader.mouseX, reader.mouseY)) continue;
-            reader.mouseHeld = 1;
-            for (int j = 7; j <= 10; ++j) reader.buttonSelected[j] = 0;
-            reader.buttonSelected[6] = 0;
-            reader.buttonSelected[i] = 1;
-            reader.tickerPosition = 1;
-            reader.tickerSong = i - 6;
-            selectSong(i - 6);
+            if (state.buttonSelected[i] != 0) continue;
+            if (!insideButton(i, state.mouseX, state.mouseY)) continue;
+            state.mouseHeld = 1;
+            for (int j = 7; j <= 10; ++j) state.buttonSelected[j] = 0;
+            state.buttonSelected[6] = 0;
+            state.buttonSelected[i] = 1;
+            state.tickerPosition = 1;
+            state.tickerSong = i - 6;
+            music::selectSong(i - 6);
         }
     }
     // The button of the menu on show is always lit.
-    if (reader.currentTab == 1) reader.buttonSelected[2] = 1;
-    if (reader.currentTab == 2) reader.buttonSelected[3] = 1;
+    if (state.currentTab == 1) state.buttonSelected[2] = 1;
+    if (state.currentTab == 2) state.buttonSelected[3] = 1;
 }
 
-void drawButtonGlow() {
-    const bool skin2 = reader.currentSkin == 2;
-    reader.cursorMode = CursorMode::Normal;
+void updateButtonGlow() {
+    state.cursorMode = CursorMode::Normal;
     for (int i = 1; i <= 10; ++i) {
-        if (reader.buttonGlow[i] > 0) {
-            reader.buttonGlow[i] -= 3;
-            if (reader.buttonGlow[i] < 0) reader.buttonGlow[i] = 0;
+        if (state.buttonGlow[i] > 0) {
+            state.buttonGlow[i] -= 3;
+            if (state.buttonGlow[i] < 0) state.buttonGlow[i] = 0;
         }
-        const ButtonRect& r = rectOf(i);
-        if (reader.buttonSelected[i] == 1) {
-            if (skin2)
-                blendRect(r.x, r.y, r.w, r.h, 95, 100, 150, 250);
-            else
-                blendRect(r.x, r.y, r.w, r.h, 125, 125, 70, 20);
-            continue;
-        }
-        // Alpha 0 leaves every pixel as it is (all words on screen have a
-        // clear top byte), so a button without glow needs no blend.
-        if (reader.buttonGlow[i] > 0) {
-            if (skin2)
-                blendRect(r.x, r.y, r.w, r.h, reader.buttonGlow[i], 50, 100, 250);
-            else
-                blendRect(r.x, r.y, r.w, r.h, reader.buttonGlow[i], 30, 50, 125);
-        }
-        if (insideButton(i, reader.mouseX, reader.mouseY)) {
-            reader.cursorMode = CursorMode::Hover;
-            if (reader.mouseHeld == 0) {
-                reader.buttonGlow[i] += 10;
-                if (reader.buttonGlow[i] > 125) reader.buttonGlow[i] = 125;
+        state.glowShown[i] = state.buttonGlow[i];
+        if (state.buttonSelected[i] == 1) continue;
+        if (insideButton(i, state.mouseX, state.mouseY)) {
+            state.cursorMode = CursorMode::Hover;
+            if (state.mouseHeld == 0) {
+                state.buttonGlow[i] += 10;
+                if (state.buttonGlow[i] > 125) state.buttonGlow[i] = 125;
             }
         }
     }
 }
 
-void drawPointer(int x, int y) {
-    const std::uint32_t* colours = reader.cursorMode == CursorMode::Hover ? cursorHover : cursorNormal;
+void drawButtonGlow(ScreenBuffer& target) {
+    const SkinLayout& layout = skinLayout(state.currentSkin);
+    for (int i = 1; i <= 10; ++i) {
+        const ButtonRect& r = rectOf(i);
+        if (state.buttonSelected[i] == 1) {
+            const Tint& t = layout.selected;
+            blendRect(target, r.x, r.y, r.w, r.h, t.alpha, t.red, t.green, t.blue);
+            continue;
+        }
+        // Alpha 0 leaves every pixel as it is (all words on screen have a
+        // clear top byte), so a button without glow needs no blend.
+        if (state.glowShown[i] > 0)
+            blendRect(target, r.x, r.y, r.w, r.h, state.glowShown[i], layout.glowR, layout.glowG, layout.glowB);
+    }
+}
+
+void drawPointer(ScreenBuffer& target, int x, int y) {
+    const std::uint32_t* colours = state.cursorMode == CursorMode::Hover ? cursorHover : cursorNormal;
     if (!(x > 0 && x < 792 && y > 0 && y < 592)) return;
     for (int r = 0; r < 11; ++r)
         for (int c = 0; c < 11; ++c) {
             const std::uint32_t colour = colours[r * 11 + c];
-            if (colour != 0) screen.at(x + c, y + r) = colour;
+            if (colour != 0) target.at(x + c, y + r) = colour;
         }
 }
 
 void pollMouse() {
     display::Platform& p = display::platform();
-    if (p.leftButton() == 0 && reader.mouseHeld != 0) reader.mouseHeld = 0;
-    reader.mouseX = p.pointerX();
-    reader.mouseY = p.pointerY();
-    reader.mouseButton = p.leftButton() != 0 ? 1 : 0;
-    if (reader.mouseX < 1) reader.mouseX = 1;
-    if (reader.mouseX > 789) reader.mouseX = 789;
-    if (reader.mouseY > 589) reader.mouseY = 589;
-    if (reader.mouseY < 1) reader.mouseY = 1;
+    if (p.leftButton() == 0 && state.mouseHeld != 0) state.mouseHeld = 0;
+    state.mouseX = p.pointerX();
+    state.mouseY = p.pointerY();
+    state.mouseButton = p.leftButton() != 0 ? 1 : 0;
+    if (state.mouseX < 1) state.mouseX = 1;
+    if (state.mouseX > 789) state.mouseX = 789;
+    if (state.mouseY > 589) state.mouseY = 589;
+    if (state.mouseY < 1) state.mouseY = 1;
     handlePageKeys();
 }
+
+}  // namespace reader

@@ -1,77 +1,81 @@
-// The ticker line, the wipe transitions around an article change, and the
-// drawing half of a reader frame that both share.
+// The ticker line and the wipe transitions around an article change.
 #include <cmath>
 
 #include "app/services.h"
 #include "display/platform.h"
 #include "issue/content.h"
 #include "issue/viewer.h"
+#include "reader/layout.h"
 #include "reader/reader.h"
+
+namespace reader {
 
 namespace {
 
-constexpr int kWipeLeft = 20;
-constexpr int kWipeRight = 767;
-constexpr int kWipeTop = 192;
+// The ticker: 58 characters from x 146, clipped to the menu box.
+constexpr int kTickerLeft = 146, kTickerRight = 649, kTickerClipTop = 40, kTickerClipBottom = 145;
+constexpr std::size_t kTickerCharacters = 58;
 
-// One wipe frame: the reader's picture with the columns 20 + i and 767 - i
-// (i = 0, 2, ..., off) blackened over the article area.
-void wipeFrame(int off, int height) {
-    app.frameStart = clockSeconds();
-    redrawReader();
-    for (int i = 0; i <= off; i += 2) {
-        for (int y = kWipeTop; y <= kWipeTop + height; ++y) {
-            screen.at(kWipeLeft + i, y) = 0;
-            screen.at(kWipeRight - i, y) = 0;
-        }
-    }
-    display::platform().presentFrame(screen.pixels);
-    sleepMs(1);
-    app.readerTime += (clockSeconds() - app.frameStart) * 250.0;
+std::string_view tickerText() {
+    const int song = state.tickerSong >= 1 && state.tickerSong <= 5 ? state.tickerSong : 1;
+    return issue::content.tickerText[song];
 }
 
-int wipeHeight() { return reader.currentSkin == 2 ? 378 : 377; }
+// One wipe frame: the reader's picture with the columns left + i and
+// right - i (i = 0, 2, ..., off) blackened over the article area.
+void wipeFrame(int off, int height) {
+    state.frameStart = app::clockSeconds();
+    animate();
+    drawPicture(app::screen);
+    for (int i = 0; i <= off; i += 2) {
+        for (int y = kWipe.top; y <= kWipe.top + height; ++y) {
+            app::screen.at(kWipe.left + i, y) = 0;
+            app::screen.at(kWipe.right - i, y) = 0;
+        }
+    }
+    display::platform().presentFrame(app::screen.pixels);
+    app::sleepMs(1);
+    state.time += (app::clockSeconds() - state.frameStart) * 250.0;
+}
 
 }  // namespace
 
-void redrawReader() {
-    copySkinBackground();
-    drawButtonGlow();
-    drawMenu();
-    drawArticleBands(viewer.topLine);
-    drawArticleText(viewer.topLine);
-    if (reader.buttonSelected[6] == 0) updateBars();
-    drawTicker();
-}
-
-void drawTicker() {
-    const int song = reader.tickerSong >= 1 && reader.tickerSong <= 5 ? reader.tickerSong : 1;
-    const std::string_view text = content.tickerText[song];
-    std::string_view shown;
-    if (reader.tickerPosition >= 1 && static_cast<std::size_t>(reader.tickerPosition) <= text.size())
-        shown = text.substr(static_cast<std::size_t>(reader.tickerPosition - 1), 58);
-    const int x = 146 - static_cast<int>(std::floor(reader.tickerPhase));
-    drawText(shown, x, reader.currentSkin == 2 ? 124 : 123, 146, 649, 40, 145, 2, 2);
-    reader.tickerPhase += 1;
-    if (reader.tickerPhase > 9) {
-        reader.tickerPosition += 1;
-        if (static_cast<std::size_t>(reader.tickerPosition) > text.size()) reader.tickerPosition = 1;
-        reader.tickerPhase -= 9;
+void updateTicker() {
+    state.tickerShownPosition = state.tickerPosition;
+    state.tickerShownPhase = state.tickerPhase;
+    const std::string_view text = tickerText();
+    state.tickerPhase += 1;
+    if (state.tickerPhase > 9) {
+        state.tickerPosition += 1;
+        if (static_cast<std::size_t>(state.tickerPosition) > text.size()) state.tickerPosition = 1;
+        state.tickerPhase -= 9;
     }
 }
 
+void drawTicker(ScreenBuffer& target) {
+    const std::string_view text = tickerText();
+    std::string_view shown;
+    if (state.tickerShownPosition >= 1 && static_cast<std::size_t>(state.tickerShownPosition) <= text.size())
+        shown = text.substr(static_cast<std::size_t>(state.tickerShownPosition - 1), kTickerCharacters);
+    const int x = kTickerLeft - static_cast<int>(std::floor(state.tickerShownPhase));
+    drawText(target, shown, x, skinLayout(state.currentSkin).tickerRow, kTickerLeft, kTickerRight, kTickerClipTop,
+             kTickerClipBottom, 2, 2);
+}
+
 void closeWipe() {
-    const int height = wipeHeight();
-    for (int off = 0; off < 747; off += 10) wipeFrame(off, height);
+    const int height = skinLayout(state.currentSkin).wipeHeight;
+    for (int off = 0; off < kWipe.extent; off += kWipe.step) wipeFrame(off, height);
 }
 
 void openWipe() {
-    const int height = wipeHeight();
-    for (int off = 747; off > 0; off -= 10) wipeFrame(off, height);
+    const int height = skinLayout(state.currentSkin).wipeHeight;
+    for (int off = kWipe.extent; off > 0; off -= kWipe.step) wipeFrame(off, height);
 }
 
 void showArticleWithWipes(int slot) {
     closeWipe();
-    loadArticle(slot);
+    issue::loadArticle(slot);
     openWipe();
 }
+
+}  // namespace reader

@@ -7,6 +7,8 @@
 
 #include "sid/sid_machine.h"
 
+namespace sid {
+
 // Row = high nibble of the opcode, column = low nibble.
 // NoOperation (56) marks an undefined opcode.
 constexpr std::uint8_t opcodeOperation[256] = {
@@ -375,19 +377,6 @@ QV_INLINE void step(Registers& r) {
 
 }  // namespace
 
-void pushByte(std::uint8_t v) {
-    Registers r = loadRegisters();
-    push(r, v);
-    storeRegisters(r);
-}
-
-std::uint8_t pullByte() {
-    Registers r = loadRegisters();
-    std::uint8_t v = pull(r);
-    storeRegisters(r);
-    return v;
-}
-
 void resetProcessor() {
     SidMachine& m = sidMachine;
     m.a = m.x = m.y = m.p = 0;
@@ -414,3 +403,5 @@ void callRoutine(std::uint16_t address, std::uint8_t a) {
     sidMachine.lastCallInstructions = steps;
     sidMachine.lastCallCutOff = r.pc > 1 ? 1 : 0;
 }
+
+}  // namespace sid

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace sid {
+
 // Addressing modes as stored in opcodeMode.
 enum AddressMode : std::uint8_t {
     Implied = 0, Immediate, Absolute, AbsoluteX, AbsoluteY, ZeroPage, ZeroPageX, ZeroPageY,
@@ -36,5 +38,5 @@ void resetProcessor();
 void callRoutine(std::uint16_t address, std::uint8_t a);
 // Executes the instruction at PC.
 void stepInstruction();
-void pushByte(std::uint8_t v);
-std::uint8_t pullByte();
+
+}  // namespace sid

@@ -6,6 +6,8 @@
 
 #include "sid/sid_cpu.h"
 
+namespace sid {
+
 static_assert(std::is_trivially_copyable_v<SidMachine>, "the machine is cleared and copied as plain bytes");
 
 SidMachine sidMachine;
@@ -77,3 +79,5 @@ std::uint32_t renderTuneHeadless(const std::uint8_t* image, std::size_t count, i
     }
     return initInstructions;
 }
+
+}  // namespace sid

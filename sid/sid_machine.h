@@ -10,6 +10,8 @@
 #include "assets/assets.h"
 #include "sid/sid_synth.h"
 
+namespace sid {
+
 constexpr int kFrameSamples = 882;   // one tune frame at 44100 Hz
 constexpr int kSampleRate = 44100;
 
@@ -76,3 +78,5 @@ void playFrame(std::int16_t* destination, int count);
 std::uint32_t renderTuneHeadless(const std::uint8_t* image, std::size_t count, int frames,
                                  std::vector<std::int16_t>* samples,
                                  std::vector<std::uint32_t>* playInstructions);
+
+}  // namespace sid

@@ -9,6 +9,8 @@
 #include "sid/sid.h"
 #include "sid/sid_machine.h"
 
+namespace sid {
+
 AudioStream audioStream;
 
 namespace {
@@ -46,27 +48,16 @@ void prepareBuffer(StreamBuffer& b, const std::int16_t* samples, std::uint32_t b
     b.header.data = samples;
     b.header.length = bytes;
     b.header.recorded = 0;
-    b.header.done = 0;
-    if (st.device == 0) {
-        // Without a device there is nothing to prepare the buffer with.
-        b.header.prepared = 0;
-        reportDeviceError(st.deviceError);
-        return;
-    }
-    b.header.prepared = 1;
-}
-
-void unprepareBuffer(StreamBuffer& b) {
-    if (b.header.prepared) b.header.prepared = 0;
+    // Without a device there is nothing to prepare the buffer with.
+    if (st.device == 0) reportDeviceError(st.deviceError);
 }
 
 void enqueue(StreamBuffer& b) {
     if (st.queued < 2) st.queue[st.queued++] = &b;
 }
 
-void queueBuffer(StreamBuffer& b, RefillRoutine routine, std::uint32_t value) {
+void queueBuffer(StreamBuffer& b, RefillRoutine routine) {
     if (st.device == 0) return;
-    b.record.value.store(value, std::memory_order_relaxed);
     b.record.routine.store(routine, std::memory_order_release);
     enqueue(b);
 }
@@ -74,7 +65,6 @@ void queueBuffer(StreamBuffer& b, RefillRoutine routine, std::uint32_t value) {
 void detachBuffer(StreamBuffer& b) {
     if (b.record.routine.load(std::memory_order_acquire) != nullptr) {
         b.record.routine.store(nullptr, std::memory_order_release);
-        b.record.value.store(0, std::memory_order_relaxed);
     }
 }
 
@@ -83,13 +73,11 @@ void fillFrames(std::int16_t* samples) {
 }
 
 // Runs on the audio side when buffer b has been played completely.
-void refillBuffer(StreamBuffer& b, std::uint32_t value) {
-    unprepareBuffer(b);
+void refillBuffer(StreamBuffer& b) {
     fillFrames(b.samples);
     prepareBuffer(b, b.samples, kStreamBytes);
     // A buffer detached while it was being refilled is not queued again.
     if (b.record.routine.load(std::memory_order_acquire) != refillBuffer) return;
-    (void)value;
     enqueue(b);
 }
 
@@ -114,9 +102,8 @@ void onDeviceBlock(void* user, std::int16_t* out, int samples) {
             s.queue[0] = s.queue[1];
             s.queue[1] = nullptr;
             --s.queued;
-            b.header.done = 1;
             RefillRoutine routine = b.record.routine.load(std::memory_order_acquire);
-            if (routine != nullptr) routine(b, b.record.value.load(std::memory_order_relaxed));
+            if (routine != nullptr) routine(b);
         }
     }
 }
@@ -124,7 +111,6 @@ void onDeviceBlock(void* user, std::int16_t* out, int samples) {
 void releaseBuffer(StreamBuffer& b) {
     b.header = BufferHeader{};
     b.record.routine.store(nullptr, std::memory_order_relaxed);
-    b.record.value.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -143,8 +129,8 @@ void startTune(const std::uint8_t* image, std::size_t count, int song) {
     fillFrames(st.b.samples);
     prepareBuffer(st.a, st.a.samples, kStreamBytes);
     prepareBuffer(st.b, st.b.samples, kStreamBytes);
-    queueBuffer(st.a, refillBuffer, 0);
-    queueBuffer(st.b, refillBuffer, 0);
+    queueBuffer(st.a, refillBuffer);
+    queueBuffer(st.b, refillBuffer);
 }
 
 void restartStream() {
@@ -174,3 +160,5 @@ void selectTune(int n) {
     startTune(tune.data, tune.size, 0);
     restartStream();
 }
+
+}  // namespace sid

@@ -19,6 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace sid {
+
 constexpr int kStreamFrames = 8;
 constexpr int kStreamSamples = 7056;              // 8 x 882
 constexpr int kStreamBytes = kStreamSamples * 2;  // 14112
@@ -28,11 +30,10 @@ constexpr int kDeviceBlockSamples = 1024;         // samples per device callback
 constexpr int kStopFadeSamples = 220;
 
 struct StreamBuffer;
-using RefillRoutine = void (*)(StreamBuffer& buffer, std::uint32_t value);
+using RefillRoutine = void (*)(StreamBuffer& buffer);
 
 struct RefillRecord {
     std::atomic<RefillRoutine> routine{nullptr};
-    std::atomic<std::uint32_t> value{0};
 };
 
 // What the device knows of a buffer.
@@ -40,8 +41,6 @@ struct BufferHeader {
     const std::int16_t* data = nullptr;
     std::uint32_t length = 0;    // bytes
     std::uint32_t recorded = 0;  // bytes played so far
-    std::uint8_t prepared = 0;
-    std::uint8_t done = 0;
 };
 
 struct StreamBuffer {
@@ -69,3 +68,5 @@ void startTune(const std::uint8_t* image, std::size_t count, int song);
 void restartStream();
 // True while a device is open.
 bool streamOpen();
+
+}  // namespace sid

@@ -8,6 +8,8 @@
 #include "sid/sid_machine.h"
 #include "sid/sid_voice.h"
 
+namespace sid {
+
 const float attackSeconds[16] = {
     0.00225286069f, 0.00800995808f, 0.0157696046f, 0.0237795617f, 0.0372963659f, 0.0550684594f,
     0.0668330863f,  0.0783473998f,  0.0981219783f, 0.244554028f,  0.489108056f,  0.78247273f,
@@ -156,8 +158,9 @@ namespace {
 
 // Samples are rendered in runs: per run, first the three phases, then each
 // voice's waveform, envelope and mix over the whole run, then the filter's
-// state chain, then the output. Each step computes exactly the values of the
-// sample-by-sample form (renderSamplesInterleaved), only in another order.
+// state chain, then the output. Both forms are made of the voice primitives
+// of sid/sid_voice.h; the sample-by-sample form (renderSamplesInterleaved)
+// takes them one sample and one voice at a time.
 constexpr int kChunk = 294;  // a third of a frame
 
 // The voice sums of a run of samples: through the filter, and direct.
@@ -198,15 +201,9 @@ void advancePhases(SidOscillator* osc, std::uint32_t (*phases)[kChunk + 1], int 
     if (sync0 && sync1 && sync2) {
         // Every voice synced to the one before it: one sample at a time.
         for (int i = 0; i < n; ++i) {
-            std::uint32_t q0 = test0 ? 0 : (p0 + s0) & kPhaseMask;
-            if (p2 < s2) q0 = (p2 * s0) / s2;  // voice 3 of the previous sample
-            p0 = q0;
-            std::uint32_t q1 = test1 ? 0 : (p1 + s1) & kPhaseMask;
-            if (p0 < s0) q1 = (p0 * s1) / s0;
-            p1 = q1;
-            std::uint32_t q2 = test2 ? 0 : (p2 + s2) & kPhaseMask;
-            if (p1 < s1) q2 = (p1 * s2) / s1;
-            p2 = q2;
+            p0 = syncedPhase(nextPhase(p0, s0, test0), s0, p2, s2);  // voice 3 of the previous sample
+            p1 = syncedPhase(nextPhase(p1, s1, test1), s1, p0, s0);
+            p2 = syncedPhase(nextPhase(p2, s2, test2), s2, p1, s1);
             phases[0][i + 1] = p0;
             phases[1][i + 1] = p1;
             phases[2][i + 1] = p2;
@@ -222,6 +219,7 @@ void advancePhases(SidOscillator* osc, std::uint32_t (*phases)[kChunk + 1], int 
             const bool test = osc[v].waveform & 0x08;
             const std::uint32_t step = osc[v].frequencyStep;
             if (!synced[v]) {
+                // nextPhase n times: an arithmetic sequence.
                 const std::uint32_t base = test ? 0 : phases[v][0];
                 const std::uint32_t inc = test ? 0 : step;
                 for (int i = 0; i < n; ++i) out[i] = (base + static_cast<std::uint32_t>(i + 1) * inc) & kPhaseMask;
@@ -233,10 +231,7 @@ void advancePhases(SidOscillator* osc, std::uint32_t (*phases)[kChunk + 1], int 
             const std::uint32_t sourceStep = osc[src].frequencyStep;
             std::uint32_t phase = phases[v][0];
             for (int i = 0; i < n; ++i) {
-                std::uint32_t q = test ? 0 : (phase + step) & kPhaseMask;
-                const std::uint32_t sp = source[i];
-                if (sp < sourceStep) q = (sp * step) / sourceStep;
-                phase = q;
+                phase = syncedPhase(nextPhase(phase, step, test), step, source[i], sourceStep);
                 out[i] = phase;
             }
         }
@@ -251,134 +246,15 @@ void advancePhases(SidOscillator* osc, std::uint32_t (*phases)[kChunk + 1], int 
     }
 }
 
-// The envelope levels of one voice over a run, the same steps as
-// envelopeStep taken a stretch at a time: each phase moves by a constant
-// step until it reaches its limit.
-void envelopeRun(SidOscillator& o, std::int32_t* levels, int n) {
-    std::int32_t level = o.level;
-    std::uint8_t phase = o.envelopePhase;
-    const std::int32_t target = o.sustain << 16;
-    int i = 0;
-    while (i < n) {
-        switch (phase) {
-        case Attack: {
-            const std::int32_t step = o.attackStep;
-            const std::int64_t room = static_cast<std::int64_t>(kFullLevel) - level;
-            const std::int64_t below = room <= 0 ? 0 : (room - 1) / step;  // samples still under full level
-            const int k = static_cast<int>(below < n - i ? below : n - i);
-            for (int j = 0; j < k; ++j) levels[i + j] = level + (j + 1) * step;
-            level += k * step;
-            i += k;
-            if (i < n) {
-                level = kFullLevel;
-                phase = Decay;
-                levels[i++] = level;
-            }
-            break;
-        }
-        case Decay: {
-            const std::int32_t step = o.decayStep;
-            const std::int64_t room = static_cast<std::int64_t>(level) - target;
-            const std::int64_t above = room <= 0 ? 0 : (room - 1) / step;  // samples still over sustain
-            const int k = static_cast<int>(above < n - i ? above : n - i);
-            for (int j = 0; j < k; ++j) levels[i + j] = level - (j + 1) * step;
-            level -= k * step;
-            i += k;
-            if (i < n) {
-                level = target;
-                phase = Sustain;
-                levels[i++] = level;
-            }
-            break;
-        }
-        case Sustain:
-            if (level == target) {
-                for (; i < n; ++i) levels[i] = level;
-            } else {
-                phase = Decay;
-                levels[i++] = level;
-            }
-            break;
-        default: {  // Release
-            const std::int32_t step = o.releaseStep;
-            const std::int64_t room = static_cast<std::int64_t>(level) - kReleaseFloor;
-            const std::int64_t atOrAbove = room < 0 ? 0 : room / step;  // samples not yet clamped
-            const int k = static_cast<int>(atOrAbove < n - i ? atOrAbove : n - i);
-            for (int j = 0; j < k; ++j) levels[i + j] = level - (j + 1) * step;
-            level -= k * step;
-            i += k;
-            if (i < n) {
-                level = kReleaseFloor;
-                for (; i < n; ++i) levels[i] = level;
-            }
-            break;
-        }
-        }
-    }
-    o.level = level;
-    o.envelopePhase = phase;
-}
-
-// The noise register after k single steps. Up to 17 steps at once: the
-// feedback bits of those steps all come from bits 5..22 of the register
-// before them, since the new bits enter at bit 0.
-std::uint32_t noiseSteps(std::uint32_t reg, int k) {
-    while (k > 0) {
-        const int j = k < 17 ? k : 17;
-        const std::uint32_t feedback = ((reg >> (23 - j)) ^ (reg >> (18 - j))) & ((1u << j) - 1);
-        reg = (reg << j) | feedback;
-        k -= j;
-    }
-    return reg;
-}
-
 // Waveform, noise, envelope and mix of one voice over a run, from its phases
-// and its ring source's phases: the same values as oscillatorStep and
-// envelopeStep, computed one kind at a time.
-void voiceRun(SidOscillator& o, const std::uint32_t* phases, const std::uint32_t* sourcePhases, std::int32_t* acc,
-              bool firstIntoSum, int n) {
-    const std::uint32_t wave = o.waveform;
-    const bool tri = wave & 0x10, saw = wave & 0x20, pulse = wave & 0x40, noise = wave & 0x80;
-    const bool ring = wave & 0x04;
-    const std::uint32_t threshold = o.pulseThreshold;
-    // Branch-free per sample: a waveform that is not selected contributes 0xFF.
-    const std::uint32_t triOff = tri ? 0 : 0xFF, sawOff = saw ? 0 : 0xFF, pulseOff = pulse ? 0 : 0xFF;
-    const std::uint32_t ringMask = ring ? 0xFF : 0;
-    const std::int32_t limit = static_cast<std::int32_t>(threshold);  // phases and thresholds are below 2^28
+// and its ring source's phases, with the primitives of sid/sid_voice.h.
+// Kept out of line: one copy serves the three voices, which keeps render
+// small enough to stay fast.
+[[gnu::noinline]] void voiceRun(SidOscillator& o, const std::uint32_t* phases, const std::uint32_t* sourcePhases,
+                                std::int32_t* acc, bool firstIntoSum, int n) {
     std::uint32_t values[kChunk];
-    for (int i = 0; i < n; ++i) {
-        const std::uint32_t p = phases[i];
-        std::uint32_t t = (p >> 19) ^ (0u - ((p >> 27) & 1));
-        t ^= ringMask & ((sourcePhases[i] >> 27) - 1);
-        const std::uint32_t w = (p >> 20) | sawOff;
-        const std::uint32_t q = (0u - static_cast<std::uint32_t>(static_cast<std::int32_t>(p) <= limit)) | pulseOff;
-        values[i] = (t | triOff) & w & q & 0xFF;
-    }
-
-    // Noise: one step whenever the phase enters a new 1/32 of its range.
-    std::uint32_t position = o.noisePosition, reg = o.noiseRegister;
-    if (noise) {
-        std::uint32_t output = o.noiseOutput;
-        for (int i = 0; i < n; ++i) {
-            const std::uint32_t p = phases[i] >> 23;
-            if (p != position) {
-                position = p;
-                reg = (reg << 1) | (((reg >> 22) ^ (reg >> 17)) & 1);
-                output = noiseBits(reg);
-            }
-            values[i] &= output;
-        }
-        o.noiseOutput = static_cast<std::uint8_t>(output);
-    } else if (n > 0) {
-        int steps = (phases[0] >> 23) != position;
-        for (int i = 1; i < n; ++i) steps += (phases[i] >> 23) != (phases[i - 1] >> 23);
-        reg = noiseSteps(reg, steps);
-        if (steps > 0) o.noiseOutput = noiseBits(reg);
-        position = phases[n - 1] >> 23;
-    }
-    o.noisePosition = position;
-    o.noiseRegister = reg;
-
+    waveformRun(o, phases, sourcePhases, values, n);
+    noiseRun(o, phases, values, n);
     std::int32_t levels[kChunk];
     envelopeRun(o, levels, n);
     if (firstIntoSum) {
@@ -508,3 +384,5 @@ void render(std::int16_t* destination, int count, bool interleaved) {
 void renderSamples(std::int16_t* destination, int count) { render(destination, count, false); }
 
 void renderSamplesInterleaved(std::int16_t* destination, int count) { render(destination, count, true); }
+
+}  // namespace sid

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace sid {
+
 // What the tune wrote for one voice.
 struct SidVoiceRegisters {
     std::uint16_t frequency;      // +0 low, +1 high
@@ -95,3 +97,5 @@ void renderSamples(std::int16_t* destination, int count);
 // The same samples, computed voice after voice within every sample (the form
 // renderSamples itself uses when hard sync couples the voices).
 void renderSamplesInterleaved(std::int16_t* destination, int count);
+
+}  // namespace sid

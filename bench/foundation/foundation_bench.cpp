@@ -10,6 +10,8 @@
 #include "app/screen.h"
 #include "display/converters.h"
 
+using namespace app;
+
 namespace {
 
 ScreenBuffer source;
@@ -53,12 +55,12 @@ void BM_CopyScreen(benchmark::State& state) {
 BENCHMARK(BM_CopyScreen);
 
 void BM_BlendRect246x11(benchmark::State& state) {
-    run(state, [] { blendRect(144, 60, 246, 11, 80, 100, 150, 250); }, 200);
+    run(state, [] { blendRect(screen, 144, 60, 246, 11, 80, 100, 150, 250); }, 200);
 }
 BENCHMARK(BM_BlendRect246x11);
 
 void BM_FillSpan750(benchmark::State& state) {
-    run(state, [] { fillSpan(20, 300, 750, 0xFFFFFF); }, 2000);
+    run(state, [] { fillSpan(screen, 20, 300, 750, 0xFFFFFF); }, 2000);
 }
 BENCHMARK(BM_FillSpan750);
 

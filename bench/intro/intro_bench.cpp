@@ -20,6 +20,10 @@
 #include "intro/intro.h"
 #include "issue/content.h"
 
+using namespace app;
+using namespace issue;
+using namespace intro;
+
 namespace {
 
 constexpr double kTarget = 5.0;
@@ -35,7 +39,7 @@ const std::string scroller = std::string(66, ' ') +
 void setUpIntro(bool realFont = false) {
     display::setPlatform(&headless);
     resetIntroState();
-    app = AppState{};
+    app::clearExitRequest();
     for (int c = 0; c < 3; ++c) palette[255 * 3 + c] = 255;
     for (int code = 33; code <= 90; ++code)
         for (int r = 0; r < 30; ++r)
@@ -47,8 +51,8 @@ void setUpIntro(bool realFont = false) {
     content.introScroller = scroller;
     seedRandom(1);
     initStars();
-    intro.scrollIndex = 68;
-    intro.scrollHoldUntil = -1;
+    intro::state.scrollIndex = 68;
+    intro::state.scrollHoldUntil = -1;
 }
 
 void BM_CopyScreen(benchmark::State& state) {
@@ -65,15 +69,17 @@ void BM_IntroFrame(benchmark::State& state) {
     setUpIntro(state.range(0) != 0);
     for (auto _ : state) {
         // As at about 57 frames a second.
-        app.introFrameStep = 4.4;
-        app.introTime += 0.88;
-        if (intro.scrollIndex > 150) intro.scrollIndex = 68;
-        drawSineBars();
+        intro::state.frameStep = 4.4;
+        intro::state.time += 0.88;
+        if (intro::state.scrollIndex > 150) intro::state.scrollIndex = 68;
         updateWaveTables();
-        drawStars();
-        drawTitleLines();
-        drawScroller();
-        drawGradient();
+        updateStars();
+        updateScroller();
+        drawSineBars(screen);
+        drawStars(screen);
+        drawTitleLines(screen);
+        drawScroller(screen);
+        drawGradient(screen);
         benchmark::DoNotOptimize(screen.pixels);
         benchmark::ClobberMemory();
     }
@@ -87,20 +93,31 @@ void BM_Operation(benchmark::State& state) {
     setUpIntro();
     updateWaveTables();
     for (auto _ : state) {
-        app.introFrameStep = 4.4;
-        app.introTime += 0.88;
-        if (intro.scrollIndex > 150) intro.scrollIndex = 68;
+        intro::state.frameStep = 4.4;
+        intro::state.time += 0.88;
+        if (intro::state.scrollIndex > 150) intro::state.scrollIndex = 68;
         Op();
         benchmark::DoNotOptimize(screen.pixels);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Operation<drawSineBars>)->Name("drawSineBars");
+void sineBars() { drawSineBars(screen); }
+void stars() {
+    updateStars();
+    drawStars(screen);
+}
+void titleLines() { drawTitleLines(screen); }
+void scrollerStep() {
+    updateScroller();
+    drawScroller(screen);
+}
+void gradient() { drawGradient(screen); }
+BENCHMARK(BM_Operation<sineBars>)->Name("drawSineBars");
 BENCHMARK(BM_Operation<updateWaveTables>)->Name("updateWaveTables");
-BENCHMARK(BM_Operation<drawStars>)->Name("drawStars");
-BENCHMARK(BM_Operation<drawTitleLines>)->Name("drawTitleLines");
-BENCHMARK(BM_Operation<drawScroller>)->Name("drawScroller");
-BENCHMARK(BM_Operation<drawGradient>)->Name("drawGradient");
+BENCHMARK(BM_Operation<stars>)->Name("drawStars");
+BENCHMARK(BM_Operation<titleLines>)->Name("drawTitleLines");
+BENCHMARK(BM_Operation<scrollerStep>)->Name("drawScroller");
+BENCHMARK(BM_Operation<gradient>)->Name("drawGradient");
 
 // Keeps the time per iteration of every benchmark it reports (the mean of
 // the repetitions when there are several).

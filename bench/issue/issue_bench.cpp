@@ -13,6 +13,9 @@
 #include "issue/content.h"
 #include "issue/viewer.h"
 
+using namespace app;
+using namespace issue;
+
 namespace {
 
 std::unique_ptr<ScreenBuffer> source, target;

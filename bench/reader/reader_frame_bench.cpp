@@ -18,6 +18,11 @@
 #include "music/music.h"
 #include "reader/reader.h"
 
+using namespace app;
+using namespace issue;
+using namespace reader;
+using namespace music;
+
 namespace {
 
 display::HeadlessPlatform headless;
@@ -67,19 +72,11 @@ void setUpReader() {
     done = true;
     display::setPlatform(&headless);
     headless.openWindow("bench", kScreenWidth, kScreenHeight);
-    fillArticleTables();
-    setupIssueStrings();
-    prepareSkinPictures();
+    issue::prepare();
     if (anyNonZero(fontSheet, sizeof fontSheet))
-        buildFont();
+        reader::prepare();
     else
-        buildFontFrom(standInSheet(), standInPalette());
-    buildCursorColours();
-    dimensionButtonState();
-    fillBarRowColours();
-    resetWheelCounts();
-    readButtonTable();
-    initBars();
+        reader::prepare(standInSheet(), standInPalette());
     buildSkinBackgrounds();
     if (!anyNonZero(skinPictures, sizeof skinPictures))
         for (int s = 1; s <= 2; ++s)
@@ -87,9 +84,9 @@ void setUpReader() {
     if (content.readerTitle.empty()) content.readerTitle = "THE QUORVELINE CHARTS ISSUE 42";
     static std::string ticker = std::string(65, ' ') + "F1 To select 'Grunge' skin    F2 To select 'Carbon' skin";
     if (content.tickerText[1].empty()) content.tickerText[1] = ticker;
-    reader.mouseX = 400;
-    reader.mouseY = 300;
-    reader.tickerPosition = 70;
+    reader::state.mouseX = 400;
+    reader::state.mouseY = 300;
+    reader::state.tickerPosition = 70;
 }
 
 double copyScreenSeconds() {
@@ -107,8 +104,11 @@ double copyScreenSeconds() {
 }
 
 void drawOneFrame() {
-    drawReaderFrame();
-    app.readerTime += 4.1666;  // a 60 Hz frame
+    reader::animate();
+    reader::updateScrollbarPointer();
+    reader::drawFrame(screen);
+    reader::dragScrollbar();
+    reader::state.time += 4.1666;  // a 60 Hz frame
 }
 
 void runFrames(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "assets/skin_layout.h"
 
 namespace {
 
@@ -96,16 +97,18 @@ struct Button {
     const char* caption;
     int skin, x, y, w, h;
 };
-constexpr Button kButtons[] = {
-    {"QUIT", 1, 35, 40, 88, 19},    {"CHARTS", 1, 35, 65, 88, 19},   {"ARTICLES", 1, 35, 90, 88, 19},
-    {"RULES", 1, 672, 65, 88, 19},  {"HELP", 1, 672, 90, 88, 19},    {"MUTE", 1, 672, 40, 88, 19},
-    {"MUSIC 1", 1, 9, 132, 57, 19}, {"MUSIC 2", 1, 73, 132, 57, 19}, {"MUSIC 3", 1, 665, 132, 57, 19},
-    {"MUSIC 4", 1, 729, 132, 57, 19},
-    {"QUIT", 2, 25, 49, 76, 19},    {"CHARTS", 2, 25, 73, 76, 19},   {"ARTICLES", 2, 25, 97, 76, 19},
-    {"RULES", 2, 698, 73, 76, 19},  {"HELP", 2, 698, 97, 76, 19},    {"MUTE", 2, 698, 49, 76, 19},
-    {"MUSIC 1", 2, 18, 137, 43, 8}, {"MUSIC 2", 2, 79, 137, 44, 8},  {"MUSIC 3", 2, 669, 137, 44, 8},
-    {"MUSIC 4", 2, 733, 137, 43, 8},
-};
+// Every button of both skins where the layout record puts it.
+std::vector<Button> allButtons() {
+    static const char* const kCaptions[11] = {"",     "QUIT",    "CHARTS",  "ARTICLES", "RULES",  "HELP",
+                                              "MUTE", "MUSIC 1", "MUSIC 2", "MUSIC 3",  "MUSIC 4"};
+    std::vector<Button> buttons;
+    for (int skin = 1; skin <= 2; ++skin)
+        for (int b = 1; b <= 10; ++b) {
+            const ButtonRect& r = skinLayouts[skin].button[b];
+            buttons.push_back({kCaptions[b], skin, r.x, r.y, r.w, r.h});
+        }
+    return buttons;
+}
 
 class Buttons : public ::testing::TestWithParam<Button> {};
 
@@ -160,7 +163,7 @@ std::string buttonName(const ::testing::TestParamInfo<Button>& info) {
     for (const char* p = info.param.caption; *p; ++p) n += std::isalnum((unsigned char)*p) ? *p : '_';
     return n;
 }
-INSTANTIATE_TEST_SUITE_P(Skins, Buttons, ::testing::ValuesIn(kButtons), buttonName);
+INSTANTIATE_TEST_SUITE_P(Skins, Buttons, ::testing::ValuesIn(allButtons()), buttonName);
 
 TEST(Skins, AreTwoDifferentPictures) {
     int painted = 0, same = 0;

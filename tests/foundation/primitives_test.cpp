@@ -2,6 +2,8 @@
 
 #include "app/screen.h"
 
+using namespace app;
+
 namespace {
 
 std::uint32_t rgb(int r, int g, int b) { return static_cast<std::uint32_t>(r << 16 | g << 8 | b); }
@@ -21,14 +23,14 @@ TEST(BlendRect, KnownResultsOverBlackWhiteAndFullAlpha) {
     };
     for (const auto& c : cases) {
         screen.at(10, 10) = c.under;
-        blendRect(10, 10, 0, 0, c.alpha, c.r, c.g, c.b);
+        blendRect(screen, 10, 10, 0, 0, c.alpha, c.r, c.g, c.b);
         EXPECT_EQ(screen.at(10, 10), c.expected) << std::hex << c.under << " alpha " << std::dec << c.alpha;
     }
 }
 
 TEST(BlendRect, CoversTheClosedRectangleOnly) {
     clearScreen(screen);
-    blendRect(100, 50, 8, 19, 128, 255, 255, 255);
+    blendRect(screen, 100, 50, 8, 19, 128, 255, 255, 255);
     int changed = 0;
     for (int y = 0; y < kScreenHeight; ++y)
         for (int x = 0; x < kScreenWidth; ++x)
@@ -38,7 +40,7 @@ TEST(BlendRect, CoversTheClosedRectangleOnly) {
             }
     EXPECT_EQ(changed, 9 * 20);
     clearScreen(screen);
-    blendRect(0, 0, 0, 0, 200, 255, 0, 0);
+    blendRect(screen, 0, 0, 0, 0, 200, 255, 0, 0);
     EXPECT_NE(screen.at(0, 0), 0u);
     EXPECT_EQ(screen.at(1, 0), 0u);
     EXPECT_EQ(screen.at(0, 1), 0u);
@@ -46,7 +48,7 @@ TEST(BlendRect, CoversTheClosedRectangleOnly) {
 
 TEST(Primitives, FillCopyClear) {
     clearScreen(screen);
-    fillSpan(20, 300, 750, 0xFF00FF);
+    fillSpan(screen, 20, 300, 750, 0xFF00FF);
     EXPECT_EQ(screen.at(19, 300), 0u);
     EXPECT_EQ(screen.at(20, 300), 0xFF00FFu);
     EXPECT_EQ(screen.at(769, 300), 0xFF00FFu);

@@ -5,6 +5,8 @@
 #include "app/services.h"
 #include "display/headless.h"
 
+using namespace app;
+
 namespace {
 
 TEST(Services, RandomUnitHas32768EvenSteps) {
@@ -60,21 +62,6 @@ TEST(Services, ClockAndPauseGoThroughThePlatform) {
     sleepMs(-4);
     EXPECT_NEAR(clockSeconds() - t0, 0.150, 1e-12);
     display::setPlatform(nullptr);
-}
-
-TEST(Services, BarRowColours) {
-    fillBarRowColours();
-    EXPECT_EQ(app.barRowColour[1][135], 0xEEBB33u);
-    EXPECT_EQ(app.barRowColour[2][135], 0x33BBEEu);
-    EXPECT_EQ(app.barRowColour[1][148], 0x221111u);
-    EXPECT_EQ(app.barRowColour[2][148], 0x111122u);
-    EXPECT_EQ(app.barRowColour[1][147], 0x221111u);
-    EXPECT_EQ(app.barRowColour[1][144], 0x552211u);
-    EXPECT_EQ(app.barRowColour[2][140], 0x226699u);
-    for (int row : {0, 132, 133, 134, 149, 600}) {
-        EXPECT_EQ(app.barRowColour[1][row], 0u) << row;
-        EXPECT_EQ(app.barRowColour[2][row], 0u) << row;
-    }
 }
 
 }  // namespace

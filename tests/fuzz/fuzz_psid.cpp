@@ -6,6 +6,8 @@
 
 #include "sid/sid_machine.h"
 
+using namespace sid;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static std::int16_t samples[882];
     resetMachine(44100);

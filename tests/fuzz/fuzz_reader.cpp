@@ -15,6 +15,10 @@
 #include "reader/reader.h"
 #include "tools/soak/monkey.h"
 
+using namespace app;
+using namespace reader;
+using namespace issue;
+
 namespace {
 struct InputBytes : ByteSource {
     const std::uint8_t* data;
@@ -30,21 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto headless = std::make_unique<display::HeadlessPlatform>();
     display::setPlatform(headless.get());
     reader = ReaderState{};
-    app = AppState{};
-    startUp();
+    app::clearExitRequest();
+    app::startUp();
     headless->openWindow("fuzz", 800, 600);
-    enterReader();
+    app::enterReader();
     InputBytes bytes(data, size);
     for (int frame = 1; !bytes.done(); ++frame) {
         scheduleRandomInput(*headless, bytes);
-        if (!readerFrame()) app.exitRequested = 0;
+        if (!reader::frame()) app::clearExitRequest();
         std::string why;
         if (frame > 1 && !readerInvariantsHold(why)) {
             std::fprintf(stderr, "frame %d: %s\n", frame, why.c_str());
             std::abort();
         }
     }
-    shutDown();
+    app::shutDown();
     display::setPlatform(nullptr);
     return 0;
 }

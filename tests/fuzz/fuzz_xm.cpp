@@ -7,6 +7,8 @@
 #include "display/headless.h"
 #include "music/music.h"
 
+using namespace music;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static display::HeadlessPlatform headless;
     display::setPlatform(&headless);

@@ -10,6 +10,9 @@
 #include "intro/intro.h"
 #include "support.h"
 
+using namespace app;
+using namespace intro;
+
 namespace {
 std::atomic<long> allocations{0};
 }  // namespace

@@ -12,6 +12,10 @@
 #include "issue/content.h"
 #include "support.h"
 
+using namespace app;
+using namespace issue;
+using namespace intro;
+
 namespace {
 
 constexpr std::uint32_t kMarker = 0x00123456;
@@ -59,13 +63,13 @@ TEST_F(IntroEffects, FontConversionPacksPaletteAndMarksSetPixelsByPaletteWord) {
     f.set(33, 9, 2, 7);
     f.set(58, 31, 31, 255);
     useFont(f);
-    EXPECT_EQ(intro.paletteWords[5], 0x123456u);
-    EXPECT_EQ(intro.paletteWords[255], 0xFFFFFFu);
-    EXPECT_EQ(intro.sheetWords[6 * 1888 + 33 * 32 + 4], 5u);
-    EXPECT_EQ(intro.sheetWords[2 * 1888 + 33 * 32 + 9], 7u);
-    EXPECT_EQ(intro.cellColumnRows[33][4], 1u << 6);
-    EXPECT_EQ(intro.cellColumnRows[33][9], 0u);
-    EXPECT_EQ(intro.cellColumnRows[58][31], 1u << 31);
+    EXPECT_EQ(intro::state.paletteWords[5], 0x123456u);
+    EXPECT_EQ(intro::state.paletteWords[255], 0xFFFFFFu);
+    EXPECT_EQ(intro::state.sheetWords[6 * 1888 + 33 * 32 + 4], 5u);
+    EXPECT_EQ(intro::state.sheetWords[2 * 1888 + 33 * 32 + 9], 7u);
+    EXPECT_EQ(intro::state.cellColumnRows[33][4], 1u << 6);
+    EXPECT_EQ(intro::state.cellColumnRows[33][9], 0u);
+    EXPECT_EQ(intro::state.cellColumnRows[58][31], 1u << 31);
 }
 
 // --- gradient -----------------------------------------------------------
@@ -76,7 +80,7 @@ TEST_F(IntroEffects, GradientFillsWholeRows) {
         std::uint32_t colour;
     };
     const Case cases[] = {{0, 0}, {1, 150}, {2, 147}, {25, 78}, {49, 6}, {50, 3}, {51, 0}, {300, 0}, {599, 0}};
-    drawGradient();
+    drawGradient(screen);
     for (const Case& c : cases)
         for (int x : {0, 1, 400, 798, 799}) EXPECT_EQ(screen.at(x, c.row), c.colour) << "row " << c.row << " x " << x;
 }
@@ -93,8 +97,8 @@ TEST_F(IntroEffects, LastBarsShowTheirRampAndAreCutAtTheBottom) {
     const Case cases[] = {{0, 458, 529}, {17, 475, 515}, {62, 375, 595}, {100, 278, 673}};
     for (const Case& c : cases) {
         fillScreen(kMarker);
-        app.introTime = c.time;
-        drawSineBars();
+        intro::state.time = c.time;
+        drawSineBars(screen);
         for (int r = 0; r < 32; ++r) {
             const std::uint32_t level = r < 16 ? r + 1 : 31 - r;
             for (int x : {0, 399, 799}) {
@@ -113,29 +117,29 @@ TEST_F(IntroEffects, LastBarsShowTheirRampAndAreCutAtTheBottom) {
 
 TEST_F(IntroEffects, WaveTablesStayInTheirRangesAndPairColumns) {
     for (double time : {0.0, 1.3, 77.7, 1234.5, 98765.25}) {
-        app.introTime = time;
+        intro::state.time = time;
         updateWaveTables();
         for (int x = 0; x <= 800; ++x) {
-            ASSERT_GE(intro.waveUpright[x], 137);
-            ASSERT_LE(intro.waveUpright[x], 483);
-            ASSERT_GE(intro.waveMirror[x], 514);
-            ASSERT_LE(intro.waveMirror[x], 670);
+            ASSERT_GE(intro::state.waveUpright[x], 137);
+            ASSERT_LE(intro::state.waveUpright[x], 483);
+            ASSERT_GE(intro::state.waveMirror[x], 514);
+            ASSERT_LE(intro::state.waveMirror[x], 670);
         }
         // Columns 2m - 1 and 2m share one wave value.
         for (int m = 1; m <= 400; ++m) {
-            ASSERT_EQ(intro.waveUpright[2 * m - 1], intro.waveUpright[2 * m]);
-            ASSERT_EQ(intro.waveMirror[2 * m - 1], intro.waveMirror[2 * m]);
+            ASSERT_EQ(intro::state.waveUpright[2 * m - 1], intro::state.waveUpright[2 * m]);
+            ASSERT_EQ(intro::state.waveMirror[2 * m - 1], intro::state.waveMirror[2 * m]);
         }
     }
-    app.introTime = 0;
+    intro::state.time = 0;
     updateWaveTables();
-    EXPECT_EQ(intro.waveUpright[0], 310);
-    EXPECT_EQ(intro.waveMirror[0], 592);
+    EXPECT_EQ(intro::state.waveUpright[0], 310);
+    EXPECT_EQ(intro::state.waveMirror[0], 592);
 }
 
 TEST_F(IntroEffects, WaveTablesRoundToNearest) {
     constexpr double k1 = 0.00873055555555556;
-    app.introTime = 3.7;
+    intro::state.time = 3.7;
     updateWaveTables();
     int roundedUp = 0;
     for (int x = 0; x <= 800; ++x) {
@@ -143,8 +147,8 @@ TEST_F(IntroEffects, WaveTablesRoundToNearest) {
         const double s1 = std::sin((v - 2.5 * 3.7) * k1 * 1.5);
         const double s2 = std::sin((v - 4 * 3.7) * k1);
         const double up = s1 * 100 + s2 * 73 + 310;
-        ASSERT_EQ(intro.waveUpright[x], static_cast<int>(std::round(up))) << x;
-        ASSERT_EQ(intro.waveMirror[x], static_cast<int>(std::round(592 - (s1 * 30 + s2 * 48)))) << x;
+        ASSERT_EQ(intro::state.waveUpright[x], static_cast<int>(std::round(up))) << x;
+        ASSERT_EQ(intro::state.waveMirror[x], static_cast<int>(std::round(592 - (s1 * 30 + s2 * 48)))) << x;
         if (up - std::floor(up) > 0.5) ++roundedUp;
     }
     EXPECT_GT(roundedUp, 100);  // the check above tells nearest from floor
@@ -157,30 +161,30 @@ TEST_F(IntroEffects, MirrorRampFadesOutBelowRow521) {
     const int shifts[3] = {16, 8, 0};
     for (int i = 0; i <= 521; ++i)
         for (int c = 0; c < 3; ++c)
-            ASSERT_EQ(channel(intro.mirrorRamp[i], shifts[c]), full(i, offsets[c])) << "row " << i;
+            ASSERT_EQ(channel(intro::state.mirrorRamp[i], shifts[c]), full(i, offsets[c])) << "row " << i;
     for (int c = 0; c < 3; ++c) {
         const double f = 1.0 - 0.015;
-        EXPECT_EQ(channel(intro.mirrorRamp[522], shifts[c]),
+        EXPECT_EQ(channel(intro::state.mirrorRamp[522], shifts[c]),
                   std::floor((std::sin((offsets[c] - 522) * kK2 * 0.25) * 50 + 100) * f));
     }
     for (int i = 522; i <= 587; ++i)
-        for (int c = 0; c < 3; ++c) ASSERT_LT(channel(intro.mirrorRamp[i], shifts[c]), full(i, offsets[c]) + 1);
-    for (int i = 588; i <= 630; ++i) ASSERT_EQ(intro.mirrorRamp[i], 0u) << i;
+        for (int c = 0; c < 3; ++c) ASSERT_LT(channel(intro::state.mirrorRamp[i], shifts[c]), full(i, offsets[c]) + 1);
+    for (int i = 588; i <= 630; ++i) ASSERT_EQ(intro::state.mirrorRamp[i], 0u) << i;
 }
 
 TEST_F(IntroEffects, TitleRampMovesWithTimeScrollerRampDoesNot) {
-    app.introTime = 10;
+    intro::state.time = 10;
     updateWaveTables();
-    std::vector<std::uint32_t> title10(intro.titleRamp, intro.titleRamp + 631);
-    std::vector<std::uint32_t> scroller10(intro.scrollerRamp, intro.scrollerRamp + 631);
-    app.introTime = 11;
+    std::vector<std::uint32_t> title10(intro::state.titleRamp, intro::state.titleRamp + 631);
+    std::vector<std::uint32_t> scroller10(intro::state.scrollerRamp, intro::state.scrollerRamp + 631);
+    intro::state.time = 11;
     updateWaveTables();
     for (int i = 0; i < 630; ++i) {
-        ASSERT_EQ(intro.titleRamp[i], title10[i + 1]) << i;
-        ASSERT_EQ(intro.scrollerRamp[i], scroller10[i]);
+        ASSERT_EQ(intro::state.titleRamp[i], title10[i + 1]) << i;
+        ASSERT_EQ(intro::state.scrollerRamp[i], scroller10[i]);
     }
     for (int i = 0; i <= 630; ++i) {
-        const std::uint32_t c = intro.titleRamp[i];
+        const std::uint32_t c = intro::state.titleRamp[i];
         ASSERT_EQ(c >> 24, 0u);
         for (int s : {16, 8, 0}) {
             ASSERT_GE(channel(c, s), 35);
@@ -188,13 +192,13 @@ TEST_F(IntroEffects, TitleRampMovesWithTimeScrollerRampDoesNot) {
         }
         // Green and blue are red 20 and 40 rows further on.
         if (i + 40 <= 630) {
-            ASSERT_EQ(channel(c, 8), channel(intro.titleRamp[i + 20], 16));
-            ASSERT_EQ(channel(c, 0), channel(intro.titleRamp[i + 40], 16));
+            ASSERT_EQ(channel(c, 8), channel(intro::state.titleRamp[i + 20], 16));
+            ASSERT_EQ(channel(c, 0), channel(intro::state.titleRamp[i + 40], 16));
         }
     }
     // The scroller ramp: red at row 0 is nearest(150), green sin(50 k2 / 4).
-    EXPECT_EQ(channel(intro.scrollerRamp[0], 16), 150);
-    EXPECT_EQ(channel(intro.scrollerRamp[0], 8), std::lrint(std::sin(50 * kK2 * 0.25) * 100 + 150));
+    EXPECT_EQ(channel(intro::state.scrollerRamp[0], 16), 150);
+    EXPECT_EQ(channel(intro::state.scrollerRamp[0], 8), std::lrint(std::sin(50 * kK2 * 0.25) * 100 + 150));
 }
 
 // --- stars --------------------------------------------------------------
@@ -216,14 +220,15 @@ class IntroStars : public IntroEffects, public ::testing::WithParamInterface<Sta
 TEST_P(IntroStars, DrawsBeforeMovingAndWraps) {
     const StarCase& c = GetParam();
     for (int i = 1; i <= 300; ++i) {
-        intro.starX[i] = 0;  // not drawn at x 0
-        intro.starY[i] = 300;
+        intro::state.starX[i] = 0;  // not drawn at x 0
+        intro::state.starY[i] = 300;
     }
-    intro.starX[c.index] = c.x;
-    intro.starY[c.index] = c.y;
-    app.introFrameStep = c.step;
-    drawStars();
-    EXPECT_NEAR(intro.starX[c.index], c.movedX, 1e-9);
+    intro::state.starX[c.index] = c.x;
+    intro::state.starY[c.index] = c.y;
+    intro::state.frameStep = c.step;
+    updateStars();
+    drawStars(screen);
+    EXPECT_NEAR(intro::state.starX[c.index], c.movedX, 1e-9);
     if (!c.drawn) {
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 800; ++x) ASSERT_EQ(screen.at(x, y), kMarker);
@@ -264,14 +269,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(IntroEffects, StarsSurviveAHugeFrameStep) {
     initStars();
     for (double step : {1e9, 1e300, -1e300}) {
-        app.introFrameStep = step;
-        drawStars();
-        drawStars();
+        intro::state.frameStep = step;
+        updateStars();
+        drawStars(screen);
+        updateStars();
+        drawStars(screen);
     }
-    app.introFrameStep = NAN;
-    drawStars();
-    drawStars();
-    SUCCEED();
+    intro::state.frameStep = NAN;
+    updateStars();
+    drawStars(screen);
+    updateStars();
+    drawStars(screen);
+    // Whatever the step, a star only ever puts its own colours.
+    for (int i = 0; i < kScreenWords; ++i) {
+        const std::uint32_t c = screen.pixels[i];
+        ASSERT_TRUE(c == kMarker || c == 0x111111 || c == 0x222222 || c == 0x444444 || c == 0x999999)
+            << "pixel " << i % 800 << "," << i / 800 << " " << std::hex << c;
+    }
 }
 
 // --- init stars ---------------------------------------------------------
@@ -283,10 +297,10 @@ TEST_F(IntroEffects, StarsTakeTwoRandomNumbersEachXFirst) {
     for (int i = 1; i <= 300; ++i) {
         const double x = randomUnit() * 800;
         const double y = randomUnit() * 470 + 22;
-        ASSERT_EQ(intro.starX[i], x);
-        ASSERT_EQ(intro.starY[i], y);
-        ASSERT_GE(intro.starY[i], 22);
-        ASSERT_LT(intro.starY[i], 492);
+        ASSERT_EQ(intro::state.starX[i], x);
+        ASSERT_EQ(intro::state.starY[i], y);
+        ASSERT_GE(intro::state.starY[i], 22);
+        ASSERT_LT(intro::state.starY[i], 492);
     }
 }
 
@@ -336,17 +350,17 @@ TEST_F(IntroEffects, FadeWithoutBandHeightDrawsNothing) {
 // --- title lines --------------------------------------------------------
 
 TEST_F(IntroEffects, TitleGlyphHasShadowHighlightAndRampFace) {
-    app.introTime = 3;
+    intro::state.time = 3;
     updateWaveTables();
     for (int i = 1; i <= 9; ++i) content.introLines[i] = i == 2 ? "*THE QUORVELINE CHARTS*" : "";
-    drawTitleLines();
+    drawTitleLines(screen);
     // 23 characters: x = 400 - 16 * 23 = 32, top 60 + 33 * 2 = 126. The
     // first glyph's face covers columns 33..62, rows 126..155.
     struct Case {
         int x, y;
         std::uint32_t want;
     };
-    const auto ramp = [](int y) { return intro.titleRamp[y]; };
+    const auto ramp = [](int y) { return intro::state.titleRamp[y]; };
     const Case cases[] = {
         {33, 126, ramp(126)}, {62, 155, ramp(155)}, {40, 140, ramp(140)}, {32, 125, kWhite},  {32, 154, kWhite},
         {61, 125, kWhite},    {63, 127, kShadow},   {63, 156, kShadow},   {34, 156, kShadow}, {32, 155, kMarker},
@@ -357,7 +371,7 @@ TEST_F(IntroEffects, TitleGlyphHasShadowHighlightAndRampFace) {
 
 TEST_F(IntroEffects, EmptyIntroLinesDrawNothing) {
     updateWaveTables();
-    drawTitleLines();
+    drawTitleLines(screen);
     // Lines 4 (top 192) and 8 (top 324) are empty: the rows between the
     // neighbouring lines' shadows and highlights stay untouched.
     for (int y : {191, 200, 223, 322, 340, 355})
@@ -369,12 +383,12 @@ TEST_F(IntroEffects, EmptyIntroLinesDrawNothing) {
 
 TEST_F(IntroEffects, TitleLettersAreDrawnInCapitals) {
     updateWaveTables();
-    drawTitleLines();
+    drawTitleLines(screen);
     const auto lower = snapshot();
     fillScreen(kMarker);
     content.introLines[5] = "ISSUE NUMBER 42";
     content.introLines[6] = "RELEASED ON";
-    drawTitleLines();
+    drawTitleLines(screen);
     EXPECT_TRUE(lower == snapshot());
 }
 
@@ -384,11 +398,11 @@ TEST_F(IntroEffects, CharactersWithoutACellTakeNoRoom) {
     // '{' (after no change to capitals) and a tab have no cell; they still
     // count for the centring, so "A{B\t" starts 32 pixels left of "AB".
     content.introLines[1] = "A{B\t";
-    drawTitleLines();
+    drawTitleLines(screen);
     const auto skipped = snapshot();
     fillScreen(kMarker);
     content.introLines[1] = "AB";
-    drawTitleLines();
+    drawTitleLines(screen);
     const auto plain = snapshot();
     for (int y = 90; y < 130; ++y)
         for (int x = 300; x < 500; ++x) ASSERT_EQ(pixelAt(skipped, x, y), pixelAt(plain, x + 32, y)) << x << "," << y;
@@ -398,10 +412,10 @@ TEST_F(IntroEffects, EmptyCellsTakeRoomAndShowNothing) {
     updateWaveTables();
     for (int i = 1; i <= 9; ++i) content.introLines[i] = "";
     content.introLines[1] = "A #<>@B";  // x = 400 - 112 = 288; B at 288 + 192
-    drawTitleLines();
-    EXPECT_EQ(screen.at(289, 93), intro.titleRamp[93]);
+    drawTitleLines(screen);
+    EXPECT_EQ(screen.at(289, 93), intro::state.titleRamp[93]);
     for (int x = 320 + 2; x < 480; ++x) ASSERT_EQ(screen.at(x, 100), kMarker) << x;
-    EXPECT_EQ(screen.at(481, 100), intro.titleRamp[100]);
+    EXPECT_EQ(screen.at(481, 100), intro::state.titleRamp[100]);
 }
 
 TEST_F(IntroEffects, LongTitleIsClippedAtBothEdgesWithoutWrapping) {
@@ -411,9 +425,9 @@ TEST_F(IntroEffects, LongTitleIsClippedAtBothEdgesWithoutWrapping) {
     // 799; its shadow there would leave the row.
     text = " " + std::string(25, 'M');
     content.introLines[1] = text;
-    drawTitleLines();
+    drawTitleLines(screen);
     const int top = 93;
-    EXPECT_EQ(screen.at(799, top), intro.titleRamp[top]);
+    EXPECT_EQ(screen.at(799, top), intro::state.titleRamp[top]);
     EXPECT_EQ(screen.at(16, top - 1), kWhite);  // highlight of the glyph at 16
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 16; ++x) ASSERT_EQ(screen.at(x, y), kMarker) << x << "," << y;
@@ -439,39 +453,43 @@ TEST_F(IntroEffects, ScrollerStepIsLimitedAndWaitsForTheHold) {
     };
     setScroller(std::string(40, 'M'));
     for (const Case& c : cases) {
-        intro.scrollIndex = 1;
-        intro.scrollX = c.x;
-        intro.scrollHoldUntil = headless.now() + c.holdFromNow;
-        app.introFrameStep = c.step;
-        drawScroller();
-        EXPECT_DOUBLE_EQ(intro.scrollX, c.wantX) << c.name;
-        EXPECT_EQ(intro.scrollIndex, c.wantIndex) << c.name;
+        intro::state.scrollIndex = 1;
+        intro::state.scrollX = c.x;
+        intro::state.scrollHoldUntil = headless.now() + c.holdFromNow;
+        intro::state.frameStep = c.step;
+        updateScroller();
+        drawScroller(screen);
+        EXPECT_DOUBLE_EQ(intro::state.scrollX, c.wantX) << c.name;
+        EXPECT_EQ(intro::state.scrollIndex, c.wantIndex) << c.name;
     }
 }
 
 TEST_F(IntroEffects, HoldMarkerStopsTheScrollerForFourSeconds) {
     updateWaveTables();
     setScroller("Xa" + std::string(30, 'M'));
-    intro.scrollHoldUntil = -1;
-    intro.scrollX = -30;
-    app.introFrameStep = 5;
-    drawScroller();
-    EXPECT_EQ(intro.scrollIndex, 2);
-    EXPECT_DOUBLE_EQ(intro.scrollX, -3);
-    EXPECT_DOUBLE_EQ(intro.scrollHoldUntil, headless.now() + 4);
+    intro::state.scrollHoldUntil = -1;
+    intro::state.scrollX = -30;
+    intro::state.frameStep = 5;
+    updateScroller();
+    drawScroller(screen);
+    EXPECT_EQ(intro::state.scrollIndex, 2);
+    EXPECT_DOUBLE_EQ(intro::state.scrollX, -3);
+    EXPECT_DOUBLE_EQ(intro::state.scrollHoldUntil, headless.now() + 4);
     // The marker's cell at x -3 is blank; the next glyph's face starts at
     // column 30 (cell column 1).
-    const int yu = intro.waveUpright[40];
-    EXPECT_EQ(screen.at(40, yu + 5), intro.scrollerRamp[yu + 5]);
+    const int yu = intro::state.waveUpright[40];
+    EXPECT_EQ(screen.at(40, yu + 5), intro::state.scrollerRamp[yu + 5]);
     for (int y = 100; y < 600; ++y) ASSERT_EQ(screen.at(20, y), kMarker) << y;
 
     headless.sleepMs(3999);
-    drawScroller();
-    EXPECT_DOUBLE_EQ(intro.scrollX, -3);
+    updateScroller();
+    drawScroller(screen);
+    EXPECT_DOUBLE_EQ(intro::state.scrollX, -3);
     headless.sleepMs(2);
-    drawScroller();
-    EXPECT_DOUBLE_EQ(intro.scrollX, -8);
-    EXPECT_EQ(intro.scrollIndex, 2);
+    updateScroller();
+    drawScroller(screen);
+    EXPECT_DOUBLE_EQ(intro::state.scrollX, -8);
+    EXPECT_EQ(intro::state.scrollIndex, 2);
 }
 
 TEST_F(IntroEffects, ScrollerWrapsToTheStartAfterItsLastCharacter) {
@@ -483,13 +501,14 @@ TEST_F(IntroEffects, ScrollerWrapsToTheStartAfterItsLastCharacter) {
     const Case cases[] = {{"MMM", 3}, {"M", 1}, {"", 1}};
     for (const Case& c : cases) {
         setScroller(c.text);
-        intro.scrollIndex = c.index;
-        intro.scrollX = -30;
-        intro.scrollHoldUntil = -1;
-        app.introFrameStep = 5;
-        drawScroller();
-        EXPECT_EQ(intro.scrollIndex, 1) << c.text;
-        EXPECT_DOUBLE_EQ(intro.scrollHoldUntil, -1) << c.text;
+        intro::state.scrollIndex = c.index;
+        intro::state.scrollX = -30;
+        intro::state.scrollHoldUntil = -1;
+        intro::state.frameStep = 5;
+        updateScroller();
+        drawScroller(screen);
+        EXPECT_EQ(intro::state.scrollIndex, 1) << c.text;
+        EXPECT_DOUBLE_EQ(intro::state.scrollHoldUntil, -1) << c.text;
     }
 }
 
@@ -498,10 +517,11 @@ TEST_F(IntroEffects, ScrollerDrawsAtMostTwentyEightCharacters) {
     // Five glyphs, then 23 characters without a cell fill the window; the
     // letters after them are not drawn.
     setScroller(std::string(5, 'M') + std::string(23, '{') + std::string(10, 'M'));
-    intro.scrollHoldUntil = 1e9;
-    drawScroller();
-    EXPECT_EQ(screen.at(1, intro.waveUpright[1]), intro.scrollerRamp[intro.waveUpright[1]]);
-    EXPECT_EQ(screen.at(129, intro.waveUpright[129]), intro.scrollerRamp[intro.waveUpright[129]]);
+    intro::state.scrollHoldUntil = 1e9;
+    updateScroller();
+    drawScroller(screen);
+    EXPECT_EQ(screen.at(1, intro::state.waveUpright[1]), intro::state.scrollerRamp[intro::state.waveUpright[1]]);
+    EXPECT_EQ(screen.at(129, intro::state.waveUpright[129]), intro::state.scrollerRamp[intro::state.waveUpright[129]]);
     for (int y = 0; y < 600; ++y)
         for (int x = 162; x < 800; ++x) ASSERT_EQ(screen.at(x, y), kMarker) << x << "," << y;
 }
@@ -510,22 +530,23 @@ TEST_F(IntroEffects, ScrollerGlyphAndItsMirrorImage) {
     FontImage f = emptyFont();
     f.set('A' - 32, 5, 3);
     useFont(f);
-    app.introTime = 0;
+    intro::state.time = 0;
     updateWaveTables();
     setScroller("A");
-    intro.scrollHoldUntil = 1e9;
+    intro::state.scrollHoldUntil = 1e9;
     // Column 5 at screen column 105 has its mirror image above row 598; at
     // screen column 5 the mirror image falls below it and is not drawn.
     for (double x : {100.0, 0.0}) {
         fillScreen(kMarker);
-        intro.scrollX = x;
-        drawScroller();
+        intro::state.scrollX = x;
+        updateScroller();
+        drawScroller(screen);
         const int col = static_cast<int>(x) + 5;
-        const int yu = intro.waveUpright[col];
-        EXPECT_EQ(screen.at(col, yu + 3), intro.scrollerRamp[yu + 3]);
+        const int yu = intro::state.waveUpright[col];
+        EXPECT_EQ(screen.at(col, yu + 3), intro::state.scrollerRamp[yu + 3]);
         EXPECT_EQ(screen.at(col - 1, yu + 2), kWhite);
         EXPECT_EQ(screen.at(col + 1, yu + 4), kShadow);
-        const int ym = intro.waveMirror[col];
+        const int ym = intro::state.waveMirror[col];
         const int row = ym + 28;  // source row 3 upside down
         int mirrorPixels = 0;
         for (int y = 500; y < 600; ++y)
@@ -533,9 +554,9 @@ TEST_F(IntroEffects, ScrollerGlyphAndItsMirrorImage) {
                 if (screen.at(xx, y) != kMarker) ++mirrorPixels;
         if (x == 100.0) {
             ASSERT_LT(row, 598);
-            EXPECT_EQ(screen.at(col, row), intro.mirrorRamp[row]);
-            EXPECT_EQ(screen.at(col + 1, row + 1), intro.mirrorRamp[row + 20]);
-            EXPECT_EQ(screen.at(col - 1, row - 1), intro.mirrorRamp[row - 20]);
+            EXPECT_EQ(screen.at(col, row), intro::state.mirrorRamp[row]);
+            EXPECT_EQ(screen.at(col + 1, row + 1), intro::state.mirrorRamp[row + 20]);
+            EXPECT_EQ(screen.at(col - 1, row - 1), intro::state.mirrorRamp[row - 20]);
             EXPECT_EQ(mirrorPixels, 3);
         } else {
             ASSERT_GE(row, 598);
@@ -551,11 +572,12 @@ TEST_F(IntroEffects, ScrollerColumnsAtTheScreenEdgesAreClipped) {
     useFont(f);
     updateWaveTables();
     setScroller("A");
-    intro.scrollHoldUntil = 1e9;
+    intro::state.scrollHoldUntil = 1e9;
     for (double x : {770.0, -20.0}) {
         fillScreen(kMarker);
-        intro.scrollX = x;
-        drawScroller();
+        intro::state.scrollX = x;
+        updateScroller();
+        drawScroller(screen);
         // Faces only in columns 1..798; highlights reach column 0, shadows
         // column 799; nothing wraps into a neighbouring row.
         // Rows above the mirror image: only the upright glyph reaches there.
@@ -568,10 +590,10 @@ TEST_F(IntroEffects, ScrollerColumnsAtTheScreenEdgesAreClipped) {
             }
         }
         if (x > 0) {
-            EXPECT_EQ(screen.at(798, intro.waveUpright[798] + 10), intro.scrollerRamp[intro.waveUpright[798] + 10]);
+            EXPECT_EQ(screen.at(798, intro::state.waveUpright[798] + 10), intro::state.scrollerRamp[intro::state.waveUpright[798] + 10]);
             for (int y = 0; y < 600; ++y) ASSERT_NE(screen.at(0, y), kWhite) << y;
         } else {
-            EXPECT_EQ(screen.at(1, intro.waveUpright[1] + 10), intro.scrollerRamp[intro.waveUpright[1] + 10]);
+            EXPECT_EQ(screen.at(1, intro::state.waveUpright[1] + 10), intro::state.scrollerRamp[intro::state.waveUpright[1] + 10]);
             for (int y = 0; y < 600; ++y) ASSERT_NE(screen.at(799, y), kShadow) << y;
         }
     }
@@ -584,18 +606,31 @@ TEST_F(IntroEffects, ScrollerSurvivesWaveValuesOffTheScreen) {
     useFont(f);
     updateWaveTables();
     setScroller("AAAAAAAAAAAAAAAAAAAAAAAAAAAA");
-    intro.scrollHoldUntil = 1e9;
+    intro::state.scrollHoldUntil = 1e9;
     for (int x = 0; x <= 800; ++x) {
-        intro.waveUpright[x] = x % 2 ? -40 : 590;
-        intro.waveMirror[x] = x % 2 ? -40 : 700;
+        intro::state.waveUpright[x] = x % 2 ? -40 : 590;
+        intro::state.waveMirror[x] = x % 2 ? -40 : 700;
     }
-    drawScroller();
+    updateScroller();
+    drawScroller(screen);
+    // Only the upright columns that start at row 590 reach the screen, with
+    // their highlight one row above.
+    for (int y = 0; y < 589; ++y)
+        for (int x = 0; x < 800; ++x) ASSERT_EQ(screen.at(x, y), kMarker) << x << "," << y;
+    bool drawn = false;
+    for (int y = 589; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) drawn = drawn || screen.at(x, y) != kMarker;
+    EXPECT_TRUE(drawn) << "the visible rows of the upright columns";
     for (int x = 0; x <= 800; ++x) {
-        intro.waveUpright[x] = -1000000000;
-        intro.waveMirror[x] = 1000000000;
+        intro::state.waveUpright[x] = -1000000000;
+        intro::state.waveMirror[x] = 1000000000;
     }
-    drawScroller();
-    SUCCEED();  // the sanitizer build reports any write outside the buffer
+    fillScreen(kMarker);
+    updateScroller();
+    drawScroller(screen);
+    // Every column far off the screen: nothing is drawn (and the sanitizer
+    // build reports any write outside the buffer).
+    for (int i = 0; i < kScreenWords; ++i) ASSERT_EQ(screen.pixels[i], kMarker) << i % 800 << "," << i / 800;
 }
 
 }  // namespace

@@ -14,9 +14,13 @@
 #include "issue/content.h"
 #include "support.h"
 
+using namespace app;
+using namespace issue;
+using namespace intro;
+
 namespace {
 
-bool sheetSet(int gx, int r) { return intro.paletteWords[intro.sheetWords[r * 1888 + gx] & 0xFF] != 0; }
+bool sheetSet(int gx, int r) { return intro::state.paletteWords[intro::state.sheetWords[r * 1888 + gx] & 0xFF] != 0; }
 
 void put(std::vector<std::uint32_t>& s, long long x, long long y, std::uint32_t c) {
     if (x >= 0 && x < 800 && y >= 0 && y < 600) s[y * 800 + x] = c;
@@ -29,21 +33,21 @@ void referenceScrollerGlyph(std::vector<std::uint32_t>& s, int g, int x) {
             if (!(col > 0 && col < 799)) continue;
             for (int r = 0; r < 32; ++r) {
                 if (pass <= 3) {
-                    const long long ym = intro.waveMirror[col];
+                    const long long ym = intro::state.waveMirror[col];
                     if (!sheetSet(g + j, 31 - r) || !(ym + r < 598)) continue;
                     const long long row = ym + r;
                     if (pass == 1 && row + 20 >= 0 && row + 20 <= 630)
-                        put(s, col + 1, row + 1, intro.mirrorRamp[row + 20]);
+                        put(s, col + 1, row + 1, intro::state.mirrorRamp[row + 20]);
                     if (pass == 2 && row - 20 >= 0 && row - 20 <= 630)
-                        put(s, col - 1, row - 1, intro.mirrorRamp[row - 20]);
-                    if (pass == 3 && row >= 0 && row <= 630) put(s, col, row, intro.mirrorRamp[row]);
+                        put(s, col - 1, row - 1, intro::state.mirrorRamp[row - 20]);
+                    if (pass == 3 && row >= 0 && row <= 630) put(s, col, row, intro::state.mirrorRamp[row]);
                 } else {
-                    const long long yu = intro.waveUpright[col];
+                    const long long yu = intro::state.waveUpright[col];
                     if (!sheetSet(g + j, r)) continue;
                     const long long row = yu + r;
                     if (pass == 4) put(s, col + 1, row + 1, 0x444444);
                     if (pass == 5) put(s, col - 1, row - 1, 0xFFFFFF);
-                    if (pass == 6 && row >= 0 && row <= 630) put(s, col, row, intro.scrollerRamp[row]);
+                    if (pass == 6 && row >= 0 && row <= 630) put(s, col, row, intro::state.scrollerRamp[row]);
                 }
             }
         }
@@ -59,7 +63,7 @@ void referenceTitleGlyph(std::vector<std::uint32_t>& s, int g, long long x, int 
                 // The shadow of column 799 would leave its row: skipped.
                 if (pass == 1 && col + 1 < 800) put(s, col + 1, y + r + 1, 0x444444);
                 if (pass == 2) put(s, col - 1, y + r - 1, 0xFFFFFF);
-                if (pass == 3) put(s, col, y + r, intro.titleRamp[y + r]);
+                if (pass == 3) put(s, col, y + r, intro::state.titleRamp[y + r]);
             }
         }
 }
@@ -86,8 +90,8 @@ void referenceTitleLines(std::vector<std::uint32_t>& s) {
 // Draws the scroller window at the current scrollIndex and scrollX.
 void referenceScrollerWindow(std::vector<std::uint32_t>& s) {
     const std::string_view text = content.introScroller;
-    long long x = static_cast<long long>(std::floor(intro.scrollX));
-    for (long long k = intro.scrollIndex; k < intro.scrollIndex + 28 && k <= static_cast<long long>(text.size()); ++k) {
+    long long x = static_cast<long long>(std::floor(intro::state.scrollX));
+    for (long long k = intro::state.scrollIndex; k < intro::state.scrollIndex + 28 && k <= static_cast<long long>(text.size()); ++k) {
         const char ch = text[k - 1];
         const int g = ch == 'a' ? 0 : cellCode(static_cast<unsigned char>(ch));
         if (g < 0) continue;
@@ -147,41 +151,42 @@ TEST_F(IntroReference, ScrollerMatchesThePassByPassDrawing) {
     for (const Case& c : cases) {
         useFont(randomFont(rng, c.density));
         for (int round = 0; round < 6; ++round) {
-            app.introTime = std::uniform_real_distribution<double>(0, 5000)(rng);
+            intro::state.time = std::uniform_real_distribution<double>(0, 5000)(rng);
             updateWaveTables();
             if (c.waveJitter > 0) {
                 std::uniform_int_distribution<int> d(-c.waveJitter, c.waveJitter);
                 for (int x = 0; x <= 800; ++x) {
-                    intro.waveUpright[x] += d(rng);
-                    intro.waveMirror[x] += d(rng);
+                    intro::state.waveUpright[x] += d(rng);
+                    intro::state.waveMirror[x] += d(rng);
                 }
             }
             if (c.wild) {
                 std::uniform_int_distribution<int> d(-700, 1400);
                 for (int x = 0; x <= 800; x += 1 + x % 7) {
-                    intro.waveUpright[x] = d(rng);
-                    intro.waveMirror[x] = d(rng);
+                    intro::state.waveUpright[x] = d(rng);
+                    intro::state.waveMirror[x] = d(rng);
                 }
             }
             scroller.clear();
             std::uniform_int_distribution<int> ch(28, 126);
             for (int k = 0; k < 40; ++k) scroller += static_cast<char>(ch(rng));
             content.introScroller = scroller;
-            intro.scrollIndex = 1 + round;
-            intro.scrollX = std::uniform_real_distribution<double>(-32, 0)(rng);  // no step to the next character
-            if (round == 5) intro.scrollX = 700.5;                                // one glyph over the right edge
-            intro.scrollHoldUntil = 1e9;
-            app.introFrameStep = 0;
+            intro::state.scrollIndex = 1 + round;
+            intro::state.scrollX = std::uniform_real_distribution<double>(-32, 0)(rng);  // no step to the next character
+            if (round == 5) intro::state.scrollX = 700.5;                                // one glyph over the right edge
+            intro::state.scrollHoldUntil = 1e9;
+            intro::state.frameStep = 0;
 
             fill(0x00ABCDEF);
             std::vector<std::uint32_t> want = screenCopy();
             referenceScrollerWindow(want);
-            drawScroller();
+            updateScroller();
+            drawScroller(screen);
             const auto got = screenCopy();
             for (int i = 0; i < kScreenWords; ++i)
                 ASSERT_EQ(got[i], want[i]) << c.name << " round " << round << " pixel " << i % 800 << "," << i / 800
-                                           << " x " << intro.scrollX << " index " << intro.scrollIndex << " text "
-                                           << scroller << " up " << intro.waveUpright[i % 800 + 1];
+                                           << " x " << intro::state.scrollX << " index " << intro::state.scrollIndex << " text "
+                                           << scroller << " up " << intro::state.waveUpright[i % 800 + 1];
         }
     }
 }
@@ -204,16 +209,16 @@ TEST_F(IntroReference, TitleLinesMatchThePassByPassDrawing) {
                 lines[3] = std::string(200, 'W');
                 content.introLines[3] = lines[3];
             }
-            app.introTime = std::uniform_real_distribution<double>(0, 5000)(rng);
+            intro::state.time = std::uniform_real_distribution<double>(0, 5000)(rng);
             updateWaveTables();
             // Twice: the second frame draws the same lines again.
             for (int frame = 0; frame < 2; ++frame) {
                 fill(0x00ABCDEF);
                 std::vector<std::uint32_t> want = screenCopy();
                 referenceTitleLines(want);
-                drawTitleLines();
+                drawTitleLines(screen);
                 ASSERT_TRUE(screenCopy() == want) << "density " << density << " round " << round;
-                app.introTime += 1.5;
+                intro::state.time += 1.5;
                 updateWaveTables();
             }
         }
@@ -226,14 +231,14 @@ TEST_F(IntroReference, TitleLinesFollowChangedTextAndFont) {
     lines[1] = "ABCDEFGH";
     content.introLines[1] = lines[1];
     fill(0);
-    drawTitleLines();
+    drawTitleLines(screen);
     lines[1].replace(0, 8, "HGFEDCBA");
     std::mt19937 rng(7);
     useFont(randomFont(rng, 50));
     fill(0);
     std::vector<std::uint32_t> want = screenCopy();
     referenceTitleLines(want);
-    drawTitleLines();
+    drawTitleLines(screen);
     EXPECT_TRUE(screenCopy() == want);
 }
 

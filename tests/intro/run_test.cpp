@@ -15,6 +15,9 @@
 #include "intro/intro.h"
 #include "support.h"
 
+using namespace app;
+using namespace intro;
+
 namespace {
 
 constexpr int kFadePictures = 29;  // 0.5 s at 1/60 s per picture plus 1 ms
@@ -215,7 +218,7 @@ TEST_P(IntroTuneKeys, StartTunesInKeyOrderUnlessAlreadyPlaying) {
     std::vector<int> want{first};
     for (int code : c.followingTunes) want.push_back(resolveKey(code, first));
     EXPECT_EQ(run.selected, want);
-    EXPECT_EQ(intro.currentTune, want.back());
+    EXPECT_EQ(intro::state.currentTune, want.back());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IntroTuneKeys,
@@ -239,13 +242,13 @@ TEST_F(IntroRunTest, FirstFramesShowNoiseThenGradientBarsStarsAndTitles) {
             lastFade.assign(p, p + 800 * 600);
         } else if (frame == run.loopFrame(1)) {
             loop1.assign(p, p + 800 * 600);
-            time1 = app.introTime;
-            step1 = app.introFrameStep;
-            starX.assign(intro.starX, intro.starX + 301);
-            starY.assign(intro.starY, intro.starY + 301);
+            time1 = intro::state.time;
+            step1 = intro::state.frameStep;
+            starX.assign(intro::state.starX, intro::state.starX + 301);
+            starY.assign(intro::state.starY, intro::state.starY + 301);
         } else if (frame == run.loopFrame(2)) {
             loop2.assign(p, p + 800 * 600);
-            time2 = app.introTime;
+            time2 = intro::state.time;
         }
     };
     run.run();
@@ -322,8 +325,8 @@ TEST_F(IntroRunTest, AVeryLongFrameMovesTheScrollerAtMostFivePixels) {
         run.onLoopStart = [](IntroRun& r) { r.headless.press(r.loopFrame(8), display::Key::Escape); };
         run.onFrame = [&](int frame, const std::uint32_t*) {
             if (run.framesBeforeLoop < 0 || frame > run.loopFrame(8)) return;
-            scrollX.push_back(intro.scrollX);
-            frameStep.push_back(app.introFrameStep);
+            scrollX.push_back(intro::state.scrollX);
+            frameStep.push_back(intro::state.frameStep);
             // The first loop frame takes very long; the others 1/60 s.
             run.headless.setFrameSeconds(frame == run.loopFrame(1) ? longFrame : 1.0 / 60.0);
         };
@@ -355,7 +358,7 @@ TEST_F(IntroRunTest, AVeryLongFrameMovesTheScrollerAtMostFivePixels) {
     std::ostringstream stars, opening, closing;
     std::uint64_t firstLoop = 0;
     run.onLoopStart = [&](IntroRun& r) {
-        for (int i = 1; i <= 300; ++i) stars << intro.starX[i] << ' ' << intro.starY[i] << '\n';
+        for (int i = 1; i <= 300; ++i) stars << intro::state.starX[i] << ' ' << intro::state.starY[i] << '\n';
         r.headless.press(r.loopFrame(2), display::Key::Escape);
     };
     run.onFrame = [&](int frame, const std::uint32_t* p) {

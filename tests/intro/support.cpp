@@ -4,6 +4,10 @@
 #include "intro/intro.h"
 #include "issue/content.h"
 
+using namespace app;
+using namespace issue;
+using namespace intro;
+
 const char* const kIntroLines[10] = {
     "",
     "***********************",
@@ -82,7 +86,7 @@ void recordStop() {
 
 void resetForIntroTest() {
     resetIntroState();
-    app = AppState{};
+    app::clearExitRequest();
     for (int i = 0; i <= 9; ++i) content.introLines[i] = kIntroLines[i];
     scrollerStore = introScrollerText();
     content.introScroller = scrollerStore;
@@ -100,7 +104,7 @@ void IntroRun::run() {
     };
     display::setPlatform(&headless);
     headless.openWindow("intro test", 800, 600);
-    runIntro();
+    intro::run();
     introTuneCalls = saved;
     activeRun = nullptr;
 }

@@ -52,6 +52,6 @@ struct IntroRun {
     // for it is seen by the queries at the top of loop frame k + 1.
     int loopFrame(int k) const { return framesBeforeLoop + k; }
 
-    // Opens the window, runs runIntro and returns when it returns.
+    // Opens the window, runs intro::run and returns when it returns.
     void run();
 };

@@ -16,6 +16,8 @@
 #include "tools/issuegen/charts.h"
 #include "tools/issuegen/releasedb.h"
 
+using namespace issue;
+
 namespace {
 
 struct Score {

@@ -10,6 +10,8 @@
 #include "issue/content.h"
 #include "issue/viewer.h"
 
+using namespace issue;
+
 namespace {
 
 class Issue : public ::testing::Test {

@@ -9,6 +9,8 @@
 #include "issue/content.h"
 #include "issue/viewer.h"
 
+using namespace issue;
+
 namespace {
 
 constexpr int kSlot = 20;  // borrowed for hand-made articles, restored afterwards

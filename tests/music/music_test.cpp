@@ -10,6 +10,8 @@
 #include "music/music.h"
 #include "tests/music/test_song.h"
 
+using namespace music;
+
 namespace {
 
 // ---------------------------------------------------------------- memory file

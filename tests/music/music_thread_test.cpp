@@ -11,6 +11,8 @@
 #include "music/music.h"
 #include "tests/music/test_song.h"
 
+using namespace music;
+
 namespace {
 
 // Just enough platform for an audio output on a real thread.

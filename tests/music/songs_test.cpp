@@ -17,6 +17,9 @@
 #include "music/memory_file.h"
 #include "music/music.h"
 
+using namespace app;
+using namespace music;
+
 namespace {
 
 struct SongCase {
@@ -161,14 +164,14 @@ TEST_P(Songs, BumpEveryBarOverTheirLength) {
     const double seconds = renderOnce(c.k).seconds;
     display::HeadlessPlatform headless;
     display::setPlatform(&headless);
-    app.moduleSize[c.k] = moduleImages[c.k].size;
+    music::state.moduleSize[c.k] = moduleImages[c.k].size;
     selectSong(c.k);
-    ASSERT_EQ(music.channelCount, 4);
+    ASSERT_EQ(music::state.channelCount, 4);
     bool bumped[40] = {};
     const int frames = static_cast<int>(seconds * 60);
     for (int f = 0; f < frames; ++f) {
         headless.presentFrame(nullptr);
-        for (int ch = 0; ch < music.channelCount; ++ch) {
+        for (int ch = 0; ch < music::state.channelCount; ++ch) {
             const int i = noteInCurrentRow(ch) % 256 - 45;
             if (i > 0 && i < 39) bumped[i - 1] = bumped[i] = bumped[i + 1] = true;
         }

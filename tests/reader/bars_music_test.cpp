@@ -34,17 +34,17 @@ std::vector<std::uint8_t> oneNoteModule() {
 
 TEST(BarsWithTheModulePlayer, TheHeardNoteRaisesItsBarAndItsNeighbours) {
     auto h = rt::freshReader();
-    reader.noteSource = nullptr;  // the player's own note read
+    reader::state.noteSource = nullptr;  // the player's own note read
     static const std::vector<std::uint8_t> image = oneNoteModule();
     loadSongFromMemory(image.data(), image.size());
     playSong();
-    music.channelCount = songChannelCount();
-    ASSERT_EQ(music.channelCount, 4);
+    music::state.channelCount = songChannelCount();
+    ASSERT_EQ(music::state.channelCount, 4);
     double lowest[40];
     for (double& l : lowest) l = 1000;
     for (int n = 0; n < 60; ++n) {
         rt::runFrames(1);
-        for (int i = 0; i < 40; ++i) lowest[i] = std::min(lowest[i], reader.barLevel[i]);
+        for (int i = 0; i < 40; ++i) lowest[i] = std::min(lowest[i], reader::state.barLevel[i]);
     }
     stopSong();
     freeSong();
@@ -57,7 +57,7 @@ TEST(BarsWithTheModulePlayer, TheHeardNoteRaisesItsBarAndItsNeighbours) {
     EXPECT_GT(lowest[12], lowest[13]);
     for (int i : {0, 11, 15, 30, 39}) EXPECT_GE(lowest[i], 147) << "bar " << i << " has no note";
     // After the row has passed, every bar sinks back to rest.
-    for (int i = 0; i < 40; ++i) EXPECT_GE(reader.barLevel[i], 148) << i;
+    for (int i = 0; i < 40; ++i) EXPECT_GE(reader::state.barLevel[i], 148) << i;
 }
 
 }  // namespace

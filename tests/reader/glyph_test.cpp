@@ -70,14 +70,14 @@ TEST_F(RendererTest, GlyphsThatDrawNothing) {
     for (const Case& c : cases) {
         fill(0x123456);
         if (c.opaque)
-            drawGlyphOpaque(static_cast<std::uint8_t>(c.code), 100, 300, c.face, c.colour);
+            drawGlyphOpaque(screen, static_cast<std::uint8_t>(c.code), 100, 300, c.face, c.colour);
         else
-            drawGlyphClipped(static_cast<std::uint8_t>(c.code), 100, 300, 0, 799, 0, 599, c.face, c.colour);
+            drawGlyphClipped(screen, static_cast<std::uint8_t>(c.code), 100, 300, 0, 799, 0, 599, c.face, c.colour);
         EXPECT_EQ(changedInCell(100, 300, 0x123456), c.changed) << c.what;
     }
     // Code 255's opaque cell is black.
     fill(0x123456);
-    drawGlyphOpaque(255, 100, 300, 1, 2);
+    drawGlyphOpaque(screen, 255, 100, 300, 1, 2);
     EXPECT_EQ(screen.at(104, 305), 0u);
 }
 
@@ -88,9 +88,9 @@ TEST_F(RendererTest, GlyphPixelsComeFromTheRampsAndBackgroundShowsThroughTranspa
                 fill(0x123456);
                 const int q = 'Q';
                 if (opaque)
-                    drawGlyphOpaque(q, 200, 300, face, colour);
+                    drawGlyphOpaque(screen, q, 200, 300, face, colour);
                 else
-                    drawGlyphClipped(q, 200, 300, 0, 799, 0, 599, face, colour);
+                    drawGlyphClipped(screen, q, 200, 300, 0, 799, 0, 599, face, colour);
                 for (int i = 0; i < 12; ++i)
                     for (int j = 0; j < 9; ++j) {
                         const int v = rt::syntheticShade(q, face, i, j);
@@ -105,7 +105,7 @@ TEST_F(RendererTest, GlyphPixelsComeFromTheRampsAndBackgroundShowsThroughTranspa
 TEST_F(RendererTest, ClippingOfBothForms) {
     // Transparent: only inside the inclusive rectangle.
     fill(0x123456);
-    drawGlyphClipped('W', 100, 100, 103, 105, 104, 107, 1, 1);
+    drawGlyphClipped(screen, 'W', 100, 100, 103, 105, 104, 107, 1, 1);
     for (int i = 0; i < 12; ++i)
         for (int j = 0; j < 9; ++j) {
             const bool inside = 100 + j >= 103 && 100 + j <= 105 && 100 + i >= 104 && 100 + i <= 107;
@@ -115,7 +115,7 @@ TEST_F(RendererTest, ClippingOfBothForms) {
     // Opaque: rows 193..569 only, whatever the column.
     for (int y : {185, 190, 560, 565}) {
         fill(0x123456);
-        drawGlyphOpaque('W', 0, y, 1, 1);
+        drawGlyphOpaque(screen, 'W', 0, y, 1, 1);
         for (int i = 0; i < 12; ++i)
             EXPECT_EQ(screen.at(4, y + i) != 0x123456u, y + i >= 193 && y + i <= 569) << "top " << y << " row " << i;
     }
@@ -123,14 +123,14 @@ TEST_F(RendererTest, ClippingOfBothForms) {
 
 TEST_F(RendererTest, DrawTextAdvancesNinePixelsAndClips) {
     fill(0x123456);
-    drawText("AB", 300, 100, 0, 799, 0, 599, 1, 3);
+    drawText(screen, "AB", 300, 100, 0, 799, 0, 599, 1, 3);
     for (int i = 0; i < 12; ++i)
         for (int j = 0; j < 9; ++j) {
             EXPECT_EQ(screen.at(300 + j, 100 + i) != 0x123456u, rt::syntheticShade('A', 1, i, j) != 0);
             EXPECT_EQ(screen.at(309 + j, 100 + i) != 0x123456u, rt::syntheticShade('B', 1, i, j) != 0);
         }
     fill(0x123456);
-    drawText("ABCDEFGH", 140, 100, 146, 160, 0, 599, 1, 3);
+    drawText(screen, "ABCDEFGH", 140, 100, 146, 160, 0, 599, 1, 3);
     for (int x = 0; x < 800; ++x)
         for (int y = 100; y < 112; ++y)
             if (x < 146 || x > 160) {
@@ -143,7 +143,7 @@ TEST_F(RendererTest, StaticBandModes) {
     const std::uint32_t edge[8] = {0, 0x888888, 0x880000, 0x008800, 0x000088, 0x888800, 0x008888, 0x880088};
     for (int mode = 1; mode <= 7; ++mode) {
         fill(0x123456);
-        drawBand(300, 20, 750, mode);
+        drawBand(screen, 300, 20, 750, mode);
         for (int x : {20, 400, 769}) {
             EXPECT_EQ(screen.at(x, 299), edge[mode]);
             EXPECT_EQ(screen.at(x, 300), centre[mode]);
@@ -156,7 +156,7 @@ TEST_F(RendererTest, StaticBandModes) {
     }
     for (int mode : {0, -1, 9, 12}) {
         fill(0x123456);
-        drawBand(300, 20, 750, mode);
+        drawBand(screen, 300, 20, 750, mode);
         EXPECT_EQ(screen.at(400, 300), 0x123456u) << mode;
     }
 }
@@ -177,10 +177,10 @@ TEST_F(RendererTest, CyclingBandIsBitIdenticalToTheSineFormula) {
     }
     for (double big : {1e5, 123456.789, 2.5e6 + 0.5, 9.87654321e7, 3e12, 1e14, 1e16}) times.push_back(big);
     for (double time : times) {
-        app.readerTime = time;
+        reader::state.time = time;
         fill(0x123456);
-        drawBand(300, 20, 750, 8);
-        drawBand(57, 144, 507, 8);
+        drawBand(screen, 300, 20, 750, 8);
+        drawBand(screen, 57, 144, 507, 8);
         for (int k = 0; k < 750; ++k) {
             ASSERT_EQ(screen.at(20 + k, 300), rt::mode8Reference(time, k, true)) << "time " << time << " k " << k;
             ASSERT_EQ(screen.at(20 + k, 299), rt::mode8Reference(time, k, false)) << "time " << time << " k " << k;
@@ -197,11 +197,11 @@ TEST_F(RendererTest, CyclingBandIsBitIdenticalToTheSineFormula) {
 
 TEST_F(RendererTest, CyclingBandTravelsLeftOnePixelPerTimeUnit) {
     for (double time : {0.0, 17.0, 5000.0}) {
-        app.readerTime = time;
-        drawBand(300, 20, 750, 8);
+        reader::state.time = time;
+        drawBand(screen, 300, 20, 750, 8);
         std::vector<std::uint32_t> before(screen.pixels + 300 * 800 + 20, screen.pixels + 300 * 800 + 770);
-        app.readerTime = time + 1;
-        drawBand(300, 20, 750, 8);
+        reader::state.time = time + 1;
+        drawBand(screen, 300, 20, 750, 8);
         for (int k = 1; k < 750; ++k) ASSERT_EQ(screen.at(20 + k - 1, 300), before[static_cast<std::size_t>(k)]);
     }
 }
@@ -227,8 +227,8 @@ TEST_F(RendererTest, BandsOfTheEdgeRowsDependOnLineOffset) {
                           {31, 0, true}, {31, 12, true}, {32, 3, true}, {32, 4, false}, {32, 0, true}};
     for (const Case& c : cases) {
         viewer.lineOffset = c.offset;
-        copySkinBackground();
-        drawArticleBands(0);
+        copySkinBackground(screen);
+        drawArticleBands(screen, 0);
         const int centre = c.offset + 175 + 12 * c.viewRow + 6;
         EXPECT_EQ(screen.at(400, centre) == 0xFFFFFF, c.drawn) << "row " << c.viewRow << " offset " << c.offset;
     }
@@ -240,8 +240,8 @@ TEST_F(RendererTest, NoBandOnTheMarkerLineOrAfterIt) {
     rt::setArticle(lines);
     viewer.bandList[10] = "2";  // a band code past the end never shows
     viewer.lineOffset = 0;
-    copySkinBackground();
-    drawArticleBands(0);
+    copySkinBackground(screen);
+    drawArticleBands(screen, 0);
     EXPECT_EQ(screen.at(400, 175 + 12 * 9 + 6), 0xFF0000u);
     EXPECT_EQ(screen.at(400, 175 + 12 * 10 + 6), rt::skinPixel(1, 400, 175 + 12 * 10 + 6));
 }
@@ -272,8 +272,8 @@ TEST_F(RendererTest, OpaqueOnlyForUnbandedLinesOfViewRowsOneToThirty) {
             if (static_cast<int>(r) != c.viewRow) lines[r].band = "0";
         rt::setArticle(lines);
         viewer.lineOffset = c.viewRow == 0 ? 12 : 0;
-        copySkinBackground();
-        drawArticleText(0);
+        copySkinBackground(screen);
+        drawArticleText(screen, 0);
         const int x = 9 + 23 + bj, y = viewer.lineOffset + 175 + 12 * c.viewRow + bi;
         if (y > 569) continue;
         const bool black = screen.at(x, y) == 0;
@@ -291,9 +291,9 @@ TEST_F(RendererTest, LastClipRowDependsOnTheSkin) {
     for (auto& l : lines) l.text = "M";
     rt::setArticle(lines);
     for (int skin = 1; skin <= 2; ++skin) {
-        reader.currentSkin = skin;
-        copySkinBackground();
-        drawArticleText(0);
+        reader::state.currentSkin = skin;
+        copySkinBackground(screen);
+        drawArticleText(screen, 0);
         const int x = 32 + j570;
         EXPECT_EQ(screen.at(x, 570) != rt::skinPixel(skin, x, 570), skin == 2) << "skin " << skin;
         EXPECT_EQ(screen.at(x, 571), rt::skinPixel(skin, x, 571));
@@ -308,8 +308,8 @@ TEST_F(RendererTest, RowsPastTheArticleDrawNothing) {
     viewer.faceGrid[3][1] = 1;
     viewer.colourGrid[3][1] = 1;
     viewer.lineOffset = 5;
-    copySkinBackground();
-    drawArticleText(0);
+    copySkinBackground(screen);
+    drawArticleText(screen, 0);
     const int y = 5 + 175 + 36;
     for (int i = 0; i < 12; ++i)
         for (int j = 0; j < 9; ++j) ASSERT_EQ(screen.at(32 + j, y + i), rt::skinPixel(1, 32 + j, y + i));

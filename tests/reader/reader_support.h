@@ -18,6 +18,11 @@
 #include "music/music.h"
 #include "reader/reader.h"
 
+using namespace app;
+using namespace issue;
+using namespace reader;
+using namespace music;
+
 namespace rt {
 
 // The font palette entries 0..11 the font uses; the rest are a ramp.
@@ -131,11 +136,11 @@ inline std::unique_ptr<display::HeadlessPlatform> freshReader() {
     static ReaderState blankReader;
     static ViewerState blankViewer;
     static IssueContent blankContent;
-    reader = blankReader;
+    reader::state = blankReader;
     viewer = blankViewer;
     content = blankContent;
-    app = AppState{};
-    music = MusicState{};
+    app::clearExitRequest();
+    music::state = music::MusicState{};
     for (int& n : fakeNotes) n = 0;
 
     auto h = std::make_unique<display::HeadlessPlatform>();
@@ -160,15 +165,8 @@ inline std::unique_ptr<display::HeadlessPlatform> freshReader() {
     for (int n = 1; n <= 5; ++n) content.tickerText[n] = tickers[n];
 
     setPlainArticle(20);
-    prepareSkinPictures();
-    buildFontFrom(syntheticFontSheet(), fontPaletteForTests());
-    buildCursorColours();
-    dimensionButtonState();
-    fillBarRowColours();
-    resetWheelCounts();
-    readButtonTable();
-    initBars();
-    reader.noteSource = fakeNote;
+    reader::prepare(syntheticFontSheet(), fontPaletteForTests());
+    reader::state.noteSource = fakeNote;
 
     for (int skin = 1; skin <= 2; ++skin)
         for (int y = 0; y < kScreenHeight; ++y)
@@ -187,7 +185,7 @@ inline void realIssue() {
 
 inline int runFrames(int n) {
     int done = 0;
-    while (done < n && readerFrame()) ++done;
+    while (done < n && reader::frame()) ++done;
     return done;
 }
 

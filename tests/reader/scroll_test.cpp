@@ -138,12 +138,12 @@ TEST_F(ScrollTest, GripPositionFollowsItsOwnFormula) {
     rt::setPlainArticle(100);
     for (int skin = 1; skin <= 2; ++skin)
         for (int top = 0; top <= 67; ++top) {
-            reader.currentSkin = skin;
+            reader::state.currentSkin = skin;
             viewer.topLine = top;
             const int want = 195 + rt::nearest(361.0 / 67.0 * top);
             ASSERT_EQ(gripY(), want);
-            copySkinBackground();
-            drawScrollGrip();
+            copySkinBackground(screen);
+            drawScrollGrip(screen);
             const int gx = skin == 1 ? 779 : 783, gw = skin == 1 ? 8 : 9;
             const int g = skin == 1 ? 150 : 150, r = skin == 1 ? 100 : 50;
             for (int y : {want, want + 19})
@@ -160,9 +160,9 @@ TEST_F(ScrollTest, GripPositionFollowsItsOwnFormula) {
 
 TEST_F(ScrollTest, GripHighlightLayerUsesItsAlpha) {
     rt::setPlainArticle(100);
-    reader.gripHighlight = 45;
-    copySkinBackground();
-    drawScrollGrip();
+    reader::state.gripHighlight = 45;
+    copySkinBackground(screen);
+    drawScrollGrip(screen);
     EXPECT_EQ(screen.at(780, 200), rt::blend(rt::blend(skin(780, 200), 80, 100, 150, 250), 45, 100, 125, 200));
 }
 
@@ -174,7 +174,7 @@ TEST_F(ScrollTest, ThirtyThreeLinesTakeTheScrollbarPathWithoutAGrip) {
         if (n == 5) f.assign(p, p + kScreenWords);
     };
     rt::runFrames(5);
-    EXPECT_EQ(reader.gripHighlight, 20) << "the drag handler runs";
+    EXPECT_EQ(reader::state.gripHighlight, 20) << "the drag handler runs";
     EXPECT_EQ(viewer.lineOffset, 0) << "the offset is not set to 5";
     for (int y = 195; y < 215; ++y) EXPECT_EQ(f[static_cast<std::size_t>(y * 800 + 779)], skin(779, y));
     // 32 lines: the handler does not run.
@@ -182,7 +182,7 @@ TEST_F(ScrollTest, ThirtyThreeLinesTakeTheScrollbarPathWithoutAGrip) {
     rt::setPlainArticle(32);
     h->move(0, 783, 300);
     rt::runFrames(5);
-    EXPECT_EQ(reader.gripHighlight, 0);
+    EXPECT_EQ(reader::state.gripHighlight, 0);
     EXPECT_EQ(viewer.lineOffset, 5);
 }
 
@@ -210,15 +210,15 @@ TEST_F(ScrollTest, DragMapsThePointerRowToTheTopLine) {
         rt::runFrames(2);
         frame = h->framesPresented();
         EXPECT_EQ(viewer.topLine, s.wantTop) << s.x << "," << s.y;
-        EXPECT_EQ(reader.dragActive, 1);
-        EXPECT_EQ(reader.cursorMode, CursorMode::Normal);
+        EXPECT_EQ(reader::state.dragActive, 1);
+        EXPECT_EQ(reader::state.cursorMode, CursorMode::Normal);
         EXPECT_EQ(viewer.lineOffset, 6);
     }
     // Released off the track: the drag ends, the view stays.
     h->buttonUp(frame + 1);
     h->move(frame + 3, 400, 500);
     rt::runFrames(4);
-    EXPECT_EQ(reader.dragActive, 0);
+    EXPECT_EQ(reader::state.dragActive, 0);
     EXPECT_EQ(viewer.topLine, 0);
 }
 
@@ -228,10 +228,10 @@ TEST_F(ScrollTest, PressThatBeganElsewhereDragsOnceOnTheTrack) {
     h->buttonDown(0);
     h->move(3, 783, 376);
     rt::runFrames(3);
-    EXPECT_EQ(reader.dragActive, 0);
+    EXPECT_EQ(reader::state.dragActive, 0);
     EXPECT_EQ(viewer.topLine, 0);
     rt::runFrames(1);
-    EXPECT_EQ(reader.dragActive, 1);
+    EXPECT_EQ(reader::state.dragActive, 1);
     EXPECT_EQ(viewer.topLine, 34);
 }
 
@@ -242,7 +242,7 @@ TEST_F(ScrollTest, HighlightRisesAndFallsInStepsOfFive) {
     std::vector<int> seen;
     for (int n = 0; n < 60; ++n) {
         rt::runFrames(1);
-        seen.push_back(reader.gripHighlight);
+        seen.push_back(reader::state.gripHighlight);
     }
     // Frame 1 sees the pointer at 0, 0 (off the track).
     EXPECT_EQ(seen[0], 0);
@@ -263,10 +263,10 @@ TEST_F(ScrollTest, TrackBoundsAreStrictPerSkin) {
     for (const auto& c : cases) {
         h = rt::freshReader();
         rt::setPlainArticle(100);
-        reader.currentSkin = c.skin;
+        reader::state.currentSkin = c.skin;
         h->move(0, c.x, c.y);
         rt::runFrames(2);
-        EXPECT_EQ(reader.gripHighlight, c.on ? 5 : 0) << c.skin << ": " << c.x << "," << c.y;
+        EXPECT_EQ(reader::state.gripHighlight, c.on ? 5 : 0) << c.skin << ": " << c.x << "," << c.y;
     }
 }
 

@@ -14,9 +14,10 @@ struct TickerTest : ::testing::Test {
 TEST_F(TickerTest, PhaseAdvancesOneCharacterEveryNineFramesAfterTheFirstTen) {
     std::vector<std::pair<int, double>> seen;
     for (int n = 1; n <= 30; ++n) {
-        copySkinBackground();
-        drawTicker();
-        seen.push_back({reader.tickerPosition, reader.tickerPhase});
+        copySkinBackground(screen);
+        updateTicker();
+        drawTicker(screen);
+        seen.push_back({reader::state.tickerPosition, reader::state.tickerPhase});
     }
     for (int n = 1; n <= 9; ++n) EXPECT_EQ(seen[static_cast<std::size_t>(n - 1)], (std::pair<int, double>{1, n}));
     EXPECT_EQ(seen[9], (std::pair<int, double>{2, 1}));
@@ -36,11 +37,12 @@ TEST_F(TickerTest, DrawsAtMostFiftyEightCharactersFromThePositionAndWraps) {
         int lastCharX;  // left of the last character drawn, -1 = none past the clip
     } cases[] = {{1, 0, 1, -1}, {90, 0, 1, 146 + 10 * 9}, {90, 3, 2, 143 + 10 * 9}, {100, 0, 1, 146}};
     for (const auto& c : cases) {
-        reader.currentSkin = c.skin;
-        reader.tickerPosition = c.position;
-        reader.tickerPhase = c.phase;
-        copySkinBackground();
-        drawTicker();
+        reader::state.currentSkin = c.skin;
+        reader::state.tickerPosition = c.position;
+        reader::state.tickerPhase = c.phase;
+        copySkinBackground(screen);
+        updateTicker();
+        drawTicker(screen);
         const int y = c.skin == 2 ? 124 : 123;
         // 'K' has ink at glyph row 0 in some column.
         int ink = -1;
@@ -56,21 +58,22 @@ TEST_F(TickerTest, DrawsAtMostFiftyEightCharactersFromThePositionAndWraps) {
         for (int x = 130; x < 146; ++x) EXPECT_EQ(screen.at(x, y), skin(x, y, c.skin));
     }
     // The position wraps to 1 after the last character.
-    reader.tickerPosition = 100;
-    reader.tickerPhase = 9;
-    drawTicker();
-    EXPECT_EQ(reader.tickerPosition, 1);
-    EXPECT_EQ(reader.tickerPhase, 1);
+    reader::state.tickerPosition = 100;
+    reader::state.tickerPhase = 9;
+    updateTicker();
+        drawTicker(screen);
+    EXPECT_EQ(reader::state.tickerPosition, 1);
+    EXPECT_EQ(reader::state.tickerPhase, 1);
 }
 
 TEST_F(TickerTest, SongButtonRestartsTheTextOfItsSong) {
-    reader.tickerPosition = 150;
+    reader::state.tickerPosition = 150;
     h->click(1, 693, 141);  // MUSIC 3
     rt::runFrames(2);
-    EXPECT_EQ(reader.tickerSong, 3);
-    EXPECT_EQ(reader.tickerPosition, 1);
-    EXPECT_EQ(reader.buttonSelected[9], 1);
-    EXPECT_EQ(reader.buttonSelected[7], 0);
+    EXPECT_EQ(reader::state.tickerSong, 3);
+    EXPECT_EQ(reader::state.tickerPosition, 1);
+    EXPECT_EQ(reader::state.buttonSelected[9], 1);
+    EXPECT_EQ(reader::state.buttonSelected[7], 0);
 }
 
 // --- Wipes -------------------------------------------------------------------
@@ -91,7 +94,7 @@ TEST_F(WipeTest, ClosingAndOpeningColumnsPerSkin) {
         frames.clear();
         rt::setArticle({});  // nothing drawn in the article area
         capture();
-        reader.currentSkin = s;
+        reader::state.currentSkin = s;
         closeWipe();
         ASSERT_EQ(frames.size(), 75u);
         openWipe();
@@ -121,7 +124,7 @@ TEST_F(WipeTest, ClosingAndOpeningColumnsPerSkin) {
 
 TEST_F(WipeTest, WipesAdvanceReaderTimeAndReadNoInput) {
     rt::setPlainArticle(100);
-    music.channelCount = 1;
+    music::state.channelCount = 1;
     rt::fakeNotes[0] = 60;
     h->move(0, 200, 73);  // articles row 2: slot 13
     h->buttonDown(0);
@@ -132,15 +135,15 @@ TEST_F(WipeTest, WipesAdvanceReaderTimeAndReadNoInput) {
     capture();
     rt::runFrames(2);  // frame 2 opens the entry
     ASSERT_EQ(frames.size(), 152u);
-    EXPECT_EQ(reader.mouseX, 783) << "polled after frame 2 only";
+    EXPECT_EQ(reader::state.mouseX, 783) << "polled after frame 2 only";
     // 150 wipe frames and two reader frames, each 1/60 s plus the 1 ms pause;
     // the wipe frames restart frameStart, so the frame that opened the entry
     // adds the last wipe frame's time once more.
-    EXPECT_NEAR(app.readerTime, 153 * (1.0 / 60.0 + 0.001) * 250.0, 1e-6);
+    EXPECT_NEAR(reader::state.time, 153 * (1.0 / 60.0 + 0.001) * 250.0, 1e-6);
     EXPECT_EQ(content.articleShown[13], 1);
     EXPECT_EQ(content.articleShown[11], 0);
     // Bars keep moving in wipe frames: a note held for 150 frames tops out.
-    EXPECT_EQ(reader.barLevel[15], 133);
+    EXPECT_EQ(reader::state.barLevel[15], 133);
     // The pointer is not drawn in wipe frames, and is in the reader frame.
     EXPECT_NE(frames[5][static_cast<std::size_t>(73 * 800 + 200)], 0x111133u);
     EXPECT_NE(frames[5][static_cast<std::size_t>(73 * 800 + 200)], 0x221100u);
@@ -193,33 +196,35 @@ TEST_F(BarsTest, NotesBumpTheirBarAndItsNeighbours) {
         {"a bar at 147 sinks out of sight", 0, {0, 0, 0, 0}, 13, 147, 149, 149},
     };
     for (const BarCase& c : cases) {
-        for (double& l : reader.barLevel) l = 149;
-        reader.barLevel[c.bar] = c.before;
+        for (double& l : reader::state.barLevel) l = 149;
+        reader::state.barLevel[c.bar] = c.before;
         if (c.before < 149) {
-            if (c.bar > 0) reader.barLevel[c.bar - 1] = c.before == 135 ? 137 : 149;
-            if (c.bar < 39) reader.barLevel[c.bar + 1] = c.before == 135 ? 137 : 149;
+            if (c.bar > 0) reader::state.barLevel[c.bar - 1] = c.before == 135 ? 137 : 149;
+            if (c.bar < 39) reader::state.barLevel[c.bar + 1] = c.before == 135 ? 137 : 149;
         }
-        music.channelCount = c.channels;
+        music::state.channelCount = c.channels;
         for (int i = 0; i < 4; ++i) rt::fakeNotes[i] = c.notes[i];
-        copySkinBackground();
+        copySkinBackground(screen);
         updateBars();
-        EXPECT_EQ(reader.barLevel[c.bar], c.after) << c.what;
+        drawBars(screen);
+        EXPECT_EQ(reader::state.barLevel[c.bar], c.after) << c.what;
         if (c.bar > 0 && c.bar < 39) {
-            EXPECT_EQ(reader.barLevel[c.bar - 1], c.neighbour) << c.what;
-            EXPECT_EQ(reader.barLevel[c.bar + 1], c.neighbour) << c.what;
+            EXPECT_EQ(reader::state.barLevel[c.bar - 1], c.neighbour) << c.what;
+            EXPECT_EQ(reader::state.barLevel[c.bar + 1], c.neighbour) << c.what;
         }
     }
 }
 
 TEST_F(BarsTest, BarsAreDrawnFromTheirLevelInTheSkinColoursAndRows) {
     for (int s = 1; s <= 2; ++s) {
-        reader.currentSkin = s;
-        for (double& l : reader.barLevel) l = 149;
-        reader.barLevel[13] = 133;  // drawn from 135
-        reader.barLevel[20] = 145;  // drawn from 147
-        music.channelCount = 0;
-        copySkinBackground();
+        reader::state.currentSkin = s;
+        for (double& l : reader::state.barLevel) l = 149;
+        reader::state.barLevel[13] = 133;  // drawn from 135
+        reader::state.barLevel[20] = 145;  // drawn from 147
+        music::state.channelCount = 0;
+        copySkinBackground(screen);
         updateBars();
+        drawBars(screen);
         const int shift = s == 2 ? 2 : 0;
         for (int bar : {13, 20}) {
             const int x = 157 + 12 * bar;
@@ -228,7 +233,7 @@ TEST_F(BarsTest, BarsAreDrawnFromTheirLevelInTheSkinColoursAndRows) {
                 const int row = y - shift;
                 const bool in = row >= top && row <= 147;
                 for (int px : {x + 1, x + 6, x + 11}) {
-                    const std::uint32_t want = in ? app.barRowColour[s][row] : skin(px, y, s);
+                    const std::uint32_t want = in ? reader::state.barRowColour[s][row] : skin(px, y, s);
                     ASSERT_EQ(screen.at(px, y), want) << "skin " << s << " bar " << bar << " y " << y;
                 }
                 ASSERT_EQ(screen.at(x, y), skin(x, y, s)) << "the gap column";
@@ -236,27 +241,42 @@ TEST_F(BarsTest, BarsAreDrawnFromTheirLevelInTheSkinColoursAndRows) {
             }
         }
         // The listed colours at the top and the base.
-        EXPECT_EQ(app.barRowColour[s][135], s == 1 ? 0xEEBB33u : 0x33BBEEu);
-        EXPECT_EQ(app.barRowColour[s][147], s == 1 ? 0x221111u : 0x111122u);
+        EXPECT_EQ(reader::state.barRowColour[s][135], s == 1 ? 0xEEBB33u : 0x33BBEEu);
+        EXPECT_EQ(reader::state.barRowColour[s][147], s == 1 ? 0x221111u : 0x111122u);
         EXPECT_EQ(screen.at(158 + 12 * 13, 147 + shift), s == 1 ? 0x221111u : 0x111122u);
     }
 }
 
 TEST_F(BarsTest, MutedBarsFreezeAndVanish) {
-    music.channelCount = 1;
+    music::state.channelCount = 1;
     rt::fakeNotes[0] = 58;
     rt::runFrames(5);
-    const double level = reader.barLevel[13];
+    const double level = reader::state.barLevel[13];
     ASSERT_LT(level, 147);
-    reader.buttonSelected[6] = 1;
+    reader::state.buttonSelected[6] = 1;
     std::vector<std::uint32_t> f;
     h->onFrame = [&](int, const std::uint32_t* p) { f.assign(p, p + kScreenWords); };
     rt::runFrames(5);
-    EXPECT_EQ(reader.barLevel[13], level);
+    EXPECT_EQ(reader::state.barLevel[13], level);
     for (int y = 133; y <= 147; ++y) EXPECT_EQ(f[static_cast<std::size_t>(y * 800 + 158 + 12 * 13)], skin(158 + 12 * 13, y));
-    reader.buttonSelected[6] = 0;
+    reader::state.buttonSelected[6] = 0;
     rt::runFrames(1);
-    EXPECT_EQ(reader.barLevel[13], std::max(level - 4, 131.0) + 2) << "continues from the frozen level";
+    EXPECT_EQ(reader::state.barLevel[13], std::max(level - 4, 131.0) + 2) << "continues from the frozen level";
+}
+
+TEST(BarColours, EveryRowOfBothSkins) {
+    fillBarRowColours();
+    EXPECT_EQ(reader::state.barRowColour[1][135], 0xEEBB33u);
+    EXPECT_EQ(reader::state.barRowColour[2][135], 0x33BBEEu);
+    EXPECT_EQ(reader::state.barRowColour[1][148], 0x221111u);
+    EXPECT_EQ(reader::state.barRowColour[2][148], 0x111122u);
+    EXPECT_EQ(reader::state.barRowColour[1][147], 0x221111u);
+    EXPECT_EQ(reader::state.barRowColour[1][144], 0x552211u);
+    EXPECT_EQ(reader::state.barRowColour[2][140], 0x226699u);
+    for (int row : {0, 132, 133, 134, 149, 600}) {
+        EXPECT_EQ(reader::state.barRowColour[1][row], 0u) << row;
+        EXPECT_EQ(reader::state.barRowColour[2][row], 0u) << row;
+    }
 }
 
 }  // namespace

@@ -19,6 +19,11 @@
 #include "music/music.h"
 #include "reader/reader.h"
 
+using namespace app;
+using namespace issue;
+using namespace reader;
+using namespace music;
+
 namespace {
 
 std::uint32_t blend(std::uint32_t d, int a, int r, int g, int b) {
@@ -49,12 +54,12 @@ struct Driver {
     double lowestBar = 1000;  // the tallest any bar got while the songs played
     int channelsSeen = 0;
     void onFrame(int frame, const std::uint32_t* pixels) {
-        for (double level : reader.barLevel)
+        for (double level : reader::state.barLevel)
             if (readerStart != 0 && level < lowestBar) lowestBar = level;
-        if (music.channelCount > channelsSeen) channelsSeen = music.channelCount;
+        if (music::state.channelCount > channelsSeen) channelsSeen = music::state.channelCount;
         if (readerStart == 0) {
             // The reader has shown a frame once its time has moved.
-            if (app.readerTime > 0) {
+            if (reader::state.time > 0) {
                 readerStart = frame;
                 nextFrame = frame;
             } else {
@@ -94,7 +99,7 @@ void attach(display::HeadlessPlatform& h, Driver& d, int frameLimit) {
 
 int scriptedRun() {
     display::HeadlessPlatform h;
-    Driver d{h};
+    Driver d{h, {}};
     attach(h, d, 60000);
     auto click = [&](int frame, int x, int y) { h.click(frame + 1, x, y); };
 
@@ -107,9 +112,9 @@ int scriptedRun() {
         return 4;
     });
     d.steps.push_back([&](int, const std::uint32_t*) {
-        d.check(reader.currentTab == 2 && content.articleShown[11] == 1, 10, "start: articles menu, editorial");
-        d.check(reader.buttonSelected[3] == 1 && reader.buttonSelected[7] == 1, 11, "start: ARTICLES, MUSIC 1 lit");
-        d.check(reader.mouseHeld == 0 && app.exitRequested == 0, 12, "start: released");
+        d.check(reader::state.currentTab == 2 && content.articleShown[11] == 1, 10, "start: articles menu, editorial");
+        d.check(reader::state.buttonSelected[3] == 1 && reader::state.buttonSelected[7] == 1, 11, "start: ARTICLES, MUSIC 1 lit");
+        d.check(reader::state.mouseHeld == 0 && !app::exitRequested(), 12, "start: released");
         return 1;
     });
 
@@ -163,7 +168,7 @@ int scriptedRun() {
         d.steps.push_back([&, code](int f, const std::uint32_t*) {
             const int last = viewer.lineCount - 33 > 0 ? viewer.lineCount - 33 : 0;
             d.check(viewer.lineCount <= 32 || viewer.topLine == last, code + 6, "drag to the bottom");
-            d.check(reader.dragActive == 0, code + 7, "drag over");
+            d.check(reader::state.dragActive == 0, code + 7, "drag over");
             h.press(f + 1, display::Key::Home);
             return 3;
         });
@@ -173,7 +178,7 @@ int scriptedRun() {
     auto visitTab = [&](int tab, int code) {
         for (int pos = 1; pos <= 9; ++pos) {
             d.steps.push_back([&, tab, pos, code](int f, const std::uint32_t*) {
-                d.check(reader.currentTab == tab, code, "tab on show");
+                d.check(reader::state.currentTab == tab, code, "tab on show");
                 int x, y;
                 positionCentre(pos, x, y);
                 click(f, x, y);
@@ -212,12 +217,12 @@ int scriptedRun() {
         return 4;
     });
     d.steps.push_back([&](int f, const std::uint32_t*) {
-        d.check(reader.currentTab == 2 && reader.buttonSelected[3] == 1, 300, "ARTICLES button");
+        d.check(reader::state.currentTab == 2 && reader::state.buttonSelected[3] == 1, 300, "ARTICLES button");
         click(f, kCharts[0], kCharts[1]);
         return 4;
     });
     d.steps.push_back([&](int, const std::uint32_t*) {
-        d.check(reader.currentTab == 1 && reader.buttonSelected[2] == 1, 301, "CHARTS button");
+        d.check(reader::state.currentTab == 1 && reader::state.buttonSelected[2] == 1, 301, "CHARTS button");
         return 1;
     });
     // Rules and help, each scrolled.
@@ -228,7 +233,7 @@ int scriptedRun() {
             return 4 + 150;
         });
         d.steps.push_back([&, b](int, const std::uint32_t*) {
-            d.check(reader.buttonSelected[b] == 1, 310 + b, "RULES / HELP lit");
+            d.check(reader::state.buttonSelected[b] == 1, 310 + b, "RULES / HELP lit");
             bool none = true;
             for (int k = 1; k <= 21; ++k) none = none && content.articleShown[k] == 0;
             d.check(none, 320 + b, "no mark while rules or help show");
@@ -242,7 +247,7 @@ int scriptedRun() {
         return 3;
     });
     d.steps.push_back([&](int, const std::uint32_t* pixels) {
-        d.check(reader.currentSkin == 2, 400, "F2");
+        d.check(reader::state.currentSkin == 2, 400, "F2");
         // CHARTS of skin 2 (25, 73, 76, 19) is lit.
         d.check(pixels[80 * 800 + 30] == blend(skinBackground[2].at(30, 80), 95, 100, 150, 250), 401,
                 "skin 2 selected tint");
@@ -253,7 +258,7 @@ int scriptedRun() {
         return 3;
     });
     d.steps.push_back([&](int, const std::uint32_t* pixels) {
-        d.check(reader.currentSkin == 1, 402, "F1");
+        d.check(reader::state.currentSkin == 1, 402, "F1");
         d.check(pixels[70 * 800 + 40] == blend(skinBackground[1].at(40, 70), 125, 125, 70, 20), 403,
                 "skin 1 selected tint");
         return 1;
@@ -266,8 +271,8 @@ int scriptedRun() {
             return 5;
         });
         d.steps.push_back([&, s](int, const std::uint32_t*) {
-            d.check(reader.tickerSong == s && reader.buttonSelected[6 + s] == 1, 410 + s, "song button");
-            d.check(music.channelCount == songChannelCount(), 420 + s, "channel count of the song");
+            d.check(reader::state.tickerSong == s && reader::state.buttonSelected[6 + s] == 1, 410 + s, "song button");
+            d.check(music::state.channelCount == songChannelCount(), 420 + s, "channel count of the song");
             return 1;
         });
     }
@@ -278,7 +283,7 @@ int scriptedRun() {
         return 5;
     });
     d.steps.push_back([&](int, const std::uint32_t* pixels) {
-        d.check(reader.buttonSelected[6] == 1, 430, "muted");
+        d.check(reader::state.buttonSelected[6] == 1, 430, "muted");
         bool noBars = true;
         for (int i = 0; i < 40; ++i)
             for (int y = 135; y <= 147; ++y) {
@@ -294,22 +299,22 @@ int scriptedRun() {
         return 5;
     });
     d.steps.push_back([&](int f, const std::uint32_t*) {
-        d.check(reader.buttonSelected[6] == 0, 432, "unmuted");
+        d.check(reader::state.buttonSelected[6] == 0, 432, "unmuted");
         click(f, kMute[0], kMute[1]);
         return 5;
     });
     d.steps.push_back([&](int f, const std::uint32_t*) {
-        d.check(reader.buttonSelected[6] == 1, 433, "muted again");
+        d.check(reader::state.buttonSelected[6] == 1, 433, "muted again");
         click(f, kMusic[2][0], kMusic[2][1]);
         return 5;
     });
     d.steps.push_back([&](int f, const std::uint32_t*) {
-        d.check(reader.buttonSelected[6] == 0 && reader.buttonSelected[8] == 1, 434, "song change unmutes");
+        d.check(reader::state.buttonSelected[6] == 0 && reader::state.buttonSelected[8] == 1, 434, "song change unmutes");
         click(f, kQuit[0], kQuit[1]);
         return 1000;
     });
 
-    const int status = runMagazine();
+    const int status = app::runMagazine();
     // The songs' notes in the row being heard move the bars (once the
     // songs are embedded).
     if (d.channelsSeen > 0) d.check(d.lowestBar <= 141, 500, "bars jumped with the music");
@@ -332,7 +337,7 @@ TEST(WholeRun, EveryEntryScrolledSkinsSongsMuteThenQuit) {
 // press does.
 int escapeRun() {
     display::HeadlessPlatform h;
-    Driver d{h};
+    Driver d{h, {}};
     attach(h, d, 20000);
     h.keyDown(10, display::Key::Escape);
     d.steps.push_back([&](int f, const std::uint32_t*) {
@@ -340,11 +345,11 @@ int escapeRun() {
         return 40;
     });
     d.steps.push_back([&](int f, const std::uint32_t*) {
-        d.check(app.exitRequested == 0, 20, "still running after the held Escape");
+        d.check(!app::exitRequested(), 20, "still running after the held Escape");
         h.keyDown(f + 1, display::Key::Escape);
         return 1000;
     });
-    const int status = runMagazine();
+    const int status = app::runMagazine();
     if (d.failure != 0) return d.failure;
     if (d.next != d.steps.size()) return 4;
     return status;

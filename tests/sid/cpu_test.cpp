@@ -11,6 +11,8 @@
 #include "sid/sid_cpu.h"
 #include "sid/sid_machine.h"
 
+using namespace sid;
+
 namespace {
 
 // The documented opcodes as the published matrix lists them.

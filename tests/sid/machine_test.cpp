@@ -11,6 +11,8 @@
 #include "sid/sid_voice.h"
 #include "tests/sid/psid_image.h"
 
+using namespace sid;
+
 namespace {
 
 SidMachine& m = sidMachine;

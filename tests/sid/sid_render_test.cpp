@@ -12,6 +12,8 @@
 #include "sid/sid_machine.h"
 #include "tests/sid/psid_image.h"
 
+using namespace sid;
+
 #ifndef SID_RENDER_PATH
 #error "SID_RENDER_PATH must name the sid-render program"
 #endif

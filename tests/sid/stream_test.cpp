@@ -17,6 +17,8 @@
 #include "sid/sid_stream.h"
 #include "tests/sid/psid_image.h"
 
+using namespace sid;
+
 namespace {
 
 // Audio devices whose callback runs on a thread of their own; everything

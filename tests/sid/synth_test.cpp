@@ -10,6 +10,8 @@
 #include "sid/sid_synth.h"
 #include "sid/sid_voice.h"
 
+using namespace sid;
+
 namespace {
 
 class Synth : public ::testing::Test {

@@ -13,6 +13,8 @@
 #include "sid/sid_machine.h"
 #include "tools/psid/psid_header.h"
 
+using namespace sid;
+
 namespace {
 
 constexpr int kFrames = 100;

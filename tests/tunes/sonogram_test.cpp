@@ -11,6 +11,8 @@
 #include "sid/sid_machine.h"
 #include "tools/sonogram/sonogram.h"
 
+using namespace sid;
+
 namespace {
 
 std::vector<std::int16_t> tone(double hz, int samples) {

@@ -14,6 +14,8 @@
 #include "sid/sid_machine.h"
 #include "tools/psid/psid_header.h"
 
+using namespace sid;
+
 namespace {
 
 constexpr int kTunes = 12;

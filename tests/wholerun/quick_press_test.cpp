@@ -16,6 +16,10 @@
 #include "issue/content.h"
 #include "reader/reader.h"
 
+using namespace app;
+using namespace issue;
+using namespace reader;
+
 namespace {
 
 // Down and up, both in the pump of one frame: the program never sees them
@@ -59,7 +63,7 @@ int run(const Case& c) {
     int readerStart = 0;
     int failure = 0;
     h.onFrame = [&](int frame, const std::uint32_t*) {
-        if (readerStart == 0 && app.readerTime > 0) {
+        if (readerStart == 0 && reader::state.time > 0) {
             readerStart = frame;
             h.move(frame + 1, kAside.x, kAside.y);
             c.input(h, frame + 2);
@@ -68,7 +72,7 @@ int run(const Case& c) {
         if (readerStart != 0 && frame == readerStart + 2 + c.checkAfter && !c.expect()) failure = 10;
     };
     h.onFrameLimit = [] { std::exit(3); };  // the run did not end: a press was lost
-    const int status = runMagazine();
+    const int status = app::runMagazine();
     if (readerStart == 0) return 2;
     if (failure != 0) return failure;
     return status;
@@ -77,11 +81,11 @@ int run(const Case& c) {
 const Case kCases[] = {
     {"ReaderEscapeEndsTheRun", [](display::HeadlessPlatform&, int) {}, 5, [] { return true; }},
     {"Quit", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kQuit.x, kQuit.y); }, 5,
-     [] { return app.exitRequested == 1; }},
+     [] { return app::exitRequested(); }},
     {"Charts", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kCharts.x, kCharts.y); }, 5,
-     [] { return reader.currentTab == 1 && reader.buttonSelected[2] == 1; }},
+     [] { return reader::state.currentTab == 1 && reader::state.buttonSelected[2] == 1; }},
     {"Mute", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMute.x, kMute.y); }, 5,
-     [] { return reader.buttonSelected[6] == 1; }},
+     [] { return reader::state.buttonSelected[6] == 1; }},
     // Released and pressed again between two frames: the next frame reads
     // the button up, the one after down again, so the second press counts.
     {"MuteThenMusic2InTheNextFrame",
@@ -89,24 +93,24 @@ const Case kCases[] = {
          tapButton(h, r, kMute.x, kMute.y);
          tapButton(h, r + 1, kMusic2.x, kMusic2.y);
      },
-     6, [] { return reader.buttonSelected[8] == 1 && reader.buttonSelected[6] == 0; }},
+     6, [] { return reader::state.buttonSelected[8] == 1 && reader::state.buttonSelected[6] == 0; }},
     {"ArticlesAfterCharts",
      [](display::HeadlessPlatform& h, int r) {
          tapButton(h, r, kCharts.x, kCharts.y);
          tapButton(h, r + 1, kArticles.x, kArticles.y);
      },
-     6, [] { return reader.currentTab == 2 && reader.buttonSelected[3] == 1 && reader.buttonSelected[2] == 0; }},
+     6, [] { return reader::state.currentTab == 2 && reader::state.buttonSelected[3] == 1 && reader::state.buttonSelected[2] == 0; }},
     {"Rules", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kRules.x, kRules.y); }, 170,
-     [] { return reader.buttonSelected[4] == 1; }},
+     [] { return reader::state.buttonSelected[4] == 1; }},
     {"Help", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kHelp.x, kHelp.y); }, 170,
-     [] { return reader.buttonSelected[5] == 1; }},
+     [] { return reader::state.buttonSelected[5] == 1; }},
     {"Music2", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMusic2.x, kMusic2.y); }, 5,
-     [] { return reader.buttonSelected[8] == 1 && reader.buttonSelected[7] == 0; }},
+     [] { return reader::state.buttonSelected[8] == 1 && reader::state.buttonSelected[7] == 0; }},
     {"Music3", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMusic3.x, kMusic3.y); }, 5,
-     [] { return reader.buttonSelected[9] == 1; }},
+     [] { return reader::state.buttonSelected[9] == 1; }},
     {"Music4", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMusic4.x, kMusic4.y); }, 5,
-     [] { return reader.buttonSelected[10] == 1; }},
-    {"SkinKey", [](display::HeadlessPlatform& h, int r) { tapKey(h, r, display::Key::F2); }, 3, [] { return reader.currentSkin == 2; }},
+     [] { return reader::state.buttonSelected[10] == 1; }},
+    {"SkinKey", [](display::HeadlessPlatform& h, int r) { tapKey(h, r, display::Key::F2); }, 3, [] { return reader::state.currentSkin == 2; }},
     {"MenuEntry", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMenuEntry.x, kMenuEntry.y); }, 170,
      [] { return content.articleShown[11] == 0; }},
     // A wipe reads no input: what was pressed during it acts after it.
@@ -116,13 +120,13 @@ const Case kCases[] = {
          h.move(r + 2, kAside.x, kAside.y);
          tapKey(h, r + 30, display::Key::F2);
      },
-     170, [] { return reader.buttonSelected[4] == 1 && reader.currentSkin == 2; }},
+     170, [] { return reader::state.buttonSelected[4] == 1 && reader::state.currentSkin == 2; }},
     {"ClickDuringAWipe",
      [](display::HeadlessPlatform& h, int r) {
          tapButton(h, r, kRules.x, kRules.y);
          tapButton(h, r + 100, kMute.x, kMute.y);  // in the opening wipe
      },
-     170, [] { return reader.buttonSelected[4] == 1 && reader.buttonSelected[6] == 1; }},
+     170, [] { return reader::state.buttonSelected[4] == 1 && reader::state.buttonSelected[6] == 1; }},
 };
 
 class QuickPress : public ::testing::TestWithParam<Case> {};
@@ -142,13 +146,13 @@ int introRun(bool byButton) {
     else tapKey(h, 200, display::Key::Escape);
     int readerStart = 0;
     h.onFrame = [&](int frame, const std::uint32_t*) {
-        if (readerStart == 0 && app.readerTime > 0) {
+        if (readerStart == 0 && reader::state.time > 0) {
             readerStart = frame;
             tapKey(h, frame + 3, display::Key::Escape);
         }
     };
     h.onFrameLimit = [] { std::exit(3); };
-    const int status = runMagazine();
+    const int status = app::runMagazine();
     return readerStart == 0 ? 2 : status;
 }
 

@@ -8,7 +8,12 @@
 #include "app/services.h"
 #include "display/headless.h"
 #include "intro/intro.h"
+#include "reader/reader.h"
 #include "sid/sid_stream.h"
+
+using namespace app;
+using namespace intro;
+using namespace sid;
 
 namespace {
 
@@ -22,8 +27,8 @@ int runWithFirstTune(int n) {
     h.press(600, display::Key::Escape);
     h.onFrameLimit = [] { std::exit(3); };
     chooseFirstTune(n);
-    if (runMagazine() != 0) return 4;
-    return intro.currentTune;
+    if (app::runMagazine() != 0) return 4;
+    return intro::state.currentTune;
 }
 
 TEST(RunOptions, TheChosenTuneStartsTheIntro) {
@@ -41,14 +46,14 @@ int runWithoutIntro() {
     display::setPlatform(&h);
     int readerFrom = 0;
     h.onFrame = [&](int frame, const std::uint32_t*) {
-        if (readerFrom == 0 && app.readerTime > 0) readerFrom = frame;
+        if (readerFrom == 0 && reader::state.time > 0) readerFrom = frame;
     };
     h.press(10, display::Key::Escape);
     h.onFrameLimit = [] { std::exit(3); };
     RunOptions options;
     options.intro = false;
     if (runMagazine(options) != 0) return 4;
-    if (intro.currentTune != 0) return 5;
+    if (intro::state.currentTune != 0) return 5;
     return readerFrom == 2 ? 0 : 6;  // frame 1 is the first reader frame; its time shows from frame 2
 }
 

@@ -2,6 +2,8 @@
 // an asset in its compiled-in format.
 #pragma once
 
+#include "assets/skin_layout.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,8 +26,13 @@ bool buildBigFontSheet(const std::string& sourcePath, IndexedImage& out, std::st
 
 // Skin pictures (800 x 600 each) from the design parameter file; skin 1 is
 // "Grunge", skin 2 "Carbon". The font sheet supplies the caption letters.
+// The layout record (buttons, scrollbar, rows, tints) of each skin is read
+// from the same file into layouts[1] and layouts[2]; the buttons are painted
+// where it puts them.
 bool buildSkins(const std::string& parameterPath, const IndexedImage& fontSheet, const IndexedImage& bigFont,
-                IndexedImage& grunge, IndexedImage& carbon, std::string& error);
+                IndexedImage& grunge, IndexedImage& carbon, SkinLayout (&layouts)[3], std::string& error);
+// Writes the layout record as a C++ source defining skinLayouts.
+bool writeSkinLayouts(const std::string& path, const SkinLayout (&layouts)[3]);
 
 // Reads a whole text file; false when it cannot be read.
 bool readText(const std::string& path, std::string& out);

@@ -2,8 +2,9 @@
 //
 //   artgen SOURCE_DIR OUT_DIR [PREVIEW_DIR]
 //
-// Writes the raw assets (*.bin) and art_data.cpp, which embeds them under the
-// names declared in assets/assets.h, into OUT_DIR; with PREVIEW_DIR also the
+// Writes the raw assets (*.bin), art_data.cpp, which embeds them under the
+// names declared in assets/assets.h, and skin_layout.cpp, the skins' layout
+// record (assets/skin_layout.h), into OUT_DIR; with PREVIEW_DIR also the
 // PNG previews (1:1 and 2x).
 #include <cstdio>
 #include <string>
@@ -55,9 +56,10 @@ int main(int argc, char** argv) {
     const std::string src = argv[1], out = argv[2];
     std::string error;
     artgen::IndexedImage font, bigFont, grunge, carbon;
+    SkinLayout layouts[3];
     if (!artgen::buildFontSheet(src + "/font9x12.txt", font, error) ||
         !artgen::buildBigFontSheet(src + "/bigfont.txt", bigFont, error) ||
-        !artgen::buildSkins(src + "/skins.txt", font, bigFont, grunge, carbon, error)) {
+        !artgen::buildSkins(src + "/skins.txt", font, bigFont, grunge, carbon, layouts, error)) {
         std::fprintf(stderr, "artgen: %s\n", error.c_str());
         return 1;
     }
@@ -75,7 +77,8 @@ int main(int argc, char** argv) {
     };
     if (!writeBinary(blobs[0].file, font.pixels) || !writeBinary(blobs[1].file, font.palette) ||
         !writeBinary(blobs[2].file, skins) || !writeBinary(blobs[3].file, bigFont.pixels) ||
-        !writeBinary(blobs[4].file, bigFont.palette) || !writeEmbedding(out + "/art_data.cpp", blobs)) {
+        !writeBinary(blobs[4].file, bigFont.palette) || !writeEmbedding(out + "/art_data.cpp", blobs) ||
+        !artgen::writeSkinLayouts(out + "/skin_layout.cpp", layouts)) {
         std::fprintf(stderr, "artgen: cannot write to %s\n", out.c_str());
         return 1;
     }

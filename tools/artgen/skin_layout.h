@@ -1,5 +1,5 @@
-// Where things sit on the two skins: the button rectangles the reader clicks
-// and tints, the black wells it draws into, and the decorative panels.
+// Where things sit on the two skins besides the layout record: the button
+// captions, the black wells the reader draws into, and the decorative panels.
 #pragma once
 
 #include <array>
@@ -11,25 +11,11 @@ struct Rect {
     int x0, y0, x1, y1;
 };
 
-// Button rectangles as x, y, w, h per skin; the reader tints the closed
-// rectangle x..x+w by y..y+h, and the painted button fills exactly that.
-struct ButtonPlace {
-    int x, y, w, h;
-};
-inline constexpr ButtonPlace kButtons[3][11] = {
-    {},
-    {{}, {35, 40, 88, 19}, {35, 65, 88, 19}, {35, 90, 88, 19}, {672, 65, 88, 19}, {672, 90, 88, 19},
-     {672, 40, 88, 19}, {9, 132, 57, 19}, {73, 132, 57, 19}, {665, 132, 57, 19}, {729, 132, 57, 19}},
-    {{}, {25, 49, 76, 19}, {25, 73, 76, 19}, {25, 97, 76, 19}, {698, 73, 76, 19}, {698, 97, 76, 19},
-     {698, 49, 76, 19}, {18, 137, 43, 8}, {79, 137, 44, 8}, {669, 137, 44, 8}, {733, 137, 43, 8}},
-};
+// The button rectangles come from the layout record in skins.txt (see
+// assets/skin_layout.h); these are their captions, entries 1..10.
 inline constexpr const char* kButtonCaptions[11] = {
     "", "QUIT", "CHARTS", "ARTICLES", "RULES", "HELP", "MUTE", "MUSIC 1", "MUSIC 2", "MUSIC 3", "MUSIC 4",
 };
-inline constexpr Rect buttonRect(int skin, int button) {
-    const ButtonPlace& b = kButtons[skin][button];
-    return {b.x, b.y, b.x + b.w, b.y + b.h};
-}
 
 // Black wells: the menu box (heading, entries, separators, ticker, bars), the
 // article area (text rows, bands, wipe) and the scrollbar track. The menu box

@@ -68,6 +68,80 @@ bool parseParams(const std::string& text, Params& p) {
     return true;
 }
 
+// ---------------------------------------------------------------- layout
+
+// The layout record of one skin from its "<skin>.layout.*" parameters.
+const char* const kButtonKeys[11] = {"",      "quit",   "charts", "articles", "rules",  "help",
+                                     "mute",  "music1", "music2", "music3",   "music4"};
+
+bool readInts(Params& p, const std::string& key, int* out, std::size_t count, std::string& error) {
+    const std::vector<std::string>* v = p.get(key, 1);
+    if (v == nullptr) return false;
+    if (v->size() != count) {
+        error = "parameter '" + key + "' takes " + std::to_string(count) + " numbers";
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        char* end = nullptr;
+        const long n = std::strtol((*v)[i].c_str(), &end, 10);
+        if (end == (*v)[i].c_str() || *end != '\0' || n < 0 || n > 800) {
+            error = "parameter '" + key + "': '" + (*v)[i] + "' is not a number 0..800";
+            return false;
+        }
+        out[i] = static_cast<int>(n);
+    }
+    return true;
+}
+
+bool readLayout(Params& p, const std::string& skin, SkinLayout& out, std::string& error) {
+    const std::string k = skin + ".layout.";
+    bool ok = true;
+    for (int b = 1; b <= 10 && ok; ++b) {
+        int v[4];
+        ok = readInts(p, k + kButtonKeys[b], v, 4, error);
+        if (ok) out.button[b] = {v[0], v[1], v[2], v[3]};
+    }
+    ScrollbarLayout& g = out.scrollbar;
+    int grip[3], tint[4], light[3], track[4], selected[4], glow[3];
+    ok = ok && readInts(p, k + "grip", grip, 3, error) && readInts(p, k + "gripTint", tint, 4, error) &&
+         readInts(p, k + "gripLight", light, 3, error) && readInts(p, k + "track", track, 4, error) &&
+         readInts(p, k + "textBottom", &out.textBottom, 1, error) &&
+         readInts(p, k + "tickerRow", &out.tickerRow, 1, error) &&
+         readInts(p, k + "wipeHeight", &out.wipeHeight, 1, error) &&
+         readInts(p, k + "barShift", &out.barShift, 1, error) && readInts(p, k + "selected", selected, 4, error) &&
+         readInts(p, k + "glow", glow, 3, error);
+    if (!ok) return false;
+    g = {grip[0], grip[1], grip[2], {tint[0], tint[1], tint[2], tint[3]}, light[0], light[1], light[2],
+         track[0], track[1], track[2], track[3]};
+    out.selected = {selected[0], selected[1], selected[2], selected[3]};
+    out.glowR = glow[0], out.glowG = glow[1], out.glowB = glow[2];
+    const std::vector<std::string>* bars = p.get(k + "barColours", 1);
+    if (bars == nullptr) return false;
+    if (bars->size() != 16) {
+        error = "parameter '" + k + "barColours' takes 16 colours";
+        return false;
+    }
+    for (int i = 0; i < 16; ++i) {
+        const std::string& w = (*bars)[static_cast<std::size_t>(i)];
+        char* end = nullptr;
+        const unsigned long c = std::strtoul(w.c_str(), &end, 16);
+        if (w.size() != 6 || *end != '\0') {
+            error = "parameter '" + k + "barColours': '" + w + "' is not a colour RRGGBB";
+            return false;
+        }
+        out.barColour[i] = static_cast<std::uint32_t>(c);
+    }
+    return true;
+}
+
+// The layout the painting follows, read before the skins are painted.
+SkinLayout paintedLayout[3] = {};
+
+Rect buttonRect(int skin, int button) {
+    const ButtonRect& b = paintedLayout[skin].button[button];
+    return {b.x, b.y, b.x + b.w, b.y + b.h};
+}
+
 // ---------------------------------------------------------------- canvas
 
 using Colour = Params::C;
@@ -723,7 +797,7 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
 }  // namespace
 
 bool buildSkins(const std::string& parameterPath, const IndexedImage& fontSheet, const IndexedImage& bigFont,
-                IndexedImage& grunge, IndexedImage& carbon, std::string& error) {
+                IndexedImage& grunge, IndexedImage& carbon, SkinLayout (&layouts)[3], std::string& error) {
     std::string text;
     if (!readText(parameterPath, text)) {
         error = "cannot read " + parameterPath;
@@ -731,6 +805,13 @@ bool buildSkins(const std::string& parameterPath, const IndexedImage& fontSheet,
     }
     Params p;
     parseParams(text, p);
+    layouts[0] = SkinLayout{};
+    if (!readLayout(p, "grunge", layouts[1], error) || !readLayout(p, "carbon", layouts[2], error)) {
+        if (error.empty()) error = "parameter '" + p.missing + "' missing or short";
+        error = parameterPath + ": " + error;
+        return false;
+    }
+    for (int k = 0; k < 3; ++k) paintedLayout[k] = layouts[k];
     const Letters L{&fontSheet};
     Canvas a, b;
     paintGrunge(a, p, L);
@@ -742,6 +823,30 @@ bool buildSkins(const std::string& parameterPath, const IndexedImage& fontSheet,
     quantize(a, grunge);
     quantize(b, carbon);
     return true;
+}
+
+bool writeSkinLayouts(const std::string& path, const SkinLayout (&layouts)[3]) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    std::fprintf(f, "// Generated by artgen from assets/art/skins.txt. Do not edit.\n");
+    std::fprintf(f, "#include \"assets/skin_layout.h\"\n\nconst SkinLayout skinLayouts[3] = {\n    {},\n");
+    for (int s = 1; s <= 2; ++s) {
+        const SkinLayout& l = layouts[s];
+        std::fprintf(f, "    {{{0, 0, 0, 0}");
+        for (int b = 1; b <= 10; ++b)
+            std::fprintf(f, ", {%d, %d, %d, %d}", l.button[b].x, l.button[b].y, l.button[b].w, l.button[b].h);
+        const ScrollbarLayout& g = l.scrollbar;
+        std::fprintf(f, "},\n     {%d, %d, %d, {%d, %d, %d, %d}, %d, %d, %d, %d, %d, %d, %d},\n", g.gripX, g.gripW,
+                     g.gripH, g.base.alpha, g.base.red, g.base.green, g.base.blue, g.lightR, g.lightG, g.lightB,
+                     g.trackLeft, g.trackRight, g.trackTop, g.trackBottom);
+        std::fprintf(f, "     %d, %d, %d, %d,\n     {%d, %d, %d, %d},\n     %d, %d, %d,\n     {", l.textBottom,
+                     l.tickerRow, l.wipeHeight, l.barShift, l.selected.alpha, l.selected.red, l.selected.green,
+                     l.selected.blue, l.glowR, l.glowG, l.glowB);
+        for (int i = 0; i < 16; ++i) std::fprintf(f, "%s0x%06Xu", i == 0 ? "" : ", ", static_cast<unsigned>(l.barColour[i]));
+        std::fprintf(f, "}},\n");
+    }
+    std::fprintf(f, "};\n");
+    return std::fclose(f) == 0;
 }
 
 }  // namespace artgen

@@ -31,6 +31,8 @@
 #include "display/script.h"
 #include "tools/png/png_writer.h"
 
+using namespace app;
+
 namespace {
 
 // Seconds since this process started, from the kernel's record of its start.
@@ -160,6 +162,6 @@ int main(int argc, char** argv) {
     };
 
     display::setPlatform(&headless);
-    const int status = runMagazine();
+    const int status = app::runMagazine();
     finish(status == -1 ? 255 : status);
 }

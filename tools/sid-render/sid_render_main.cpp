@@ -14,6 +14,8 @@
 #include "sid/sid_machine.h"
 #include "tools/png/png_writer.h"
 
+using namespace sid;
+
 namespace {
 int usage() {
     std::fprintf(stderr, "usage: sid-render FILE.sid|N FRAMES OUT.wav\n"

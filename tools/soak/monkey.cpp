@@ -6,6 +6,9 @@
 #include "issue/viewer.h"
 #include "reader/reader.h"
 
+using namespace issue;
+using namespace reader;
+
 namespace {
 
 // Points worth hitting: buttons of both skins, menu rows, the switch, the
@@ -86,16 +89,16 @@ bool readerInvariantsHold(std::string& why) {
     default: return fail("lineOffset " + std::to_string(viewer.lineOffset));
     }
     for (int i = 1; i <= 10; ++i)
-        if (reader.buttonGlow[i] < 0 || reader.buttonGlow[i] > 125)
-            return fail("glow of button " + std::to_string(i) + " is " + std::to_string(reader.buttonGlow[i]));
+        if (reader::state.buttonGlow[i] < 0 || reader::state.buttonGlow[i] > 125)
+            return fail("glow of button " + std::to_string(i) + " is " + std::to_string(reader::state.buttonGlow[i]));
     int marks = 0;
     for (int k = 1; k <= 21; ++k) marks += content.articleShown[k] != 0;
     if (marks > 1) return fail(std::to_string(marks) + " articles marked as shown");
     for (int i = 0; i < kBarCount; ++i)
-        if (reader.barLevel[i] < 131) return fail("bar " + std::to_string(i) + " above its top limit");
-    if (reader.mouseX < 1 || reader.mouseX > 789 || reader.mouseY < 1 || reader.mouseY > 589)
-        return fail("pointer at " + std::to_string(reader.mouseX) + "," + std::to_string(reader.mouseY));
-    if (reader.gripHighlight < 0 || reader.gripHighlight > 125) return fail("grip highlight out of range");
-    if (reader.currentSkin != 1 && reader.currentSkin != 2) return fail("skin out of range");
+        if (reader::state.barLevel[i] < 131) return fail("bar " + std::to_string(i) + " above its top limit");
+    if (reader::state.mouseX < 1 || reader::state.mouseX > 789 || reader::state.mouseY < 1 || reader::state.mouseY > 589)
+        return fail("pointer at " + std::to_string(reader::state.mouseX) + "," + std::to_string(reader::state.mouseY));
+    if (reader::state.gripHighlight < 0 || reader::state.gripHighlight > 125) return fail("grip highlight out of range");
+    if (reader::state.currentSkin != 1 && reader::state.currentSkin != 2) return fail("skin out of range");
     return true;
 }

@@ -16,6 +16,9 @@
 #include "reader/reader.h"
 #include "tools/soak/monkey.h"
 
+using namespace app;
+using namespace reader;
+
 namespace {
 
 struct RandomBytes : ByteSource {
@@ -49,18 +52,18 @@ int main(int argc, char** argv) {
     }
     display::HeadlessPlatform headless;
     display::setPlatform(&headless);
-    startUp();
+    app::startUp();
     if (!headless.openWindow("soak", 800, 600)) return 1;
-    enterReader();
+    app::enterReader();
     RandomBytes bytes(seed);
     const long settle = frames / 10 > 1000 ? frames / 10 : (frames > 1 ? frames / 2 : 1);
     long settledKb = -1, quits = 0;
     for (long f = 1; f <= frames; ++f) {
         scheduleRandomInput(headless, bytes);
-        if (!readerFrame()) {
+        if (!reader::frame()) {
             // A stray QUIT: count it and keep going.
             ++quits;
-            app.exitRequested = 0;
+            app::clearExitRequest();
         }
         std::string why;
         if (f > 1 && !readerInvariantsHold(why)) {
@@ -73,6 +76,6 @@ int main(int argc, char** argv) {
     std::printf("%ld reader frames, seed %u: invariants held; resident %ld kB after %ld frames, %ld kB at the end "
                 "(growth %ld kB); %ld quit clicks turned back\n",
                 frames, seed, settledKb, settle, endKb, endKb - settledKb, quits);
-    shutDown();
+    app::shutDown();
     return 0;
 }

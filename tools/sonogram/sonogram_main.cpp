@@ -18,6 +18,8 @@
 #include "tools/png/png_writer.h"
 #include "tools/sonogram/sonogram.h"
 
+using namespace sid;
+
 namespace {
 
 bool isXm(const std::vector<std::uint8_t>& file) {

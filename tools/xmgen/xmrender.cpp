@@ -21,6 +21,8 @@
 #include "music/memory_file.h"
 #include "tools/png/png_writer.h"
 
+using namespace music;
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: xmrender SONG.xm [OUT.wav]\n");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace display {
 
@@ -32,7 +33,12 @@ void HeadlessPlatform::apply(const InputEvent& e) {
         break;
     case InputEvent::Type::ButtonDown: button_.buttonDown(); break;
     case InputEvent::Type::ButtonUp: button_.buttonUp(); break;
-    case InputEvent::Type::Wheel: wheel_ += e.notches; break;
+    case InputEvent::Type::Wheel:
+        // The running total stops at the ends of the int range.
+        wheel_ = static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(wheel_) + e.notches,
+                                                           std::numeric_limits<int>::min(),
+                                                           std::numeric_limits<int>::max()));
+        break;
     }
 }
 

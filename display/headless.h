@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,11 @@ public:
     void at(int frame, const InputEvent& event);
     void keyDown(int frame, Key k) { at(frame, {InputEvent::Type::KeyDown, k}); }
     void keyUp(int frame, Key k) { at(frame, {InputEvent::Type::KeyUp, k}); }
-    void press(int frame, Key k) { keyDown(frame, k); keyUp(frame + 1, k); }
+    void press(int frame, Key k) { keyDown(frame, k); keyUp(following(frame), k); }
     void move(int frame, int x, int y) { at(frame, {InputEvent::Type::Move, Key::Escape, x, y}); }
     void buttonDown(int frame) { at(frame, {InputEvent::Type::ButtonDown}); }
     void buttonUp(int frame) { at(frame, {InputEvent::Type::ButtonUp}); }
-    void click(int frame, int x, int y) { move(frame, x, y); buttonDown(frame); buttonUp(frame + 1); }
+    void click(int frame, int x, int y) { move(frame, x, y); buttonDown(frame); buttonUp(following(frame)); }
     void wheel(int frame, int notches) { at(frame, {InputEvent::Type::Wheel, Key::Escape, 0, 0, notches}); }
 
     // Called after every presented frame with its number and pixels.
@@ -83,6 +84,8 @@ public:
     void messageBox(const char* caption, const char* text) override;
 
 private:
+    // The frame after frame, or frame itself at the end of the numbers.
+    static int following(int frame) { return frame < std::numeric_limits<int>::max() ? frame + 1 : frame; }
     struct Device {
         int handle = 0;
         AudioRequest request;

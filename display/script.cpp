@@ -1,6 +1,7 @@
 #include "display/script.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <system_error>
 #include <sstream>
 
 namespace display {
@@ -17,25 +18,28 @@ bool keyFromName(const std::string& name, Key& key) {
             key = n.key;
             return true;
         }
-    if (name.size() >= 2 && name[0] == 'F') {
-        char* end = nullptr;
-        const long k = std::strtol(name.c_str() + 1, &end, 10);
-        if (*end == '\0' && k >= 1 && k <= 12) {
-            key = functionKey(static_cast<int>(k));
+    // F1..F12 exactly as written on the keys: no sign, no leading zero.
+    for (int k = 1; k <= 12; ++k)
+        if (name == "F" + std::to_string(k)) {
+            key = functionKey(k);
             return true;
         }
-    }
     return false;
 }
 
+static_assert(kMaxPointer == 65535 && kMaxScriptFrame == 1073741823 && kMaxWheelNotches == 1000000,
+              "the messages below name these limits");
+
 namespace {
-bool readInt(std::istringstream& in, int& v) {
+// A whole word of decimal digits (with a '-' where negatives are allowed)
+// within [lo, hi].
+bool readInt(std::istringstream& in, long long lo, long long hi, long long& v) {
     std::string word;
     if (!(in >> word)) return false;
-    char* end = nullptr;
-    const long x = std::strtol(word.c_str(), &end, 10);
-    if (end == word.c_str() || *end != '\0') return false;
-    v = static_cast<int>(x);
+    long long x = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), x, 10);
+    if (ec != std::errc{} || end != word.data() + word.size() || x < lo || x > hi) return false;
+    v = x;
     return true;
 }
 bool atEnd(std::istringstream& in) {
@@ -49,6 +53,7 @@ bool parseInputScript(const std::string& text, HeadlessPlatform& platform, Input
     std::string line;
     int lineNo = 0;
     int frame = 0;
+    bool anyCommand = false;
     auto fail = [&](const std::string& message) {
         error = "line " + std::to_string(lineNo) + ": " + message;
         return false;
@@ -60,8 +65,12 @@ bool parseInputScript(const std::string& text, HeadlessPlatform& platform, Input
         std::istringstream in(line);
         std::string cmd;
         if (!(in >> cmd)) continue;
+        anyCommand = true;
         if (cmd == "at") {
-            if (!readInt(in, frame) || frame < 0 || !atEnd(in)) return fail("'at' needs a frame number 0 or more");
+            long long n = 0;
+            if (!readInt(in, 0, kMaxScriptFrame, n) || !atEnd(in))
+                return fail("'at' needs a frame number 0..1073741823");
+            frame = static_cast<int>(n);
             if (frame > out.lastFrame) out.lastFrame = frame;
         } else if (cmd == "key") {
             std::string dir, name;
@@ -77,9 +86,10 @@ bool parseInputScript(const std::string& text, HeadlessPlatform& platform, Input
             platform.press(frame, k);
             if (frame + 1 > out.lastFrame) out.lastFrame = frame + 1;
         } else if (cmd == "mouse") {
-            int x, y;
-            if (!readInt(in, x) || !readInt(in, y) || !atEnd(in)) return fail("expected 'mouse X Y'");
-            platform.move(frame, x, y);
+            long long x, y;
+            if (!readInt(in, 0, kMaxPointer, x) || !readInt(in, 0, kMaxPointer, y) || !atEnd(in))
+                return fail("expected 'mouse X Y' with X and Y 0..65535");
+            platform.move(frame, static_cast<int>(x), static_cast<int>(y));
         } else if (cmd == "button") {
             std::string dir;
             if (!(in >> dir) || (dir != "down" && dir != "up") || !atEnd(in))
@@ -87,17 +97,19 @@ bool parseInputScript(const std::string& text, HeadlessPlatform& platform, Input
             if (dir == "down") platform.buttonDown(frame);
             else platform.buttonUp(frame);
         } else if (cmd == "click") {
-            int x, y;
-            if (!readInt(in, x) || !readInt(in, y) || !atEnd(in)) return fail("expected 'click X Y'");
-            platform.click(frame, x, y);
+            long long x, y;
+            if (!readInt(in, 0, kMaxPointer, x) || !readInt(in, 0, kMaxPointer, y) || !atEnd(in))
+                return fail("expected 'click X Y' with X and Y 0..65535");
+            platform.click(frame, static_cast<int>(x), static_cast<int>(y));
             if (frame + 1 > out.lastFrame) out.lastFrame = frame + 1;
         } else if (cmd == "wheel") {
             std::string amount;
             if (!(in >> amount) || amount.size() < 2 || (amount[0] != '+' && amount[0] != '-') || !atEnd(in))
                 return fail("expected 'wheel +K' or 'wheel -K'");
-            char* end = nullptr;
-            const long k = std::strtol(amount.c_str() + 1, &end, 10);
-            if (*end != '\0' || k < 0 || k > 1000000) return fail("bad wheel amount");
+            long long k = 0;
+            std::istringstream digits(amount.substr(1));
+            if (amount[1] == '-' || amount[1] == '+' || !readInt(digits, 0, kMaxWheelNotches, k))
+                return fail("bad wheel amount (0..1000000 notches)");
             platform.wheel(frame, amount[0] == '+' ? static_cast<int>(k) : -static_cast<int>(k));
         } else if (cmd == "capture") {
             std::string file;
@@ -106,6 +118,10 @@ bool parseInputScript(const std::string& text, HeadlessPlatform& platform, Input
         } else {
             return fail("unknown command '" + cmd + "'");
         }
+    }
+    if (!anyCommand) {
+        error = "no commands (a script without any would run until the frame limit)";
+        return false;
     }
     return true;
 }

@@ -17,6 +17,13 @@
 
 namespace display {
 
+// What a script may name: frame numbers (a press or click also uses the
+// frame after), pointer positions as a window message carries them (16
+// unsigned bits), and notches of one wheel command.
+constexpr int kMaxScriptFrame = (1 << 30) - 1;
+constexpr int kMaxPointer = 0xFFFF;
+constexpr int kMaxWheelNotches = 1000000;
+
 struct FrameCapture {
     int frame;
     std::string file;
@@ -28,7 +35,8 @@ struct InputScript {
 };
 
 // Parses text into events on the platform and a list of captures. On a bad
-// line returns false with "line N: message" in error.
+// line returns false with "line N: message" in error; a text without any
+// command is an error too.
 bool parseInputScript(const std::string& text, HeadlessPlatform& platform, InputScript& out, std::string& error);
 
 // The key for a script name, false when there is none.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "display/headless.h"
@@ -40,6 +41,20 @@ TEST(Headless, ScriptedInputTakesEffectInThePumpOfItsFrame) {
     EXPECT_EQ(p.wheelCount(), -1);
     p.presentFrame(frame.data());  // frame 4: button up
     EXPECT_EQ(p.leftButton(), 0);
+}
+
+TEST(Headless, InputAtTheEndsOfTheRangesStaysDefined) {
+    display::HeadlessPlatform p;
+    const int last = std::numeric_limits<int>::max();
+    p.press(last, display::Key::Up);  // the key-up cannot go one frame later
+    for (int i = 0; i < 3; ++i) p.wheel(1, last);
+    for (int i = 0; i < 5; ++i) p.wheel(2, -last);
+    ASSERT_TRUE(p.openWindow("t", 800, 600));
+    std::vector<std::uint32_t> frame(800 * 600, 0);
+    p.presentFrame(frame.data());
+    EXPECT_EQ(p.wheelCount(), last);  // the total stops at the top
+    p.presentFrame(frame.data());
+    EXPECT_EQ(p.wheelCount(), std::numeric_limits<int>::min());
 }
 
 TEST(Headless, FramesReachTheObserverNumberedFromOne) {

@@ -32,7 +32,11 @@ TEST(InputScript, CommandsBecomeEventsAtTheirFrames) {
 
 TEST(InputScript, BadLinesAreRejectedWithTheirLineNumber) {
     const char* bad[] = {"at\n", "at -1\n", "press Space\n", "key sideways Up\n", "mouse 1\n",
-                         "wheel 3\n", "wheel +x\n", "jump\n", "capture\n", "button middle\n", "press F13\n"};
+                         "wheel 3\n", "wheel +x\n", "jump\n", "capture\n", "button middle\n", "press F13\n",
+                         // numbers that do not fit or are not written plainly
+                         "at 4294967596\n", "at 1073741824\n", "at 1e3\n", "mouse 70000 5\n", "mouse 5 -1\n",
+                         "click 1 65536\n", "press F01\n", "press F+1\n", "wheel +1000001\n", "wheel +-3\n",
+                         "wheel ++3\n"};
     for (const char* text : bad) {
         display::HeadlessPlatform p;
         display::InputScript s;
@@ -40,6 +44,24 @@ TEST(InputScript, BadLinesAreRejectedWithTheirLineNumber) {
         const std::string script = std::string("at 1\n") + text;
         EXPECT_FALSE(display::parseInputScript(script, p, s, err)) << text;
         EXPECT_EQ(err.rfind("line 2:", 0), 0u) << err;
+    }
+}
+
+TEST(InputScript, TheLimitsThemselvesAreAccepted) {
+    display::HeadlessPlatform p;
+    display::InputScript s;
+    std::string err;
+    EXPECT_TRUE(display::parseInputScript("at 1073741823\npress F1\nmouse 65535 0\nwheel -1000000\n", p, s, err)) << err;
+    EXPECT_EQ(s.lastFrame, 1073741824);
+}
+
+TEST(InputScript, AScriptWithoutCommandsIsAnError) {
+    for (const char* text : {"", "# only a comment\n\n   \n"}) {
+        display::HeadlessPlatform p;
+        display::InputScript s;
+        std::string err;
+        EXPECT_FALSE(display::parseInputScript(text, p, s, err)) << text;
+        EXPECT_NE(err.find("no commands"), std::string::npos) << err;
     }
 }
 

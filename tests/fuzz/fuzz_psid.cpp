@@ -1,4 +1,6 @@
-// Any byte image as a tune: load it, run its init routine and 50 frames.
+// Any byte image as a tune: load it, run its init routine and a few frames
+// (an image whose routines never return costs the instruction bound on
+// every call, so few frames keep an input cheap).
 // The loader must stay inside the 64 KB memory and the image, and every
 // routine call ends within its instruction bound.
 #include <cstddef>
@@ -13,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     resetMachine(44100);
     loadPsid(data, size);
     startSong(0);
-    for (int frame = 0; frame < 50; ++frame) playFrame(samples, 882);
+    for (int frame = 0; frame < 8; ++frame) playFrame(samples, 882);
     return 0;
 }

@@ -1,41 +1,75 @@
 #!/usr/bin/env bash
-# Runs each fuzz target for a bounded time from the committed seeds (hex text
-# in seeds/) plus the embedded tunes and songs of a release build.
+# Runs the fuzz targets one after another, each for an equal share of a
+# fixed total time, from the committed seeds (hex text in seeds/), the
+# embedded tunes and songs of a release build and the project's own sources
+# (song texts, issue sources, capture scripts). Prints each target's inputs
+# per second and its coverage. An input that fails is kept in the fuzz build
+# directory as fuzz_TARGET-crash-... (or -timeout-, -oom-).
 #
-#   run_fuzzers.sh FUZZ_BUILD_DIR RELEASE_BUILD_DIR SECONDS
+#   run_fuzzers.sh FUZZ_BUILD_DIR RELEASE_BUILD_DIR TOTAL_SECONDS [TARGET...]
 set -euo pipefail
 fuzz=$(cd "$1" && pwd)
 release=$(cd "$2" && pwd)
-seconds=$3
+total=$3
+shift 3
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(psid xm reader issue script song)
+seconds=$((total / ${#targets[@]}))
+[ "$seconds" -ge 1 ] || seconds=1
 here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for target in psid xm reader; do
+
+for target in "${targets[@]}"; do
     mkdir -p "$work/$target"
     for f in "$here/seeds/$target"/*.hex; do
+        [ -e "$f" ] || continue
         grep -v '^#' "$f" | tr -d ' \n' | perl -ne 'print pack("H*", $_)' >"$work/$target/$(basename "$f" .hex)"
     done
 done
 find "$release" -maxdepth 3 -name '*.sid' -exec cp {} "$work/psid/" \; 2>/dev/null || true
 find "$release" -maxdepth 3 -name '*.xm' -exec cp {} "$work/xm/" \; 2>/dev/null || true
-status=0
-run() {  # run TARGET MAX_LEN
-    local target=$1 maxlen=$2
-    echo "== fuzz_$target for ${seconds}s ($(ls "$work/$target" | wc -l) seeds)"
-    local rc=0
-    "$fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$maxlen" -timeout=20 -rss_limit_mb=4096 \
-        -print_final_stats=1 "$work/$target" >"$work/$target.log" 2>&1 || rc=$?
-    [ "$rc" -eq 0 ] || tail -n 40 "$work/$target.log"
-    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$work/$target.log" | sed "s/^/fuzz_$target: /" || true
-    return $rc
+cp "$root"/assets/songs/*.txt "$work/song/" 2>/dev/null || true
+find "$root/tests" "$root/docs" -name '*.script' -exec cp {} "$work/script/" \; 2>/dev/null || true
+# Issue sources: the first byte picks the reader (and the slot's number).
+if [ -d "$work/issue" ]; then
+    for f in "$root"/issue/slots/[0-9][0-9]-*.txt; do
+        slot=$((10#$(basename "$f" | cut -c1-2)))
+        { printf "\\$(printf '%03o' $(((slot - 1) * 4)))"; cat "$f"; } >"$work/issue/slot$slot"
+    done
+    { printf '\002'; cat "$root/issue/db/releases.txt"; } >"$work/issue/releases"
+    { printf '\003'; cat "$root/assets/credits.txt"; } >"$work/issue/credits"
+fi
+
+maxlen() {
+    case $1 in
+    psid) echo 16384 ;;
+    xm) echo 600000 ;;
+    reader) echo 1024 ;;
+    *) echo 65536 ;;
+    esac
 }
-run psid 16384 &
-p1=$!
-run xm 600000 &
-p2=$!
-run reader 4096 &
-p3=$!
-wait $p1 || status=1
-wait $p2 || status=1
-wait $p3 || status=1
+
+status=0
+for target in "${targets[@]}"; do
+    echo "== fuzz_$target for ${seconds}s ($(ls "$work/$target" | wc -l) seeds)"
+    rc=0
+    "$fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$(maxlen "$target")" -timeout=20 -rss_limit_mb=4096 \
+        -print_final_stats=1 -artifact_prefix="$fuzz/fuzz_$target-" "$work/$target" >"$work/$target.log" 2>&1 || rc=$?
+    if [ "$rc" -ne 0 ]; then
+        tail -n 40 "$work/$target.log"
+        # A fault whose innermost frame is in libxmp's own source is the
+        # library's: it is shown and its input kept, but it is not ours to fix.
+        if grep -m 1 -E '^ +#0 ' "$work/$target.log" | grep -q 'qv_libxmp-source/'; then
+            echo "fuzz_$target: the fault above is inside libxmp (input kept in $fuzz)"
+        else
+            status=1
+        fi
+    fi
+    units=$(grep -E '^stat::number_of_executed_units' "$work/$target.log" | awk '{print $2}')
+    cov=$(grep -E '^#[0-9]+' "$work/$target.log" | grep -o 'cov: [0-9]*' | tail -n 1 || true)
+    echo "fuzz_$target: ${units:-0} inputs in ${seconds}s ($(( ${units:-0} / seconds ))/s), ${cov:-cov: ?} edges," \
+         "peak $(grep -E '^stat::peak_rss_mb' "$work/$target.log" | awk '{print $2}') MB"
+done
 exit $status

@@ -9,6 +9,7 @@
 
 #include "issue/content.h"
 #include "issue/viewer.h"
+#include "tools/source/source.h"
 
 using namespace issue;
 
@@ -162,13 +163,8 @@ TEST_F(Issue, FixedStrings) {
 
 std::map<std::string, std::string> readCredits() {
     std::map<std::string, std::string> out;
-    std::ifstream in(std::string(QV_SOURCE_DIR) + "/assets/credits.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        const std::size_t eq = line.find(" = ");
-        if (eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 3);
-    }
+    for (const source::Entry& e : source::readKeyValues(std::string(QV_SOURCE_DIR) + "/assets/credits.txt").entries)
+        out[e.key] = e.value;
     return out;
 }
 

@@ -16,6 +16,7 @@
 #include "display/headless.h"
 #include "music/memory_file.h"
 #include "music/music.h"
+#include "tools/source/source.h"
 
 using namespace app;
 using namespace music;
@@ -29,19 +30,8 @@ struct SongCase {
 const SongCase kSongs[] = {{1, 19}, {2, 18}, {3, 21}, {4, 14}};
 
 std::map<std::string, std::string> credits() {
-    std::ifstream in(QV_CREDITS_FILE);
     std::map<std::string, std::string> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto eq = line.find('=');
-        if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
-        auto trim = [](std::string s) {
-            s.erase(0, s.find_first_not_of(' '));
-            s.erase(s.find_last_not_of(' ') + 1);
-            return s;
-        };
-        out[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
-    }
+    for (const source::Entry& e : source::readKeyValues(QV_CREDITS_FILE).entries) out[e.key] = e.value;
     return out;
 }
 

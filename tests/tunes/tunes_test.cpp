@@ -13,6 +13,7 @@
 #include "assets/assets.h"
 #include "sid/sid_machine.h"
 #include "tools/psid/psid_header.h"
+#include "tools/source/source.h"
 
 using namespace sid;
 
@@ -306,6 +307,13 @@ TEST(PsidWrapper, RejectsWhatWouldNotLoad) {
 
 TEST(PsidWrapper, ReadsCreditValues) {
     const std::string text = "# comment = no\nsid.composer = Brakkus\r\nsid.replay=Quillon\nother = x = y\n";
+    std::vector<source::LineProblem> problems;
+    const source::KeyValues kv = source::parseKeyValues("credits.txt", text, source::Separator::Equals, problems);
+    auto creditValue = [&](const std::string&, const char* key) {
+        const source::Entry* e = kv.find(key);
+        return e != nullptr ? e->value : std::string();
+    };
+    EXPECT_TRUE(problems.empty());
     EXPECT_EQ(creditValue(text, "sid.composer"), "Brakkus");
     EXPECT_EQ(creditValue(text, "sid.replay"), "Quillon");
     EXPECT_EQ(creditValue(text, "other"), "x = y");

@@ -8,6 +8,7 @@
 
 #include "tools/artgen/art.h"
 #include "tools/artgen/cp437.h"
+#include "tools/source/source.h"
 
 namespace artgen {
 namespace {
@@ -176,14 +177,8 @@ Cell smoothThin(const Cell& in) {
 }  // namespace
 
 bool readText(const std::string& path, std::string& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    out.clear();
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    std::fclose(f);
-    return true;
+    std::string error;
+    return source::readFile(path, source::kMaxSourceBytes, out, error);
 }
 
 bool buildFontSheet(const std::string& sourcePath, IndexedImage& out, std::string& error) {

@@ -20,6 +20,7 @@ bool writeBinary(const std::string& path, const std::vector<std::uint8_t>& a, co
     if (!f) return false;
     bool ok = std::fwrite(a.data(), 1, a.size(), f) == a.size();
     if (!b.empty()) ok = ok && std::fwrite(b.data(), 1, b.size(), f) == b.size();
+    ok = ok && std::fflush(f) == 0;
     return std::fclose(f) == 0 && ok;
 }
 
@@ -43,7 +44,8 @@ bool writeEmbedding(const std::string& path, const std::vector<Blob>& blobs) {
                      b.symbol, b.symbol, b.symbol, b.size, b.symbol, b.file.c_str());
     }
     std::fprintf(f, "    \".previous\\n\");\n");
-    return std::fclose(f) == 0;
+    const bool ok = std::fflush(f) == 0 && std::ferror(f) == 0;
+    return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace
@@ -75,11 +77,18 @@ int main(int argc, char** argv) {
         {"bigFontSheet", out + "/bigFontSheet.bin", bigFont.pixels.size()},
         {"bigFontPalette", out + "/bigFontPalette.bin", bigFont.palette.size()},
     };
-    if (!writeBinary(blobs[0].file, font.pixels) || !writeBinary(blobs[1].file, font.palette) ||
-        !writeBinary(blobs[2].file, skins) || !writeBinary(blobs[3].file, bigFont.pixels) ||
-        !writeBinary(blobs[4].file, bigFont.palette) || !writeEmbedding(out + "/art_data.cpp", blobs) ||
-        !artgen::writeSkinLayouts(out + "/skin_layout.cpp", layouts)) {
-        std::fprintf(stderr, "artgen: cannot write to %s\n", out.c_str());
+    const std::vector<std::uint8_t>* contents[] = {&font.pixels, &font.palette, &skins, &bigFont.pixels, &bigFont.palette};
+    for (std::size_t i = 0; i < blobs.size(); ++i)
+        if (!writeBinary(blobs[i].file, *contents[i])) {
+            std::fprintf(stderr, "artgen: cannot write %s\n", blobs[i].file.c_str());
+            return 1;
+        }
+    if (!writeEmbedding(out + "/art_data.cpp", blobs)) {
+        std::fprintf(stderr, "artgen: cannot write %s/art_data.cpp\n", out.c_str());
+        return 1;
+    }
+    if (!artgen::writeSkinLayouts(out + "/skin_layout.cpp", layouts)) {
+        std::fprintf(stderr, "artgen: cannot write %s/skin_layout.cpp\n", out.c_str());
         return 1;
     }
     if (argc == 4 && !artgen::writePreviews(argv[3], font, bigFont, grunge, carbon)) {

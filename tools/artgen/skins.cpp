@@ -13,6 +13,7 @@
 
 #include "tools/artgen/art.h"
 #include "tools/artgen/skin_layout.h"
+#include "tools/source/source.h"
 
 namespace artgen {
 namespace {
@@ -21,52 +22,72 @@ constexpr int W = 800, H = 600;
 
 // ---------------------------------------------------------------- parameters
 
+// What each number of the parameter file may be; colours are three whole
+// numbers 0..255. Seeds stay within what a float holds exactly.
+struct Range {
+    const char* key;
+    float lo, hi;
+};
+constexpr Range kRanges[] = {
+    {"grunge.seed", 0, 16777215}, {"grunge.grain", 0, 255},     {"grunge.mottle", 0, 255},
+    {"grunge.rustAmount", 0, 1},  {"grunge.scratches", 0, 20000}, {"carbon.seed", 0, 16777215},
+    {"carbon.tow", 2, 64},        {"carbon.brush", 0, 255},
+};
+// Counts and seeds are whole numbers.
+constexpr const char* kWhole[] = {"grunge.seed", "grunge.scratches", "carbon.seed", "carbon.tow"};
+
 struct Params {
-    std::map<std::string, std::vector<std::string>> values;
-    std::string missing;
-    const std::vector<std::string>* get(const std::string& key, std::size_t count) {
-        auto it = values.find(key);
-        if (it == values.end() || it->second.size() < count) {
-            if (missing.empty()) missing = key;
-            return nullptr;
-        }
-        return &it->second;
+    source::KeyValues kv;
+    std::string problem;  // the first one, "file:line: reason"
+    void note(const source::Where& where, const std::string& message) {
+        if (problem.empty()) problem = where.text() + ": " + message;
+    }
+    const source::Entry* get(const std::string& key) {
+        const source::Entry* e = kv.find(key);
+        if (e == nullptr) note({kv.file, 0}, "parameter '" + key + "' missing");
+        return e;
     }
     float num(const std::string& key) {
-        auto v = get(key, 1);
-        return v ? std::strtof((*v)[0].c_str(), nullptr) : 0.0f;
+        const source::Entry* e = get(key);
+        if (e == nullptr) return 0.0f;
+        float lo = -1e6f, hi = 1e6f;
+        for (const Range& r : kRanges)
+            if (key == r.key) lo = r.lo, hi = r.hi;
+        bool whole = false;
+        for (const char* w : kWhole) whole = whole || key == w;
+        double v = 0;
+        long long n = 0;
+        const bool ok = whole ? source::parseInt(e->value, static_cast<long long>(lo), static_cast<long long>(hi), n)
+                              : source::parseReal(e->value, lo, hi, v);
+        if (!ok) {
+            char range[64];
+            std::snprintf(range, sizeof range, whole ? "%.0f..%.0f" : "%g..%g", double(lo), double(hi));
+            note(kv.at(*e), key + ": '" + e->value + "' is not " + (whole ? "a whole number " : "a number ") + range);
+            return 0.0f;
+        }
+        return whole ? float(n) : float(v);
     }
     struct C { float r, g, b; };
     C colour(const std::string& key) {
-        auto v = get(key, 3);
-        if (!v) return {0, 0, 0};
-        return {std::strtof((*v)[0].c_str(), nullptr), std::strtof((*v)[1].c_str(), nullptr),
-                std::strtof((*v)[2].c_str(), nullptr)};
+        const source::Entry* e = get(key);
+        if (e == nullptr) return {0, 0, 0};
+        const std::vector<std::string> w = source::words(e->value);
+        long long c[3] = {};
+        if (w.size() != 3 || !source::parseInt(w[0], 0, 255, c[0]) || !source::parseInt(w[1], 0, 255, c[1]) ||
+            !source::parseInt(w[2], 0, 255, c[2])) {
+            note(kv.at(*e), key + ": '" + e->value + "' is not a colour (red green blue, each 0..255)");
+            return {0, 0, 0};
+        }
+        return {float(c[0]), float(c[1]), float(c[2])};
     }
     std::string text(const std::string& key) {
-        auto v = get(key, 1);
-        if (!v) return {};
+        const source::Entry* e = get(key);
+        if (e == nullptr) return {};
         std::string s;
-        for (const std::string& w : *v) s += (s.empty() ? "" : " ") + w;
+        for (const std::string& w : source::words(e->value)) s += (s.empty() ? "" : " ") + w;
         return s;
     }
 };
-
-bool parseParams(const std::string& text, Params& p) {
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string key, w;
-        if (!(words >> key)) continue;
-        std::vector<std::string> vals;
-        while (words >> w) vals.push_back(w);
-        p.values[key] = vals;
-    }
-    return true;
-}
 
 // ---------------------------------------------------------------- layout
 
@@ -74,18 +95,25 @@ bool parseParams(const std::string& text, Params& p) {
 const char* const kButtonKeys[11] = {"",      "quit",   "charts", "articles", "rules",  "help",
                                      "mute",  "music1", "music2", "music3",   "music4"};
 
+// Layout numbers are pixel positions and sizes on the 800 x 600 screen.
+constexpr long long kMaxLayoutNumber = 800;
+
 bool readInts(Params& p, const std::string& key, int* out, std::size_t count, std::string& error) {
-    const std::vector<std::string>* v = p.get(key, 1);
-    if (v == nullptr) return false;
-    if (v->size() != count) {
-        error = "parameter '" + key + "' takes " + std::to_string(count) + " numbers";
+    const source::Entry* e = p.get(key);
+    if (e == nullptr) {
+        error = p.problem;
+        return false;
+    }
+    const std::vector<std::string> v = source::words(e->value);
+    const std::string where = p.kv.at(*e).text();
+    if (v.size() != count) {
+        error = where + ": parameter '" + key + "' takes " + std::to_string(count) + " numbers";
         return false;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        char* end = nullptr;
-        const long n = std::strtol((*v)[i].c_str(), &end, 10);
-        if (end == (*v)[i].c_str() || *end != '\0' || n < 0 || n > 800) {
-            error = "parameter '" + key + "': '" + (*v)[i] + "' is not a number 0..800";
+        long long n = 0;
+        if (!source::parseInt(v[i], 0, kMaxLayoutNumber, n)) {
+            error = where + ": parameter '" + key + "': '" + v[i] + "' is not a number 0..800";
             return false;
         }
         out[i] = static_cast<int>(n);
@@ -115,18 +143,22 @@ bool readLayout(Params& p, const std::string& skin, SkinLayout& out, std::string
          track[0], track[1], track[2], track[3]};
     out.selected = {selected[0], selected[1], selected[2], selected[3]};
     out.glowR = glow[0], out.glowG = glow[1], out.glowB = glow[2];
-    const std::vector<std::string>* bars = p.get(k + "barColours", 1);
-    if (bars == nullptr) return false;
-    if (bars->size() != 16) {
-        error = "parameter '" + k + "barColours' takes 16 colours";
+    const source::Entry* barsEntry = p.get(k + "barColours");
+    if (barsEntry == nullptr) {
+        error = p.problem;
+        return false;
+    }
+    const std::vector<std::string> bars = source::words(barsEntry->value);
+    const std::string where = p.kv.at(*barsEntry).text();
+    if (bars.size() != 16) {
+        error = where + ": parameter '" + k + "barColours' takes 16 colours";
         return false;
     }
     for (int i = 0; i < 16; ++i) {
-        const std::string& w = (*bars)[static_cast<std::size_t>(i)];
-        char* end = nullptr;
-        const unsigned long c = std::strtoul(w.c_str(), &end, 16);
-        if (w.size() != 6 || *end != '\0') {
-            error = "parameter '" + k + "barColours': '" + w + "' is not a colour RRGGBB";
+        const std::string& w = bars[static_cast<std::size_t>(i)];
+        unsigned long long c = 0;
+        if (w.size() != 6 || !source::parseUnsignedBase(w, 16, 0xFFFFFF, c)) {
+            error = where + ": parameter '" + k + "barColours': '" + w + "' is not a colour RRGGBB";
             return false;
         }
         out.barColour[i] = static_cast<std::uint32_t>(c);
@@ -799,16 +831,17 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
 bool buildSkins(const std::string& parameterPath, const IndexedImage& fontSheet, const IndexedImage& bigFont,
                 IndexedImage& grunge, IndexedImage& carbon, SkinLayout (&layouts)[3], std::string& error) {
     std::string text;
-    if (!readText(parameterPath, text)) {
-        error = "cannot read " + parameterPath;
+    if (!source::readFile(parameterPath, source::kMaxSourceBytes, text, error)) return false;
+    Params p;
+    std::vector<source::LineProblem> problems;
+    p.kv = source::parseKeyValues(parameterPath, text, source::Separator::Blank, problems);
+    if (!problems.empty()) {
+        error = parameterPath + ":" + std::to_string(problems[0].line) + ": " + problems[0].message;
         return false;
     }
-    Params p;
-    parseParams(text, p);
     layouts[0] = SkinLayout{};
     if (!readLayout(p, "grunge", layouts[1], error) || !readLayout(p, "carbon", layouts[2], error)) {
-        if (error.empty()) error = "parameter '" + p.missing + "' missing or short";
-        error = parameterPath + ": " + error;
+        if (error.empty()) error = p.problem;
         return false;
     }
     for (int k = 0; k < 3; ++k) paintedLayout[k] = layouts[k];
@@ -816,8 +849,8 @@ bool buildSkins(const std::string& parameterPath, const IndexedImage& fontSheet,
     Canvas a, b;
     paintGrunge(a, p, L);
     paintCarbon(b, p, L, bigFont);
-    if (!p.missing.empty()) {
-        error = parameterPath + ": parameter '" + p.missing + "' missing or short";
+    if (!p.problem.empty()) {
+        error = p.problem;
         return false;
     }
     quantize(a, grunge);

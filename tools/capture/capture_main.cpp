@@ -30,6 +30,7 @@
 #include "display/headless.h"
 #include "display/script.h"
 #include "tools/png/png_writer.h"
+#include "tools/source/source.h"
 
 using namespace app;
 
@@ -60,6 +61,11 @@ double secondsSinceProcessStart() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - static_cast<double>(start) / ticks;
 }
 
+// One presented frame lasts at most this long on the virtual clock, and a
+// run presents at most this many frames.
+constexpr double kMaxFrameMs = 1000.0;
+constexpr long long kMaxFrames = 100000000;
+
 int usage() {
     std::fprintf(stderr,
                  "usage: quorveline-capture --script FILE [--frame-ms N] [--audio OUT.wav]\n"
@@ -83,8 +89,10 @@ int main(int argc, char** argv) {
         } else if (a == "--frame-ms") {
             const char* v = next();
             if (!v) return usage();
-            frameMs = std::atof(v);
-            if (!(frameMs > 0)) return usage();
+            if (!source::parseReal(v, 0.0, kMaxFrameMs, frameMs) || !(frameMs > 0)) {
+                std::fprintf(stderr, "--frame-ms '%s' is not a number above 0 and at most %g\n", v, kMaxFrameMs);
+                return usage();
+            }
         } else if (a == "--audio") {
             const char* v = next();
             if (!v) return usage();
@@ -92,7 +100,12 @@ int main(int argc, char** argv) {
         } else if (a == "--max-frames") {
             const char* v = next();
             if (!v) return usage();
-            maxFrames = std::atoi(v);
+            long long n = 0;
+            if (!source::parseInt(v, 1, kMaxFrames, n)) {
+                std::fprintf(stderr, "--max-frames '%s' is not a whole number 1..%lld\n", v, kMaxFrames);
+                return usage();
+            }
+            maxFrames = static_cast<int>(n);
         } else if (a == "--no-display") {
             noDisplay = true;
         } else if (a == "--no-audio") {
@@ -104,18 +117,21 @@ int main(int argc, char** argv) {
         }
     }
     if (scriptPath.empty()) return usage();
-    std::ifstream in(scriptPath);
-    if (!in) {
-        std::fprintf(stderr, "cannot read %s\n", scriptPath.c_str());
+    if (!audioPath.empty() && static_cast<double>(maxFrames) * frameMs / 1000.0 * 44100.0 > static_cast<double>(kMaxWavSamples)) {
+        std::fprintf(stderr, "--audio: %d frames of %g ms could pass the 4 GiB a WAV file holds; lower --max-frames\n",
+                     maxFrames, frameMs);
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text, readError;
+    if (!source::readFile(scriptPath, std::size_t{16} << 20, text, readError)) {
+        std::fprintf(stderr, "%s\n", readError.c_str());
+        return 2;
+    }
 
     display::HeadlessPlatform headless(frameMs / 1000.0);
     display::InputScript script;
     std::string error;
-    if (!display::parseInputScript(text.str(), headless, script, error)) {
+    if (!display::parseInputScript(text, headless, script, error)) {
         std::fprintf(stderr, "%s: %s\n", scriptPath.c_str(), error.c_str());
         return 2;
     }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/source/source.h"
+
 namespace {
 
 bool readAll(const std::string& path, std::vector<std::int16_t>& out, std::size_t skipBytes) {
@@ -52,11 +54,18 @@ int main(int argc, char** argv) {
     double sound = 0;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
+        long long v = 0;
+        auto count = [&](long& out, long long lo) {
+            if (i + 1 >= argc || !source::parseInt(argv[i + 1], lo, 1LL << 40, v)) return false;
+            out = static_cast<long>(v);
+            ++i;
+            return true;
+        };
         if (a == "--contains" && i + 1 < argc) contains = argv[++i];
-        else if (a == "--samples" && i + 1 < argc) samples = std::atol(argv[++i]);
-        else if (a == "--after" && i + 1 < argc) after = std::atol(argv[++i]);
-        else if (a == "--sound" && i + 1 < argc) sound = std::atof(argv[++i]);
-        else if (a == "--max-gap" && i + 1 < argc) maxGapMs = std::atol(argv[++i]);
+        else if (a == "--samples" && count(samples, 1)) continue;
+        else if (a == "--after" && count(after, -1)) continue;
+        else if (a == "--sound" && i + 1 < argc && source::parseReal(argv[i + 1], 0.0, 1e9, sound)) ++i;
+        else if (a == "--max-gap" && count(maxGapMs, 0)) continue;
         else return usage();
     }
     std::printf("recording: %zu samples (%.2f s)\n", rec.size(), static_cast<double>(rec.size()) / 44100.0);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tools/png/png_writer.h"
+#include "tools/source/source.h"
 
 namespace {
 
@@ -47,12 +48,18 @@ int main(int argc, char** argv) {
     bool b565 = false;
     std::vector<Region> regions;
     std::vector<PixelCheck> pixels;
+    bool bad = false;
+    auto whole = [&](const char* text) {
+        long long v = 0;
+        if (!source::parseInt(text, -100000, 100000, v)) bad = true;
+        return static_cast<int>(v);
+    };
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         auto need = [&](int n) { return i + n < argc; };
         if (a == "--crop" && need(2)) {
-            cropX = std::atoi(argv[++i]);
-            cropY = std::atoi(argv[++i]);
+            cropX = whole(argv[++i]);
+            cropY = whole(argv[++i]);
         } else if (a == "--bits" && need(1)) {
             const std::string bits = argv[++i];
             b565 = bits != "888";
@@ -63,24 +70,27 @@ int main(int argc, char** argv) {
         } else if (a == "--against" && need(1)) {
             against = argv[++i];
         } else if (a == "--min-match" && need(1)) {
-            minMatch = std::atof(argv[++i]);
+            if (!source::parseReal(argv[++i], 0.0, 1.0, minMatch)) bad = true;
         } else if (a == "--region" && need(4)) {
             Region r{};
-            r.x0 = std::atoi(argv[++i]);
-            r.y0 = std::atoi(argv[++i]);
-            r.x1 = std::atoi(argv[++i]);
-            r.y1 = std::atoi(argv[++i]);
+            r.x0 = whole(argv[++i]);
+            r.y0 = whole(argv[++i]);
+            r.x1 = whole(argv[++i]);
+            r.y1 = whole(argv[++i]);
             regions.push_back(r);
         } else if (a == "--pixel" && need(3)) {
             PixelCheck p{};
-            p.x = std::atoi(argv[++i]);
-            p.y = std::atoi(argv[++i]);
-            p.colour = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 16));
+            p.x = whole(argv[++i]);
+            p.y = whole(argv[++i]);
+            unsigned long long colour = 0;
+            if (!source::parseUnsignedBase(argv[++i], 16, 0xFFFFFF, colour)) bad = true;
+            p.colour = static_cast<std::uint32_t>(colour);
             pixels.push_back(p);
         } else {
             return usage();
         }
     }
+    if (bad) return usage();
     int w = 0, h = 0;
     std::vector<std::uint32_t> shot;
     if (!readPngXrgb(shotPath, w, h, shot)) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "assets/assets.h"
+#include "tools/source/source.h"
 
 namespace icon {
 
@@ -18,7 +19,8 @@ bool parseColour(const std::string& word, Rgb& out) {
     if (word.size() != 6) return false;
     for (char c : word)
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-    const unsigned long v = std::strtoul(word.c_str(), nullptr, 16);
+    unsigned long long v = 0;
+    if (!source::parseUnsignedBase(word, 16, 0xFFFFFF, v)) return false;
     out = {std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
     return true;
 }
@@ -92,17 +94,15 @@ bool parseIconStyle(const std::string& text, const std::string& name, IconStyle&
             style.glyph = args[0][0];
             seenGlyph = true;
         } else if (key == "brush") {
-            char* end = nullptr;
-            const long v = args.size() == 1 ? std::strtol(args[0].c_str(), &end, 10) : -1;
-            if (args.size() != 1 || *end != 0 || v < 0 || v > 64) return fail("brush wants a level from 0 to 64");
+            long long v = -1;
+            if (args.size() != 1 || !source::parseInt(args[0], 0, 64, v)) return fail("brush wants a level from 0 to 64");
             style.brush = int(v);
             seenBrush = true;
         } else if (key == "size") {
             int v[3] = {};
             for (std::size_t i = 0; i < 3 && args.size() == 3; ++i) {
-                char* end = nullptr;
-                const long n = std::strtol(args[i].c_str(), &end, 10);
-                v[i] = *end == 0 && n > 0 && n <= 1024 ? int(n) : 0;
+                long long n = 0;
+                v[i] = source::parseInt(args[i], 1, 1024, n) ? int(n) : 0;
             }
             if (args.size() != 3 || v[0] < 16 || v[1] == 0 || v[2] == 0)
                 return fail("size wants an edge (16 to 1024), a bevel width and a block size, all positive");

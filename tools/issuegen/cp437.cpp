@@ -100,6 +100,13 @@ bool utf8ToCp437(std::string_view utf8, std::string& out, std::string& error) {
             }
             cp = (cp << 6) | (c & 0x3F);
         }
+        // The shortest form only (an overlong "C0 AF" is not a '/'), and no
+        // surrogate halves or code points past U+10FFFF.
+        static const char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            error = "invalid UTF-8 sequence at character " + std::to_string(column + 1);
+            return false;
+        }
         i += 1 + extra;
         ++column;
         if (cp == '\t') {

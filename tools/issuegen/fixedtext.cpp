@@ -4,6 +4,7 @@
 
 #include "tools/issuegen/cp437.h"
 #include "tools/issuegen/text.h"
+#include "tools/source/source.h"
 
 namespace issuegen {
 
@@ -98,24 +99,16 @@ bool number(std::string_view s, int& v) { return parseDecimal(s, 4, v); }
 
 bool parseCredits(const std::string& file, std::string_view text, Credits& credits, Diagnostics& diags) {
     const std::size_t before = diags.size();
-    int lineNo = 0;
-    std::size_t pos = 0;
-    std::string_view l;
-    while (nextLine(text, pos, l)) {
-        ++lineNo;
-        l = trim(l);
-        if (l.empty() || l[0] == '#') continue;
-        const std::size_t eq = l.find('=');
-        if (eq == std::string_view::npos) {
-            diags.push_back({file, lineNo, "expected key = value"});
-            continue;
-        }
+    std::vector<source::LineProblem> problems;
+    const source::KeyValues kv = source::parseKeyValues(file, text, source::Separator::Equals, problems);
+    for (const source::LineProblem& p : problems) diags.push_back({file, p.line, p.message});
+    for (const source::Entry& e : kv.entries) {
         std::string value, error;
-        if (!utf8ToCp437(trim(l.substr(eq + 1)), value, error)) {
-            diags.push_back({file, lineNo, error});
+        if (!utf8ToCp437(e.value, value, error)) {
+            diags.push_back({file, e.line, error});
             continue;
         }
-        credits[std::string(trim(l.substr(0, eq)))] = value;
+        credits[e.key] = value;
     }
     return diags.size() == before;
 }

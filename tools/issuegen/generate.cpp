@@ -1,5 +1,7 @@
 #include "tools/issuegen/generate.h"
 
+#include "tools/source/source.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,12 +13,8 @@ namespace issuegen {
 namespace {
 
 bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
+    std::string error;
+    return source::readFile(path, source::kMaxSourceBytes, text, error);
 }
 
 bool mentions(const SlotArticle& article, const std::string& needle) {

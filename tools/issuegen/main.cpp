@@ -5,19 +5,18 @@
 // Prints every problem as file:line: message and exits with status 1 when
 // there is any; the outputs are written only for a clean issue.
 #include <cstdio>
-#include <fstream>
-
-#include <cstdlib>
 
 #include "tools/issuegen/cp437.h"
 #include "tools/issuegen/generate.h"
+#include "tools/source/source.h"
 
 namespace {
 
 bool writeFile(const char* path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
+    std::string error;
+    if (source::writeFile(path, text, error)) return true;
+    std::fprintf(stderr, "issuegen: %s\n", error.c_str());
+    return false;
 }
 
 }  // namespace
@@ -37,8 +36,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (std::string(argv[6]) == "--dump") {
-        const int slot = std::atoi(argv[7]);
-        if (slot < 1 || slot > issuegen::kSlotCount) return 2;
+        long long slot = 0;
+        if (!source::parseInt(argv[7], 1, issuegen::kSlotCount, slot)) {
+            std::fprintf(stderr, "issuegen: --dump needs a slot number 1..%d, not '%s'\n", issuegen::kSlotCount, argv[7]);
+            return 2;
+        }
         const auto& lines = issue.slots[slot].lines;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             std::string utf8;
@@ -48,7 +50,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!writeFile(argv[6], issuegen::emitCpp(issue)) || !writeFile(argv[7], issuegen::emitHtml(issue))) {
-        std::fprintf(stderr, "issuegen: cannot write the outputs\n");
+        std::fprintf(stderr, "issuegen: the issue is not written\n");
         return 1;
     }
     return 0;

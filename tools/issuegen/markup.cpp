@@ -13,6 +13,9 @@ namespace {
 constexpr int kRequired[kSlotCount + 1] = {0,  33, 31, 62, 1310, 47, 35, 23, 181, 56, 117,
                                            64, 411, 87, 58, 135, 7, 5, 7, 3, 5};
 
+// The most empty lines one %blank gives.
+constexpr int kMaxBlankLines = 5000;
+
 // The band of the empty lines above and below a heading (blue).
 const char* const kHeadingRule = "4";
 
@@ -291,8 +294,8 @@ bool parseSlotSource(const std::string& file, std::string_view source, int slot,
             lines.push_back(standardLine({}, std::to_string(n)));
         } else if (name == "blank") {
             int n = 0;
-            if (!parseCount(args, 1, 5000, n)) {
-                fail(lineNo, "%blank needs a count of 1 or more");
+            if (!parseCount(args, 1, kMaxBlankLines, n)) {
+                fail(lineNo, "%blank needs a count of 1 to " + std::to_string(kMaxBlankLines));
                 continue;
             }
             for (int k = 0; k < n; ++k) lines.push_back(standardLine());

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -12,6 +13,12 @@ struct FileCloser {
     }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Flushes and closes, true only when everything written reached the file.
+bool closeChecked(File& f) {
+    const bool ok = std::fflush(f.get()) == 0 && std::ferror(f.get()) == 0;
+    return std::fclose(f.release()) == 0 && ok;
+}
 }  // namespace
 
 bool writePngRgb(const std::string& path, int width, int height, const std::uint8_t* rgb) {
@@ -32,7 +39,7 @@ bool writePngRgb(const std::string& path, int width, int height, const std::uint
         png_write_row(png, const_cast<png_bytep>(rgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return true;
+    return closeChecked(f);
 }
 
 bool writePngXrgb(const std::string& path, int width, int height, const std::uint32_t* pixels) {
@@ -61,22 +68,24 @@ bool readPngXrgb(const std::string& path, int& width, int& height, std::vector<s
     return true;
 }
 
-bool writeWavMono16(const std::string& path, int rate, const std::int16_t* samples, std::size_t count) {
-    File f(std::fopen(path.c_str(), "wb"));
-    if (!f) return false;
+std::vector<std::uint8_t> wavHeaderMono16(int rate, std::uint64_t count) {
+    std::vector<std::uint8_t> h;
+    h.reserve(44);
     auto u32 = [&](std::uint32_t v) {
-        const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                    static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-        std::fwrite(b, 1, 4, f.get());
+        for (int k = 0; k < 4; ++k) h.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
     };
     auto u16 = [&](std::uint16_t v) {
-        const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-        std::fwrite(b, 1, 2, f.get());
+        h.push_back(static_cast<std::uint8_t>(v));
+        h.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto text = [&](const char* s) {
+        for (int k = 0; k < 4; ++k) h.push_back(static_cast<std::uint8_t>(s[k]));
     };
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(count * 2);
-    std::fwrite("RIFF", 1, 4, f.get());
+    text("RIFF");
     u32(36 + dataBytes);
-    std::fwrite("WAVEfmt ", 1, 8, f.get());
+    text("WAVE");
+    text("fmt ");
     u32(16);
     u16(1);
     u16(1);
@@ -84,8 +93,27 @@ bool writeWavMono16(const std::string& path, int rate, const std::int16_t* sampl
     u32(static_cast<std::uint32_t>(rate) * 2);
     u16(2);
     u16(16);
-    std::fwrite("data", 1, 4, f.get());
+    text("data");
     u32(dataBytes);
-    for (std::size_t i = 0; i < count; ++i) u16(static_cast<std::uint16_t>(samples[i]));
-    return std::ferror(f.get()) == 0;
+    return h;
+}
+
+bool writeWavMono16(const std::string& path, int rate, const std::int16_t* samples, std::size_t count) {
+    if (count > kMaxWavSamples) return false;
+    File f(std::fopen(path.c_str(), "wb"));
+    if (!f) return false;
+    const std::vector<std::uint8_t> header = wavHeaderMono16(rate, count);
+    bool ok = std::fwrite(header.data(), 1, header.size(), f.get()) == header.size();
+    std::vector<std::uint8_t> block;
+    for (std::size_t i = 0; i < count && ok; i += 65536) {
+        const std::size_t n = std::min<std::size_t>(65536, count - i);
+        block.resize(n * 2);
+        for (std::size_t k = 0; k < n; ++k) {
+            const auto v = static_cast<std::uint16_t>(samples[i + k]);
+            block[2 * k] = static_cast<std::uint8_t>(v);
+            block[2 * k + 1] = static_cast<std::uint8_t>(v >> 8);
+        }
+        ok = std::fwrite(block.data(), 1, block.size(), f.get()) == block.size();
+    }
+    return closeChecked(f) && ok;
 }

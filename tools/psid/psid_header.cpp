@@ -1,22 +1,46 @@
 #include "tools/psid/psid_header.h"
 
-#include <sstream>
+#include <cstdio>
 
-std::string creditValue(const std::string& text, const std::string& key) {
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        const std::size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        std::string name = line.substr(0, eq);
-        while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
-        std::size_t start = eq + 1;
-        while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
-        if (name == key) return line.substr(start);
+std::vector<std::string> psidCorrections(const std::uint8_t* image, std::size_t count) {
+    std::vector<std::string> out;
+    auto byte = [&](std::size_t i) -> unsigned { return i < count ? image[i] : 0u; };
+    auto word = [&](std::size_t i) -> unsigned { return byte(i) << 8 | byte(i + 1); };
+    char text[160];
+    if (count < kPsidDataOffset) {
+        std::snprintf(text, sizeof text, "header cut short at %zu bytes: the missing bytes read as 0", count);
+        out.emplace_back(text);
     }
-    return {};
+    if (count >= 4 && !(byte(1) == 'S' && byte(2) == 'I' && byte(3) == 'D' && (byte(0) == 'P' || byte(0) == 'R')))
+        out.emplace_back("no PSID or RSID mark: read as PSID all the same");
+    const unsigned offset = word(6);
+    if (offset > 0xFF) {
+        std::snprintf(text, sizeof text, "data offset 0x%04X read as 0x%02X (its low byte)", offset, offset & 0xFF);
+        out.emplace_back(text);
+    }
+    if (word(8) != 0) {
+        std::snprintf(text, sizeof text, "header load address 0x%04X ignored: the program's first two bytes give it",
+                      word(8));
+        out.emplace_back(text);
+    }
+    const std::size_t length = count & 0xFFFF;
+    if (length != count) {
+        std::snprintf(text, sizeof text, "image of %zu bytes read as %zu (its length modulo 65536)", count, length);
+        out.emplace_back(text);
+    }
+    const std::size_t d = offset & 0xFF;
+    if (length > d + 2) {
+        const std::size_t load = byte(d) | byte(d + 1) << 8;
+        const std::size_t bytes = length - d - 2;
+        if (load + bytes > 0x10000) {
+            std::snprintf(text, sizeof text, "%zu program bytes past 0xFFFF dropped (load address 0x%04zX)",
+                          load + bytes - 0x10000, load);
+            out.emplace_back(text);
+        }
+    } else if (count >= kPsidDataOffset) {
+        out.emplace_back("no program bytes after the load address");
+    }
+    return out;
 }
 
 namespace {

@@ -17,9 +17,14 @@ struct PsidFields {
     std::uint32_t speedBits = 0;
 };
 
-// The value of "key = value" in a credits text ('#' starts a comment line);
-// empty when the key is missing.
-std::string creditValue(const std::string& text, const std::string& key);
+// The longest PSID image a tool reads: a full 64 KiB address space of
+// program, its load address and the header.
+constexpr std::size_t kMaxPsidImage = kPsidDataOffset + 2 + 0x10000;
+
+// How the player reads an image where it differs from what the header or
+// the file says: one line per field that is out of range and taken some
+// other way (empty for a well-formed image).
+std::vector<std::string> psidCorrections(const std::uint8_t* image, std::size_t count);
 
 // Header + program: the program starts with its little-endian load address,
 // which the header leaves as 0 (taken from the data). Fails on texts longer

@@ -15,6 +15,7 @@
 #include "display/headless.h"
 #include "reader/reader.h"
 #include "tools/soak/monkey.h"
+#include "tools/source/source.h"
 
 using namespace app;
 using namespace reader;
@@ -43,9 +44,14 @@ int main(int argc, char** argv) {
     unsigned seed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--frames" && i + 1 < argc) frames = std::atol(argv[++i]);
-        else if (a == "--seed" && i + 1 < argc) seed = static_cast<unsigned>(std::atol(argv[++i]));
-        else {
+        long long v = 0;
+        if (a == "--frames" && i + 1 < argc && source::parseInt(argv[i + 1], 0, 1000000000, v)) {
+            frames = static_cast<long>(v);
+            ++i;
+        } else if (a == "--seed" && i + 1 < argc && source::parseInt(argv[i + 1], 0, 0xFFFFFFFF, v)) {
+            seed = static_cast<unsigned>(v);
+            ++i;
+        } else {
             std::fprintf(stderr, "usage: quorveline-soak [--frames N] [--seed S]\n");
             return 2;
         }

@@ -17,6 +17,7 @@
 #include "sid/sid_machine.h"
 #include "tools/png/png_writer.h"
 #include "tools/sonogram/sonogram.h"
+#include "tools/source/source.h"
 
 using namespace sid;
 
@@ -61,9 +62,8 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> file;
     const std::uint8_t* image = nullptr;
     std::size_t count = 0;
-    char* end = nullptr;
-    const long tune = std::strtol(argv[1], &end, 10);
-    if (end != nullptr && *end == '\0') {
+    long long tune = 0;
+    if (source::parseInt(argv[1], -(1LL << 40), 1LL << 40, tune)) {
         if (tune < 1 || tune > TuneTable::kTunes) {
             std::fprintf(stderr, "qv-sonogram: tunes are 1..12\n");
             return 2;
@@ -71,22 +71,23 @@ int main(int argc, char** argv) {
         image = tuneTable[static_cast<int>(tune)].data;
         count = tuneTable[static_cast<int>(tune)].size;
     } else {
-        std::ifstream in(argv[1], std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "qv-sonogram: cannot read %s\n", argv[1]);
+        std::string bytes, error;
+        if (!source::readFile(argv[1], source::kMaxSourceBytes, bytes, error)) {  // a PSID image or an XM song
+            std::fprintf(stderr, "qv-sonogram: %s\n", error.c_str());
             return 1;
         }
-        file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        file.assign(bytes.begin(), bytes.end());
         image = file.data();
         count = file.size();
     }
-    const long seconds = std::strtol(argv[2], nullptr, 10);
-    if (seconds <= 0 || seconds > 3600 || count == 0) {
+    long long seconds = 0;
+    if (!source::parseInt(argv[2], 1, 3600, seconds) || count == 0) {
         std::fprintf(stderr, "qv-sonogram: nothing to render\n");
         return 2;
     }
     std::vector<std::int16_t> samples;
     if (isXm(file)) {
+        source::reportArithmeticFaults("qv-sonogram", argv[1], "the player library failed on this module");
         if (!renderSong(file, seconds, samples)) {
             std::fprintf(stderr, "qv-sonogram: %s does not load as an XM song\n", argv[1]);
             return 1;

@@ -1,9 +1,14 @@
 #include "tools/xmgen/synth.h"
 
+#include "tools/source/source.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <stdexcept>
 #include <sstream>
 
 namespace synth {
@@ -75,9 +80,98 @@ double onGrid(double hz, double grid) { return grid > 0 ? std::max(1.0, std::rou
 
 }  // namespace
 
+namespace {
+
+// Every parameter a sound reads, with the values it may take.
+struct NumberLimit {
+    const char* key;
+    double lo, hi;
+};
+constexpr NumberLimit kNumbers[] = {
+    {"rate", 4000, 96000},  {"vol", 0, 64},         {"pan", 0, 255},       {"pingpong", 0, 1},
+    {"loop", 0, 1},         {"voices", 1, 8},       {"length", 0.001, 10}, {"hold", 0, 10},
+    {"looplen", 0.001, 10}, {"decay", 0, 60},       {"hdecay", 0, 60},     {"sustain", 0, 1},
+    {"attack", 0, 10},      {"duty", 0.01, 0.99},   {"detune", 0, 1200},   {"octave", 0, 4},
+    {"lp", 0, 24000},       {"res", 0, 20},         {"span", 0, 16},       {"ratio", 0, 64},
+    {"index", 0, 64},       {"idecay", 0, 60},      {"isus", 0, 1},        {"ratio2", 0, 64},
+    {"index2", 0, 64},      {"idecay2", 0, 60},     {"gain", 0, 4},        {"cdecay", 0, 60},
+    {"clapmix", 0, 1},      {"click", 0, 4},        {"clicklp", 1, 24000}, {"drive", 0, 16},
+    {"f0", 1, 20000},       {"f1", 1, 20000},       {"pdecay", 0, 60},     {"tone", 1, 20000},
+    {"tdecay", 0, 60},      {"noise", 0, 4},        {"hp", 1, 24000},      {"bp", 1, 24000},
+    {"metal", 0, 1},        {"scale", 0.01, 64},
+};
+constexpr NumberLimit kLists[] = {{"chord", -48, 48}, {"harm", 0, 4}};
+constexpr const char* kWaves[] = {"sine", "saw", "square", "tri", "pulse", "organ", "fm"};
+constexpr const char* kTypes[] = {"tone", "kick",  "snare", "hat",    "ride",  "clap",
+                                  "brush", "tom", "shaker", "noise", "kickclap"};
+// Read by the song generator itself.
+constexpr const char* kOther[] = {"key", "oct"};
+
+bool finiteIn(const std::string& token, double lo, double hi) {
+    double v = 0;
+    return source::parseReal(token, lo, hi, v);
+}
+
+template <class List>
+bool among(const List& list, const std::string& value) {
+    for (const char* x : list)
+        if (value == x) return true;
+    return false;
+}
+
+std::string names(const char* const* first, std::size_t count) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out += (i ? ", " : "") + std::string(first[i]);
+    return out;
+}
+
+}  // namespace
+
+void checkParams(const Params& p, const std::string& where, std::vector<std::string>& warnings) {
+    auto fail = [&](const std::string& message) { throw std::runtime_error(where + ": " + message); };
+    for (const auto& [key, value] : p.values) {
+        bool known = false;
+        for (const NumberLimit& n : kNumbers)
+            if (key == n.key) {
+                known = true;
+                if (!finiteIn(value, n.lo, n.hi)) {
+                    char range[64];
+                    std::snprintf(range, sizeof range, "%g..%g", n.lo, n.hi);
+                    fail(key + "=" + value + " (must be a number " + range + ")");
+                }
+            }
+        for (const NumberLimit& n : kLists)
+            if (key == n.key) {
+                known = true;
+                std::stringstream ss(value);
+                std::string item;
+                int count = 0;
+                while (std::getline(ss, item, ',')) {
+                    ++count;
+                    if (!finiteIn(item, n.lo, n.hi) || count > 32)
+                        fail(key + "=" + value + " (a list of at most 32 numbers " + std::to_string(static_cast<int>(n.lo)) +
+                             ".." + std::to_string(static_cast<int>(n.hi)) + ")");
+                }
+                if (count == 0) fail(key + "= needs at least one number");
+            }
+        if (key == "wave") {
+            known = true;
+            if (!among(kWaves, value)) fail("wave=" + value + " (must be one of " + names(kWaves, std::size(kWaves)) + ")");
+        }
+        if (key == "type") {
+            known = true;
+            if (!among(kTypes, value)) fail("type=" + value + " (must be one of " + names(kTypes, std::size(kTypes)) + ")");
+        }
+        if (among(kOther, key)) known = true;
+        if (!known) warnings.push_back(where + ": warning: no sound reads '" + key + "'; it is ignored");
+    }
+}
+
 double Params::num(const std::string& key, double fallback) const {
     auto it = values.find(key);
-    return it == values.end() ? fallback : std::atof(it->second.c_str());
+    double v = fallback;
+    if (it != values.end() && !source::parseReal(it->second, -1e300, 1e300, v)) v = fallback;
+    return v;
 }
 
 std::string Params::text(const std::string& key, const std::string& fallback) const {
@@ -91,7 +185,11 @@ std::vector<double> Params::list(const std::string& key) const {
     if (it == values.end()) return out;
     std::stringstream ss(it->second);
     std::string item;
-    while (std::getline(ss, item, ',')) out.push_back(std::atof(item.c_str()));
+    while (std::getline(ss, item, ',')) {
+        double v = 0;
+        source::parseReal(item, -1e300, 1e300, v);
+        out.push_back(v);
+    }
     return out;
 }
 

@@ -19,6 +19,11 @@ struct Params {
     bool has(const std::string& key) const { return values.count(key) != 0; }
 };
 
+// Checks every value of p against the parameter table (numbers finite and
+// within their ranges, names among the known ones); throws "where: reason".
+// A parameter no sound reads is kept and named in warnings.
+void checkParams(const Params& p, const std::string& where, std::vector<std::string>& warnings);
+
 struct Rendered {
     std::vector<std::int16_t> data;
     int rate = 44100;

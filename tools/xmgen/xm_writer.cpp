@@ -118,6 +118,43 @@ int Module::addPattern(int rows) {
     return static_cast<int>(patterns.size()) - 1;
 }
 
+std::string checkLimits(const Module& m) {
+    auto range = [](const char* what, long long v, long long lo, long long hi) -> std::string {
+        if (v >= lo && v <= hi) return {};
+        return std::string(what) + " " + std::to_string(v) + " (must be " + std::to_string(lo) + ".." + std::to_string(hi) + ")";
+    };
+    std::string e;
+    if (!(e = range("speed", m.speed, kMinSpeed, kMaxSpeed)).empty()) return e;
+    if (!(e = range("bpm", m.bpm, kMinBpm, kMaxBpm)).empty()) return e;
+    if (!(e = range("channels", m.channels, 1, 32)).empty()) return e;
+    if (!(e = range("order list length", static_cast<long long>(m.orders.size()), 1, kMaxOrders)).empty()) return e;
+    if (!(e = range("restart", m.restart, 0, static_cast<long long>(m.orders.size()) - 1)).empty()) return e;
+    if (!(e = range("pattern count", static_cast<long long>(m.patterns.size()), 1, kMaxPatterns)).empty()) return e;
+    if (!(e = range("instrument count", static_cast<long long>(m.instruments.size()), 0, kMaxInstruments)).empty()) return e;
+    for (int o : m.orders)
+        if (o < 0 || o >= static_cast<int>(m.patterns.size())) return "order entry " + std::to_string(o) + " names no pattern";
+    for (const Pattern& p : m.patterns)
+        if (!(e = range("pattern rows", p.rows, 1, kMaxRows)).empty()) return e;
+    for (const Instrument& in : m.instruments) {
+        if (in.samples.empty() || in.samples.size() > static_cast<std::size_t>(kMaxSamples))
+            return "instrument '" + in.name + "' has " + std::to_string(in.samples.size()) + " samples (must be 1..16)";
+        if (!(e = range("fadeout", in.fadeout, 0, kMaxFadeout)).empty()) return e;
+        for (const Envelope* env : {&in.volumeEnvelope, &in.panningEnvelope})
+            if (env->points.size() > static_cast<std::size_t>(kMaxEnvelopePoints))
+                return "instrument '" + in.name + "' has an envelope of more than 12 points";
+        for (const Sample& s : in.samples) {
+            if (!(e = range("sample volume", s.volume, 0, 64)).empty()) return e;
+            if (!(e = range("sample panning", s.panning, 0, 255)).empty()) return e;
+            if (!(e = range("relative note", s.relativeNote, -96, 95)).empty()) return e;
+            if (s.data.size() > 0x7FFFFFFFu / 2) return "sample '" + s.name + "' too long";
+            if (s.loopStart < 0 || s.loopLength < 0 ||
+                static_cast<std::size_t>(s.loopStart) + static_cast<std::size_t>(s.loopLength) > s.data.size())
+                return "sample '" + s.name + "' loops past its end";
+        }
+    }
+    return {};
+}
+
 std::vector<std::uint8_t> write(const Module& m) {
     Out o;
     o.text("Extended Module: ", 17);

@@ -9,6 +9,19 @@
 
 namespace xm {
 
+// What a module may hold and still load: the limits of the format as the
+// player library enforces them.
+constexpr int kMaxRows = 256;            // rows of one pattern (at least 1)
+constexpr int kMaxPatterns = 256;
+constexpr int kMaxOrders = 256;          // order list entries (at least 1)
+constexpr int kMaxInstruments = 128;
+constexpr int kMaxSamples = 16;          // samples of one instrument
+constexpr int kMinSpeed = 1, kMaxSpeed = 31;    // ticks a row in the header
+constexpr int kMinBpm = 32, kMaxBpm = 255;      // header BPM
+constexpr int kMaxEnvelopePoints = 12;
+constexpr int kMaxFadeout = 0xFFF;
+constexpr std::size_t kMaxModuleBytes = std::size_t{64} << 20;  // what the tools read as a module
+
 // One pattern cell as stored in the file. note: 0 none, 1..96 (1 = C-0),
 // 97 key-off. instrument: 0 none, 1..128. volume: the volume column byte
 // (0 none, 0x10..0x50 set volume 0..64, others are column effects).
@@ -76,6 +89,9 @@ struct Module {
     // A pattern of the given rows, all cells empty; returns its number.
     int addPattern(int rows);
 };
+
+// "" when m is within the limits above, else what is not.
+std::string checkLimits(const Module& m);
 
 // The module as XM 1.04 file bytes.
 std::vector<std::uint8_t> write(const Module& m);

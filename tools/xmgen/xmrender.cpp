@@ -14,22 +14,28 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
 #include "music/memory_file.h"
 #include "tools/png/png_writer.h"
+#include "tools/source/source.h"
+#include "tools/xmgen/xm_writer.h"
 
 using namespace music;
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: xmrender SONG.xm [OUT.wav]\n");
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: xmrender SONG.xm [OUT.wav [OUT.png]]\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes, error;
+    if (!source::readFile(argv[1], xm::kMaxModuleBytes, bytes, error)) {
+        std::fprintf(stderr, "xmrender: %s\n", error.c_str());
+        return 1;
+    }
+    const std::vector<std::uint8_t> image(bytes.begin(), bytes.end());
+    source::reportArithmeticFaults("xmrender", argv[1], "the player library failed on this module");
     xmp_context ctx = xmp_create_context();
     MemoryFile file = openMemoryFile(image.data(), image.size());
     xmp_callbacks cb{memoryFileRead, memoryFileSeek, memoryFileTell, memoryFileClose};
@@ -79,7 +85,10 @@ int main(int argc, char** argv) {
     std::printf("%s: %.1f s, peak %d (%.1f dBFS), rms %.0f (%.1f dBFS), full-scale samples %zu, longest quiet %.2f s\n",
                 argv[1], static_cast<double>(pcm.size()) / 44100.0, peak, 20 * std::log10(peak / 32768.0 + 1e-9), rms,
                 20 * std::log10(rms / 32768.0 + 1e-9), rails, static_cast<double>(longestQuiet) / 44100.0);
-    if (argc > 2 && !writeWavMono16(argv[2], 44100, pcm.data(), pcm.size())) return 1;
+    if (argc > 2 && !writeWavMono16(argv[2], 44100, pcm.data(), pcm.size())) {
+        std::fprintf(stderr, "xmrender: cannot write %s\n", argv[2]);
+        return 1;
+    }
     if (argc > 3) {
         const int n = 4096, hop = 2205, height = 300;
         const int width = static_cast<int>(pcm.size() / hop);
@@ -123,7 +132,10 @@ int main(int argc, char** argv) {
                 px[2] = static_cast<std::uint8_t>(255 * std::clamp(1.0 - v * 3, 0.0, 1.0) * (v > 0.05));
             }
         }
-        if (!writePngRgb(argv[3], width, height, rgb.data())) return 1;
+        if (!writePngRgb(argv[3], width, height, rgb.data())) {
+            std::fprintf(stderr, "xmrender: cannot write %s\n", argv[3]);
+            return 1;
+        }
     }
     return 0;
 }

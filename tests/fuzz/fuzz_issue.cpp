@@ -1,0 +1,77 @@
+// Any text as one of the issue's sources: the first byte picks the reader
+// (a slot article, the release database, the credits) and, for a slot, its
+// number. A source accepted without a problem gives only lines that the
+// viewer's table model holds; a refused one names its file and line.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "tools/issuegen/charts.h"
+#include "tools/issuegen/fixedtext.h"
+#include "tools/issuegen/markup.h"
+#include "tools/issuegen/releasedb.h"
+#include "tools/source/source.h"
+
+namespace {
+// The real release database, so that computed slots expand as in the issue.
+issuegen::ReleaseDb& database() {
+    static issuegen::ReleaseDb db;
+    static bool read = [] {
+        std::string text, error;
+        issuegen::Diagnostics diags;
+        if (source::readFile(QV_RELEASE_DB, source::kMaxSourceBytes, text, error))
+            issuegen::parseReleaseDb(QV_RELEASE_DB, text, db, diags);
+        return true;
+    }();
+    (void)read;
+    return db;
+}
+
+void checkPlaces(const issuegen::Diagnostics& diags, const char* file) {
+    for (const issuegen::Diagnostic& d : diags)
+        if (d.file != file || d.line < 0 || d.message.empty()) {
+            std::fprintf(stderr, "a problem without its place: %s\n", d.text().c_str());
+            std::abort();
+        }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    issuegen::Diagnostics diags;
+    switch (data[0] % 4) {
+    case 0:
+    case 1: {
+        static const issuegen::Expander expander = issuegen::makeExpander(database());
+        const int slot = data[0] / 4 % issuegen::kSlotCount + 1;
+        issuegen::SlotArticle article;
+        if (issuegen::parseSlotSource("slot.txt", text, slot, expander, article, diags)) {
+            std::string error;
+            for (const issuegen::ArticleLine& line : article.lines)
+                if (!issuegen::validateLine(line, error)) {
+                    std::fprintf(stderr, "an accepted line the viewer cannot hold: %s\n", error.c_str());
+                    std::abort();
+                }
+        }
+        checkPlaces(diags, "slot.txt");
+        break;
+    }
+    case 2: {
+        issuegen::ReleaseDb db;
+        issuegen::parseReleaseDb("releases.txt", text, db, diags);
+        checkPlaces(diags, "releases.txt");
+        break;
+    }
+    default: {
+        issuegen::Credits credits;
+        issuegen::parseCredits("credits.txt", text, credits, diags);
+        checkPlaces(diags, "credits.txt");
+        break;
+    }
+    }
+    return 0;
+}

@@ -33,8 +33,8 @@ function(_qv_fetch var script)
   set(${var} ${_out} CACHE PATH "" FORCE)
 endfunction()
 _qv_fetch(QUORVELINE_LIBXMP_SOURCE ${CMAKE_SOURCE_DIR}/tools/libxmp/fetch-source.sh ${_deps}/libxmp)
-_qv_fetch(QUORVELINE_ZLIB_SOURCE ${CMAKE_SOURCE_DIR}/display/web/fetch-debian-source.sh zlib zlib1g-dev ${_deps}/zlib)
-_qv_fetch(QUORVELINE_LIBPNG_SOURCE ${CMAKE_SOURCE_DIR}/display/web/fetch-debian-source.sh libpng1.6 libpng-dev ${_deps}/libpng)
+_qv_fetch(QUORVELINE_ZLIB_SOURCE ${CMAKE_SOURCE_DIR}/tools/fetch-debian-source.sh zlib zlib1g-dev ${_deps}/zlib)
+_qv_fetch(QUORVELINE_LIBPNG_SOURCE ${CMAKE_SOURCE_DIR}/tools/fetch-debian-source.sh libpng1.6 libpng-dev ${_deps}/libpng)
 
 # libxmp, by its own configure and make under Emscripten
 # (display/web/configure-libxmp.sh), as the desktop's XMP target. Its

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fetches and unpacks the source of a Debian package, the version installed
-# for the desktop build when there is one, for the WebAssembly edition, which
-# compiles the C libraries it needs (zlib and libpng for the capture tool's
-# PNG files) with Emscripten.
+# for the desktop build when there is one, for builds that compile a C library
+# with another compiler or other flags: the WebAssembly edition (libxmp, and
+# zlib and libpng for the capture tool's PNG files) and the instrumented fuzz
+# build (libxmp).
 #
 #   fetch-debian-source.sh SOURCE-PACKAGE BINARY-PACKAGE DIR
 #

@@ -1,9 +1,10 @@
 // The one seam between the magazine and the outside world: the clock, the
 // pause, the window, the keyboard and mouse, the audio devices and the
 // message box. Behind it: SdlPlatform (sdl_platform.h), the desktop;
-// HeadlessPlatform (headless.h, for tools and tests), a virtual clock with
-// scripted input that captures frames and samples. Both give the same
-// pixels, input words and samples for the same input.
+// WebPlatform (web_platform.h), a web page; HeadlessPlatform (headless.h,
+// for tools and tests), a virtual clock with scripted input that captures
+// frames and samples. All give the same pixels, input words and samples for
+// the same input.
 #pragma once
 
 #include <cstddef>

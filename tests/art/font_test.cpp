@@ -149,8 +149,12 @@ TEST_P(EachFace, ShadesAreDitherPatternsThatTileAcrossCells) {
                 const int v = px(code, face, x, y);
                 ASSERT_TRUE(v == 0 || v == 6) << "code " << code << " pixel " << x << "," << y << " is a flat tone " << v;
                 // 9 x 12 cells hold whole periods of 3 columns and 6 rows
-                if (x < 6) ASSERT_EQ(v, px(code, face, x + 3, y)) << "code " << code << " column " << x;
-                if (y < 6) ASSERT_EQ(v, px(code, face, x, y + 6)) << "code " << code << " row " << y;
+                if (x < 6) {
+                    ASSERT_EQ(v, px(code, face, x + 3, y)) << "code " << code << " column " << x;
+                }
+                if (y < 6) {
+                    ASSERT_EQ(v, px(code, face, x, y + 6)) << "code " << code << " row " << y;
+                }
             }
         EXPECT_GT(inkCount(code, face), previous) << "code " << code << " is not darker than the one before";
         previous = inkCount(code, face);

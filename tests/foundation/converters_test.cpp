@@ -85,9 +85,11 @@ TEST(Converters, UnalignedRowsGiveTheSameBytes) {
                 for (int i = 0; i < n * f.bytes; ++i)
                     ASSERT_EQ(out[static_cast<std::size_t>(offset + i)], expected[static_cast<std::size_t>(i)])
                         << "format " << f.number << " count " << n << " offset " << offset;
-                for (std::size_t i = 0; i < out.size(); ++i)
-                    if (i < static_cast<std::size_t>(offset) || i >= static_cast<std::size_t>(offset + n * f.bytes))
+                for (std::size_t i = 0; i < out.size(); ++i) {
+                    if (i < static_cast<std::size_t>(offset) || i >= static_cast<std::size_t>(offset + n * f.bytes)) {
                         ASSERT_EQ(out[i], 0xA5) << "format " << f.number << " wrote outside the row";
+                    }
+                }
             }
         }
     }

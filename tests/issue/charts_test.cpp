@@ -507,8 +507,11 @@ TEST_F(Charts, TheDatabaseIsNoTemplate) {
     // No count is a ceiling: the busiest group-years are rarer than the ones below them.
     const int top = groupYears.rbegin()->first;
     EXPECT_GE(top, 15);
-    for (const auto& [count, n] : groupYears)
-        if (count >= 10) EXPECT_LE(n, 15) << n << " group-years with exactly " << count << " releases";
+    for (const auto& [count, n] : groupYears) {
+        if (count >= 10) {
+            EXPECT_LE(n, 15) << n << " group-years with exactly " << count << " releases";
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "tools/source/source.h"
 
+#include <cctype>
+#include <cstdlib>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,9 +58,23 @@ bool parseReal(std::string_view token, double min, double max, double& value) {
     }
     if (token.empty()) return false;
     double v = 0;
+#if defined(__EMSCRIPTEN__)
+    // Emscripten's C++ library has no from_chars for reals: strtod on the
+    // characters from_chars would take (no spaces, hex, inf or nan).
+    if (token.size() > 64 || token.find_first_not_of("0123456789+-.eE") != std::string_view::npos ||
+        !(std::isdigit(static_cast<unsigned char>(token[0])) || token[0] == '-' || token[0] == '.'))
+        return false;
+    char text[65];
+    token.copy(text, token.size());
+    text[token.size()] = '\0';
+    char* stop = nullptr;
+    v = std::strtod(text, &stop);
+    if (stop != text + token.size() || !std::isfinite(v) || v < min || v > max) return false;
+#else
     const auto [end, ec] =
         std::from_chars(token.data(), token.data() + token.size(), v, std::chars_format::fixed | std::chars_format::scientific);
     if (ec != std::errc{} || end != token.data() + token.size() || !std::isfinite(v) || v < min || v > max) return false;
+#endif
     value = v;
     return true;
 }

@@ -5,10 +5,12 @@
 #include <cctype>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "issue/content.h"
 #include "issue/viewer.h"
+#include "tools/issuegen/fixedtext.h"
 #include "tools/source/source.h"
 
 using namespace issue;
@@ -23,24 +25,37 @@ protected:
     }
 };
 
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The fixed strings as issue/fixed.txt and assets/credits.txt give them, read
+// at test time: the compiled-in tables must say the same.
+const issuegen::FixedStrings& sourceStrings() {
+    static const issuegen::FixedStrings strings = [] {
+        const std::string root = QV_SOURCE_DIR;
+        issuegen::Credits credits;
+        issuegen::Diagnostics diags;
+        issuegen::FixedStrings out;
+        const bool ok = issuegen::parseCredits("credits.txt", fileText(root + "/assets/credits.txt"), credits, diags) &&
+                        issuegen::parseFixedStrings("fixed.txt", fileText(root + "/issue/fixed.txt"), credits, out, diags);
+        EXPECT_TRUE(ok) << (diags.empty() ? "" : diags[0].text());
+        return out;
+    }();
+    return strings;
+}
+
 struct SlotCase {
     int slot;
     int lines;
-    const char* label;
-    int enabled;
 };
 
 constexpr SlotCase kSlots[] = {
-    {1, 33, "> Monthly Chart", 1},           {2, 31, "> Monthly Overview", 1},
-    {3, 62, "> Group Of The Month", 1},      {4, 1310, "> Group Release Stats", 1},
-    {5, 47, "> Yearly Stats", 1},            {6, 35, "> Yearly Overview", 1},
-    {7, 23, "> Group Of The Year", 1},       {8, 181, "> Alltime Stats", 1},
-    {9, 56, "> Alltime Overview", 1},        {10, 117, "Help", 1},
-    {11, 64, "> This Issues Editorial", 1},  {12, 411, "Rules", 1},
-    {13, 87, "> Credits For The Charts", 1}, {14, 58, "> Letters To The Editor", 1},
-    {15, 135, "> This Issues Music", 1},     {16, 7, "> Interview with you?", 1},
-    {17, 5, "> No Good Games for Xmas09?", 0}, {18, 7, "> Interview with you?", 0},
-    {19, 3, "> New ISO/DOX rules Status!", 0}, {20, 5, "> Article here", 0},
+    {1, 33},  {2, 31},  {3, 62},  {4, 1310}, {5, 47},  {6, 35},  {7, 23},  {8, 181}, {9, 56},  {10, 117},
+    {11, 64}, {12, 411}, {13, 87}, {14, 58},  {15, 135}, {16, 7}, {17, 5}, {18, 7},   {19, 3}, {20, 5},
 };
 
 TEST_F(Issue, EverySlotLoadsWithItsLineCountAndMenuEntry) {
@@ -52,8 +67,12 @@ TEST_F(Issue, EverySlotLoadsWithItsLineCountAndMenuEntry) {
         EXPECT_EQ(viewer.lineCount, c.lines);
         EXPECT_EQ(viewer.topLine, 0);
         EXPECT_EQ(viewer.lineOffset, 0);
-        EXPECT_EQ(content.menuLabel[c.slot], c.label);
-        EXPECT_EQ(content.menuEnabled[c.slot], c.enabled);
+        EXPECT_EQ(content.menuLabel[c.slot], sourceStrings().menuLabel[c.slot]);
+        EXPECT_EQ(content.menuEnabled[c.slot], sourceStrings().menuEnabled[c.slot]);
+        EXPECT_LE(content.menuLabel[c.slot].size(), 27u) << "a menu row holds 27 characters";
+        if (content.menuEnabled[c.slot]) {
+            EXPECT_FALSE(content.menuLabel[c.slot].empty());
+        }
         // The view clips the first lines, so every article starts with two empty ones.
         EXPECT_TRUE(content.articleText[0][c.slot].empty());
         EXPECT_TRUE(content.articleText[1][c.slot].empty());
@@ -133,32 +152,30 @@ TEST_F(Issue, RepeatedInterviewPageIsTheSame) {
 }
 
 TEST_F(Issue, FixedStrings) {
-    EXPECT_EQ(content.readerTitle, "THE QUORVELINE CHARTS ISSUE 42");
-    const std::string lead = std::string(65, ' ') +
-                             "F1 To select 'Grunge' skin    F2 To select 'Carbon' skin   Selected song: ";
+    const issuegen::FixedStrings& want = sourceStrings();
+    EXPECT_EQ(content.readerTitle, want.readerTitle);
+    EXPECT_FALSE(content.readerTitle.empty());
+    EXPECT_LE(content.readerTitle.size(), 54u) << "the heading holds 54 characters";
+    // Every ticker text: the lead spaces and the shared text (all of ticker 5), then its credit.
+    const std::string_view lead = content.tickerText[5];
+    ASSERT_GT(lead.size(), 65u);
+    EXPECT_EQ(lead.substr(0, 65), std::string(65, ' '));
+    EXPECT_NE(lead[65], ' ');
     for (int n = 1; n <= 5; ++n) {
         SCOPED_TRACE(n);
         const std::string_view t = content.tickerText[n];
+        EXPECT_EQ(t, want.tickerText[n]);
         ASSERT_GE(t.size(), lead.size());
         EXPECT_EQ(t.substr(0, lead.size()), lead);
-        const std::string_view credit = t.substr(lead.size());
-        if (n == 5) {
-            EXPECT_TRUE(credit.empty());
-            continue;
-        }
-        EXPECT_NE(credit.find(" composed by "), std::string_view::npos);
-        const std::string dots = n == 4 ? "....." : "....";
-        ASSERT_GT(credit.size(), dots.size() + 1);
-        EXPECT_EQ(credit.substr(credit.size() - dots.size()), dots);
-        EXPECT_NE(credit[credit.size() - dots.size() - 1], '.');
     }
-    const char* intro[10] = {"", "***********************", "*THE QUORVELINE CHARTS*", "***********************", "",
-                             "issue number 42", "Released on", "24-05-2010", "", "= TRY F1 TO F12 ="};
-    for (int k = 1; k <= 9; ++k) EXPECT_EQ(content.introLines[k], intro[k]) << k;
+    for (int k = 1; k <= 9; ++k) {
+        EXPECT_EQ(content.introLines[k], want.introLines[k]) << k;
+        EXPECT_LE(content.introLines[k].size(), 25u) << k;
+    }
     const std::string_view s = content.introScroller;
-    EXPECT_EQ(s.substr(0, 67), std::string(66, ' ') + "a");
-    EXPECT_EQ(s.substr(s.size() - 58), "   " + std::string(55, '*'));
-    EXPECT_NE(s.find("a      *FENWRIGHT*       SID REPLAY ROUTINE BY: a     *"), std::string_view::npos);
+    EXPECT_EQ(s, want.introScroller);
+    EXPECT_EQ(s.substr(0, 66), std::string(66, ' '));
+    EXPECT_NE(s[66], ' ');
 }
 
 std::map<std::string, std::string> readCredits() {
@@ -170,13 +187,16 @@ std::map<std::string, std::string> readCredits() {
 
 TEST_F(Issue, CreditsComeFromTheCreditsFile) {
     auto credits = readCredits();
-    const std::string lead = std::string(65, ' ') +
-                             "F1 To select 'Grunge' skin    F2 To select 'Carbon' skin   Selected song: ";
+    const std::string_view lead = content.tickerText[5];
     for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
         const std::string key = "song" + std::to_string(n);
         ASSERT_FALSE(credits[key + ".title"].empty());
-        EXPECT_EQ(content.tickerText[n], lead + credits[key + ".title"] + " composed by " +
-                                             credits[key + ".composer"] + (n == 4 ? "....." : "...."));
+        ASSERT_FALSE(credits[key + ".composer"].empty());
+        const std::string_view credit = content.tickerText[n].substr(lead.size());
+        const std::size_t title = credit.find(credits[key + ".title"]);
+        EXPECT_NE(title, std::string_view::npos);
+        EXPECT_NE(credit.find(credits[key + ".composer"], title), std::string_view::npos);
     }
     // The scroller names them in capitals: a lower-case "a" would hold it.
     auto capitals = [](std::string v) {
@@ -187,9 +207,8 @@ TEST_F(Issue, CreditsComeFromTheCreditsFile) {
     ASSERT_FALSE(sid.empty());
     ASSERT_FALSE(replay.empty());
     const std::string_view s = content.introScroller;
-    EXPECT_NE(s.find("12 CLASSIC SID TUNES BY " + sid + "! ----- ANOTHER"), std::string_view::npos);
-    EXPECT_NE(s.find("MUSIC BY: a     *" + sid + "!*       PROGRAMMING BY: "), std::string_view::npos);
-    EXPECT_NE(s.find("ROUTINE BY: a     *" + replay + "*       PLEASE"), std::string_view::npos);
+    EXPECT_NE(s.find(sid), std::string_view::npos);
+    EXPECT_NE(s.find(replay), std::string_view::npos);
 }
 
 TEST_F(Issue, OnlyTheEditorialIsShownAtStart) {

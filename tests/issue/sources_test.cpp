@@ -2,7 +2,12 @@
 // and the checks that span several slots.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tools/issuegen/fixedtext.h"
@@ -165,33 +170,30 @@ TEST(ReleaseDb, ReadsReleases) {
     EXPECT_EQ(issuegen::releasePoints(g.releases[1]), 3);
 }
 
-// A fixed-strings source that passes, built from the expected strings.
-std::string goodFixed() {
-    std::string s = "title = \"THE QUORVELINE CHARTS ISSUE 42\"\n";
-    issuegen::FixedStrings want;
-    std::string error;
-    issuegen::Credits credits{{"song1.title", "A"}, {"song1.composer", "B"}, {"song2.title", "C"},
-                              {"song2.composer", "D"}, {"song3.title", "E"}, {"song3.composer", "F"},
-                              {"song4.title", "G"}, {"song4.composer", "H"}, {"sid.composer", "S"},
-                              {"sid.replay", "R"}};
-    issuegen::expectedFixedStrings(credits, want, error);
-    for (int d = 1; d <= 20; ++d)
-        s += "menu " + std::to_string(d) + " = " + std::to_string(want.menuEnabled[d]) + " \"" + want.menuLabel[d] +
-             "\"\n";
-    s += "ticker lead = 65\nticker text = \"F1 To select 'Grunge' skin    F2 To select 'Carbon' skin   Selected song: \"\n";
-    for (int n = 1; n <= 4; ++n)
-        s += "ticker " + std::to_string(n) + " = \"{song" + std::to_string(n) + ".title} composed by {song" +
-             std::to_string(n) + ".composer}" + (n == 4 ? "....." : "....") + "\"\n";
-    s += "ticker 5 = \"\"\n";
-    for (int k = 1; k <= 9; ++k) s += "intro " + std::to_string(k) + " = \"" + want.introLines[k] + "\"\n";
-    s += "scroller lead = 66\nscroller = \"" + want.introScroller.substr(66) + "\"\n";
-    return s;
-}
-
 const issuegen::Credits kCredits{{"song1.title", "A"}, {"song1.composer", "B"}, {"song2.title", "C"},
                                  {"song2.composer", "D"}, {"song3.title", "E"}, {"song3.composer", "F"},
                                  {"song4.title", "G"}, {"song4.composer", "H"}, {"sid.composer", "S"},
                                  {"sid.replay", "R"}};
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The issue's own fixed-strings source: the one copy of the strings.
+std::string goodFixed() { return fileText(std::string(QV_SOURCE_DIR) + "/issue/fixed.txt"); }
+
+// The quoted value of the first line starting with key in a fixed-strings source.
+std::string quotedValue(const std::string& source, const std::string& key) {
+    const std::size_t at = source.find("\n" + key);
+    EXPECT_NE(at, std::string::npos) << key;
+    if (at == std::string::npos) return {};
+    const std::size_t open = source.find('"', at), close = source.find('"', open + 1);
+    return source.substr(open + 1, close - open - 1);
+}
 
 std::string replaced(std::string s, const std::string& from, const std::string& to) {
     const std::size_t at = s.find(from);
@@ -200,59 +202,117 @@ std::string replaced(std::string s, const std::string& from, const std::string& 
     return s;
 }
 
-TEST(FixedStrings, AcceptsTheExactStrings) {
+TEST(FixedStrings, ReadsTheStringsAsWritten) {
+    const std::string source = goodFixed();
     issuegen::FixedStrings out;
     Diagnostics diags;
-    ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", goodFixed(), kCredits, out, diags))
+    ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", source, kCredits, out, diags))
         << (diags.empty() ? "" : diags[0].text());
-    EXPECT_EQ(out.tickerText[4], std::string(65, ' ') +
-                                     "F1 To select 'Grunge' skin    F2 To select 'Carbon' skin   Selected song: "
-                                     "G composed by H.....");
+    EXPECT_EQ(out.readerTitle, quotedValue(source, "title = "));
+    EXPECT_EQ(out.menuLabel[1], quotedValue(source, "menu 1 = "));
+    EXPECT_EQ(out.introLines[5], quotedValue(source, "intro 5 = "));
+    // Ticker 4: the lead spaces, the shared text, then its credit with the credits filled in.
+    std::string credit4 = quotedValue(source, "ticker 4 = ");
+    credit4 = replaced(replaced(credit4, "{song4.title}", "G"), "{song4.composer}", "H");
+    EXPECT_EQ(out.tickerText[4], std::string(65, ' ') + quotedValue(source, "ticker text = ") + credit4);
+    EXPECT_EQ(out.tickerText[5], std::string(65, ' ') + quotedValue(source, "ticker text = "));
     EXPECT_EQ(out.introScroller.substr(0, 67), std::string(66, ' ') + "a");
+    // Every property the reader and the intro rely on.
+    EXPECT_LE(out.readerTitle.size(), 54u);
+    for (int d = 1; d <= 20; ++d) {
+        EXPECT_LE(out.menuLabel[d].size(), 27u) << d;
+        EXPECT_TRUE(out.menuEnabled[d] == 0 || out.menuEnabled[d] == 1) << d;
+    }
+    for (int k = 1; k <= 9; ++k) EXPECT_LE(out.introLines[k].size(), 25u) << k;
+}
+
+// The source with the line of key (say "menu 1 = ") replaced by line; an
+// empty line drops it.
+std::string withLine(const std::string& source, const std::string& key, const std::string& line) {
+    const std::size_t at = source.find("\n" + key);
+    EXPECT_NE(at, std::string::npos) << key;
+    if (at == std::string::npos) return source;
+    const std::size_t end = source.find('\n', at + 1);
+    return source.substr(0, at + 1) + line + (line.empty() ? "" : "\n") + source.substr(end + 1);
+}
+
+int lineOf(const std::string& source, const std::string& text) {
+    const std::size_t at = source.find(text);
+    EXPECT_NE(at, std::string::npos) << text;
+    return 1 + static_cast<int>(std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+TEST(FixedStrings, AcceptsEditedStringsThatFit) {
+    std::string edited = withLine(goodFixed(), "menu 1 = ", "menu 1 = 1 \"> The Month In Charts\"");
+    edited = withLine(edited, "title = ", "title = \"QUORVELINE CHARTS 42\"");
+    edited = withLine(edited, "ticker text = ", "ticker text = \"Now playing: \"");
+    edited = withLine(edited, "intro 5 = ", "intro 5 = \"the issue of may\"");
+    edited = withLine(edited, "menu 17 = ", "menu 17 = 1 \"> Games Of The Year\"");
+    issuegen::FixedStrings out;
+    Diagnostics diags;
+    ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", edited, kCredits, out, diags))
+        << (diags.empty() ? "" : diags[0].text());
+    EXPECT_EQ(out.menuLabel[1], "> The Month In Charts");
+    EXPECT_EQ(out.menuLabel[17], "> Games Of The Year");
+    EXPECT_EQ(out.menuEnabled[17], 1);
+    EXPECT_EQ(out.readerTitle, "QUORVELINE CHARTS 42");
+    EXPECT_EQ(out.introLines[5], "the issue of may");
+    EXPECT_EQ(out.tickerText[5], std::string(65, ' ') + "Now playing: ");
+    EXPECT_EQ(out.tickerText[1].rfind(std::string(65, ' ') + "Now playing: A composed by B", 0), 0u);
 }
 
 struct FixedRejection {
     const char* name;
-    std::string from, to;
+    std::string key, line;  // the line of key replaced by line (dropped when empty)
     const char* message;
 };
 
-TEST(FixedStrings, RejectsStringsThatDiffer) {
+TEST(FixedStrings, RejectsStringsThatDoNotFit) {
     const FixedRejection cases[] = {
-        {"title", "ISSUE 42\"", "ISSUE 43\"", "reader title must be"},
-        {"menu label", "\"> Monthly Chart\"", "\"> Monthly Charts\"", "menu label of slot 1"},
-        {"menu flag", "menu 17 = 0", "menu 17 = 1", "must be disabled"},
-        {"ticker lead", "ticker lead = 65", "ticker lead = 64", "65 spaces"},
-        {"ticker dots", "composer}.....\"", "composer}....\"", "ticker text 4"},
-        {"intro line", "\"issue number 42\"", "\"Issue number 42\"", "intro line 5"},
-        {"scroller", "ALLWAYS THE BEST", "ALWAYS THE BEST", "scroller piece"},
-        {"missing menu", "menu 20 = 0 \"> Article here\"\n", "", "missing menu 20"},
-        {"unknown credit", "{song1.title}", "{song9.title}", "no song9.title"},
-        {"unquoted", "title = \"THE QUORVELINE CHARTS ISSUE 42\"", "title = THE", "double quotes"},
+        {"title too long", "title = ", "title = \"" + std::string(55, 'T') + "\"", "reader title"},
+        {"title empty", "title = ", "title = \"\"", "reader title is empty"},
+        {"menu label too long", "menu 1 = ", "menu 1 = 1 \"" + std::string(28, 'm') + "\"", "menu label of slot 1"},
+        {"enabled menu without label", "menu 1 = ", "menu 1 = 1 \"\"", "menu label of slot 1 is empty"},
+        {"menu flag", "menu 17 = ", "menu 17 = 2 \"> Article\"", "FLAG 0 or 1"},
+        {"menu twice", "menu 2 = ", "menu 1 = 1 \"> Again\"", "given twice"},
+        {"ticker lead", "ticker lead = ", "ticker lead = 64", "65 spaces"},
+        {"scroller lead", "scroller lead = ", "scroller lead = 60", "66 spaces"},
+        {"ticker text empty", "ticker text = ", "ticker text = \"   \"", "shared ticker text is empty"},
+        {"intro line too long", "intro 5 = ", "intro 5 = \"" + std::string(26, 'i') + "\"", "intro line 5"},
+        {"missing menu", "menu 20 = ", "", "missing menu 20"},
+        {"unknown credit", "ticker 1 = ", "ticker 1 = \"{song9.title}\"", "no song9.title"},
+        {"unquoted", "title = ", "title = THE", "double quotes"},
     };
     for (const FixedRejection& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string source = withLine(goodFixed(), c.key, c.line);
         issuegen::FixedStrings out;
         Diagnostics diags;
-        EXPECT_FALSE(issuegen::parseFixedStrings("fixed.txt", replaced(goodFixed(), c.from, c.to), kCredits, out, diags));
+        EXPECT_FALSE(issuegen::parseFixedStrings("fixed.txt", source, kCredits, out, diags));
         ASSERT_FALSE(diags.empty());
         EXPECT_NE(diags[0].message.find(c.message), std::string::npos) << diags[0].text();
+        // A problem of one entry names its line; a missing entry names the file.
+        EXPECT_EQ(diags[0].file, "fixed.txt");
+        EXPECT_EQ(diags[0].line, c.line.empty() ? 0 : lineOf(source, "\n" + c.line) + 1) << diags[0].text();
     }
 }
 
 TEST(FixedStrings, CapsInsertsACreditInCapitals) {
     issuegen::Credits credits = kCredits;
     credits["sid.composer"] = "s";  // the scroller expects it as "S"
-    const std::string source = replaced(goodFixed(), "12 CLASSIC SID TUNES BY S!", "12 CLASSIC SID TUNES BY {sid.composer:caps}!");
+    const std::string source = goodFixed();
+    ASSERT_NE(source.find("12 CLASSIC SID TUNES BY {sid.composer:caps}!"), std::string::npos);
     issuegen::FixedStrings out;
     Diagnostics diags;
     ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", source, credits, out, diags))
         << (diags.empty() ? "" : diags[0].text());
     EXPECT_NE(out.introScroller.find("12 CLASSIC SID TUNES BY S!"), std::string::npos);
     // The piece keeps its source line for the checks against the intro font.
-    ASSERT_EQ(out.scrollerPieces.size(), 1u);
-    const std::string before = source.substr(0, source.find("scroller = "));
-    EXPECT_EQ(out.scrollerPieces[0].line, 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n')));
+    const auto piece = std::find_if(out.scrollerPieces.begin(), out.scrollerPieces.end(), [](const auto& p) {
+        return p.text.find("12 CLASSIC SID TUNES BY S!") != std::string::npos;
+    });
+    ASSERT_NE(piece, out.scrollerPieces.end());
+    EXPECT_EQ(piece->line, lineOf(source, "scroller = \"12 CLASSIC SID TUNES BY"));
 }
 
 struct ScrollerCase {
@@ -378,6 +438,67 @@ TEST(IssueSources, TheRepositoryIssueIsClean) {
     EXPECT_TRUE(ok) << all;
 }
 
+// The whole generation from an edited copy of the fixed strings, the other
+// sources as the repository has them.
+bool generateWithFixed(const std::string& fixedText, issuegen::Issue& issue, Diagnostics& diags,
+                       std::string& fixedPath) {
+    const std::string root = QV_SOURCE_DIR;
+    fixedPath = (std::filesystem::temp_directory_path() /
+                 ("fixed-" + std::to_string(static_cast<long long>(::getpid())) + ".txt")).string();
+    {
+        std::ofstream out(fixedPath, std::ios::binary);
+        out << fixedText;
+    }
+    issuegen::ReleaseDb db;
+    const bool ok = issuegen::generateIssue({root + "/issue/slots", root + "/issue/db/releases.txt", fixedPath,
+                                             root + "/assets/credits.txt", root + "/assets/art/bigfont.txt"},
+                                            db, issue, diags);
+    std::filesystem::remove(fixedPath);
+    return ok;
+}
+
+TEST(IssueSources, AnEditedFixedStringsFileIsGenerated) {
+    std::string edited = withLine(goodFixed(), "menu 14 = ", "menu 14 = 1 \"> Your Letters\"");
+    edited = withLine(edited, "ticker text = ", "ticker text = \"F1 Grunge   F2 Carbon   Now playing: \"");
+    edited = withLine(edited, "scroller = \"THIS TIME", "scroller = \"IN THIS ISSUE:     \"");
+    static issuegen::Issue issue;
+    Diagnostics diags;
+    std::string path;
+    const bool ok = generateWithFixed(edited, issue, diags, path);
+    std::string all;
+    for (const auto& d : diags) all += d.text() + "\n";
+    ASSERT_TRUE(ok) << all;
+    EXPECT_EQ(issue.strings.menuLabel[14], "> Your Letters");
+    EXPECT_EQ(issue.strings.tickerText[5], std::string(65, ' ') + "F1 Grunge   F2 Carbon   Now playing: ");
+    EXPECT_NE(issue.strings.introScroller.find("!! ------------------ IN THIS ISSUE:     "), std::string::npos);
+}
+
+TEST(IssueSources, BrokenFixedStringsNameTheirLine) {
+    const struct {
+        const char* name;
+        std::string key, line;
+        const char* message;
+    } cases[] = {
+        {"stray hold marker", "scroller = \"THIS TIME", "scroller = \"THIS TIME I BRING YOU a TREAT \"", "hold"},
+        {"no glyph in the intro font", "scroller = \"THIS TIME", "scroller = \"THIS TIME I BRING YOU ~ \"", "glyph"},
+        {"menu label too long", "menu 14 = ", "menu 14 = 1 \"> Letters To The Editor, Again\"", "at most 27"},
+        {"flag", "menu 14 = ", "menu 14 = yes \"> Letters\"", "FLAG 0 or 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = withLine(goodFixed(), c.key, c.line);
+        static issuegen::Issue issue;
+        issue = issuegen::Issue{};
+        Diagnostics diags;
+        std::string path;
+        EXPECT_FALSE(generateWithFixed(source, issue, diags, path));
+        ASSERT_FALSE(diags.empty());
+        EXPECT_EQ(diags[0].file, path);
+        EXPECT_EQ(diags[0].line, lineOf(source, "\n" + c.line) + 1) << diags[0].text();
+        EXPECT_NE(diags[0].message.find(c.message), std::string::npos) << diags[0].text();
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -385,7 +506,9 @@ namespace {
 TEST(HtmlEdition, ShowsEveryMenuArticleWithItsCodes) {
     issuegen::Issue issue;
     std::string error;
-    ASSERT_TRUE(issuegen::expectedFixedStrings(kCredits, issue.strings, error)) << error;
+    Diagnostics fixedDiags;
+    ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", goodFixed(), kCredits, issue.strings, fixedDiags));
+    (void)error;
     for (int s = 1; s <= 20; ++s) issue.slots[s].lines = {line(""), line("<END>")};
     issuegen::ArticleLine coloured = line("<b>\xDB & \x82");
     coloured.colours[0] = 'M';

@@ -10,42 +10,12 @@ namespace issuegen {
 
 namespace {
 
-const char* const kLabels[21] = {"",
-                                 "> Monthly Chart",
-                                 "> Monthly Overview",
-                                 "> Group Of The Month",
-                                 "> Group Release Stats",
-                                 "> Yearly Stats",
-                                 "> Yearly Overview",
-                                 "> Group Of The Year",
-                                 "> Alltime Stats",
-                                 "> Alltime Overview",
-                                 "Help",
-                                 "> This Issues Editorial",
-                                 "Rules",
-                                 "> Credits For The Charts",
-                                 "> Letters To The Editor",
-                                 "> This Issues Music",
-                                 "> Interview with you?",
-                                 "> No Good Games for Xmas09?",
-                                 "> Interview with you?",
-                                 "> New ISO/DOX rules Status!",
-                                 "> Article here"};
-constexpr int kEnabled[21] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0};
-
-const char* const kIntro[10] = {"",
-                                "***********************",
-                                "*THE QUORVELINE CHARTS*",
-                                "***********************",
-                                "",
-                                "issue number 42",
-                                "Released on",
-                                "24-05-2010",
-                                "",
-                                "= TRY F1 TO F12 ="};
-
-const char* const kTickerShared =
-    "F1 To select 'Grunge' skin    F2 To select 'Carbon' skin   Selected song: ";
+// What the reader and the intro can show of each string.
+constexpr std::size_t kTitleMost = 54;      // 9-pixel characters centred on x 404 inside the heading clip 146..649
+constexpr std::size_t kMenuLabelMost = 27;  // 9-pixel characters inside a 245-pixel menu row
+constexpr std::size_t kIntroLineMost = 25;  // 32-pixel characters centred on the 800-pixel screen
+constexpr int kTickerLead = 65;             // the ticker enters from the right edge
+constexpr int kScrollerLead = 66;           // the scroller enters from the right edge
 
 bool credit(const Credits& c, const std::string& key, std::string& value, std::string& error) {
     const auto it = c.find(key);
@@ -113,60 +83,18 @@ bool parseCredits(const std::string& file, std::string_view text, Credits& credi
     return diags.size() == before;
 }
 
-bool expectedFixedStrings(const Credits& c, FixedStrings& out, std::string& error) {
-    out = FixedStrings{};
-    out.readerTitle = "THE QUORVELINE CHARTS ISSUE 42";
-    for (int d = 1; d <= 20; ++d) {
-        out.menuLabel[d] = kLabels[d];
-        out.menuEnabled[d] = kEnabled[d];
-    }
-    for (int k = 1; k <= 9; ++k) out.introLines[k] = kIntro[k];
-    const std::string lead = std::string(65, ' ') + kTickerShared;
-    for (int n = 1; n <= 4; ++n) {
-        std::string title, composer;
-        if (!credit(c, "song" + std::to_string(n) + ".title", title, error)) return false;
-        if (!credit(c, "song" + std::to_string(n) + ".composer", composer, error)) return false;
-        out.tickerText[n] = lead + title + " composed by " + composer + (n == 4 ? "....." : "....");
-    }
-    out.tickerText[5] = lead;
-    std::string sid, replay;
-    if (!credit(c, "sid.composer", sid, error) || !credit(c, "sid.replay", replay, error)) return false;
-    sid = capitals(sid);
-    replay = capitals(replay);
-    out.introScroller = std::string(66, ' ') +
-        "a     ** WELCOME **        ---------------------------------------------- " +
-        "aTHE QUORVELINE CHARTS 42" +
-        " ------------------ RELEASED BY THE QUORVELINE CHARTS STAFF ON 24 MAY IN 2010!! ------------------ " +
-        "THIS TIME I BRING YOU:     " +
-        "12 CLASSIC SID TUNES BY " + sid + "! ----- " +
-        "ANOTHER BUNCH OF LETTERS TO THE EDITOR! ----- " +
-        "ALLWAYS THE BEST IN SCENE STATS! ----- " +
-        "FOUR HANDPICKED TUNES FOR YOU! ----- " +
-        "TWO SKINS TO CHOOSE FROM!      " +
-        "AND SO MUCH MORE............              " +
-        "INTRO CREDITS ----- MUSIC BY: " +
-        "a" + std::string(5, ' ') + "*" + sid + "!*" + std::string(7, ' ') +
-        "PROGRAMMING BY: " +
-        "a      *FENWRIGHT*       " +
-        "SID REPLAY ROUTINE BY: " +
-        "a" + std::string(5, ' ') + "*" + replay + "*" + std::string(6, ' ') +
-        " PLEASE PRESS THE -LEFT MOUSE- BUTTON OR -ESCAPE- TO BEGIN   ----   WE HOPE YOU ENJOY IT   " +
-        "   " + std::string(55, '*');
-    return true;
-}
-
 bool parseFixedStrings(const std::string& file, std::string_view text, const Credits& credits,
                        FixedStrings& out, Diagnostics& diags) {
     out = FixedStrings{};
     const std::size_t before = diags.size();
     auto fail = [&](int line, std::string message) { diags.push_back({file, line, std::move(message)}); };
 
-    FixedStrings want;
     std::string error;
-    if (!expectedFixedStrings(credits, want, error)) {
-        fail(0, error);
-        return false;
-    }
+    auto tooLong = [&](int line, const std::string& what, const std::string& v, std::size_t most) {
+        if (v.size() > most)
+            fail(line, what + " \"" + v + "\" has " + std::to_string(v.size()) + " characters; at most " +
+                           std::to_string(most) + " fit");
+    };
 
     int tickerLead = -1, scrollerLead = -1;
     std::string tickerShared;
@@ -174,7 +102,7 @@ bool parseFixedStrings(const std::string& file, std::string_view text, const Cre
     bool haveMenu[21] = {}, haveTicker[6] = {}, haveIntro[10] = {};
     std::string tickerCredit[6];
     std::string scroller;
-    int tickerSharedLine = 0, scrollerLine = 0, tickerLine[6] = {};
+    int tickerSharedLine = 0;
 
     int lineNo = 0;
     std::size_t pos = 0;
@@ -211,8 +139,8 @@ bool parseFixedStrings(const std::string& file, std::string_view text, const Cre
         if (key == "title") {
             if (!needQuoted()) continue;
             haveTitle = true;
-            if (expanded != want.readerTitle)
-                fail(lineNo, "reader title must be \"" + want.readerTitle + "\", not \"" + expanded + "\"");
+            if (expanded.empty()) fail(lineNo, "the reader title is empty");
+            tooLong(lineNo, "reader title", expanded, kTitleMost);
             out.readerTitle = expanded;
         } else if (key.rfind("menu ", 0) == 0 && number(key.substr(5), n) && n >= 1 && n <= 20) {
             const std::size_t sp = value.find(' ');
@@ -222,13 +150,10 @@ bool parseFixedStrings(const std::string& file, std::string_view text, const Cre
                 fail(lineNo, "menu entry must be FLAG \"LABEL\" with FLAG 0 or 1");
                 continue;
             }
+            if (haveMenu[n]) fail(lineNo, "menu " + std::to_string(n) + " is given twice");
             haveMenu[n] = true;
-            if (q != want.menuLabel[n])
-                fail(lineNo, "menu label of slot " + std::to_string(n) + " must be \"" + want.menuLabel[n] +
-                                 "\", not \"" + q + "\"");
-            if (flag != want.menuEnabled[n])
-                fail(lineNo, "menu entry of slot " + std::to_string(n) + " must be " +
-                                 (want.menuEnabled[n] ? "enabled (1)" : "disabled (0)"));
+            if (flag == 1 && q.empty()) fail(lineNo, "menu label of slot " + std::to_string(n) + " is empty");
+            tooLong(lineNo, "menu label of slot " + std::to_string(n), q, kMenuLabelMost);
             out.menuLabel[n] = q;
             out.menuEnabled[n] = flag;
         } else if (key == "ticker lead" || key == "scroller lead") {
@@ -237,8 +162,10 @@ bool parseFixedStrings(const std::string& file, std::string_view text, const Cre
                 continue;
             }
             (key == "ticker lead" ? tickerLead : scrollerLead) = n;
-            if (key == "ticker lead" && n != 65) fail(lineNo, "ticker texts start with 65 spaces");
-            if (key == "scroller lead" && n != 66) fail(lineNo, "the scroller starts with 66 spaces");
+            if (key == "ticker lead" && n != kTickerLead)
+                fail(lineNo, "ticker texts start with " + std::to_string(kTickerLead) + " spaces");
+            if (key == "scroller lead" && n != kScrollerLead)
+                fail(lineNo, "the scroller starts with " + std::to_string(kScrollerLead) + " spaces");
         } else if (key == "ticker text") {
             if (!needQuoted()) continue;
             tickerShared = expanded;
@@ -248,25 +175,15 @@ bool parseFixedStrings(const std::string& file, std::string_view text, const Cre
             if (!needQuoted()) continue;
             haveTicker[n] = true;
             tickerCredit[n] = expanded;
-            tickerLine[n] = lineNo;
         } else if (key.rfind("intro ", 0) == 0 && number(key.substr(6), n) && n >= 1 && n <= 9) {
             if (!needQuoted()) continue;
             haveIntro[n] = true;
-            if (expanded != want.introLines[n])
-                fail(lineNo, "intro line " + std::to_string(n) + " must be \"" + want.introLines[n] + "\", not \"" +
-                                 expanded + "\"");
+            tooLong(lineNo, "intro line " + std::to_string(n), expanded, kIntroLineMost);
             out.introLines[n] = expanded;
         } else if (key == "scroller") {
             if (!needQuoted()) continue;
             scroller += expanded;
             out.scrollerPieces.push_back({expanded, lineNo});
-            if (scrollerLine == 0) scrollerLine = lineNo;
-            // Each piece must continue the expected scroller where the previous ones ended.
-            const std::string& all = want.introScroller;
-            const std::size_t at = std::max(scrollerLead, 0) + scroller.size() - expanded.size();
-            if (at + expanded.size() > all.size() || all.compare(at, expanded.size(), expanded) != 0)
-                fail(lineNo, "scroller piece \"" + expanded + "\" differs from the intro scroller's text at character " +
-                                 std::to_string(at + 1));
         } else {
             fail(lineNo, "unknown key \"" + std::string(key) + "\"");
         }
@@ -286,18 +203,10 @@ bool parseFixedStrings(const std::string& file, std::string_view text, const Cre
                 continue;
             }
             out.tickerText[n] = std::string(std::max(tickerLead, 0), ' ') + tickerShared + tickerCredit[n];
-            if (out.tickerText[n] != want.tickerText[n])
-                fail(tickerLine[n], "ticker text " + std::to_string(n) + " must read \"" +
-                                        want.tickerText[n].substr(65) + "\" after the 65 spaces");
         }
-        (void)tickerSharedLine;
+        if (trim(tickerShared).empty()) fail(tickerSharedLine, "the shared ticker text is empty");
     }
-    if (scrollerLead >= 0) {
-        out.introScroller = std::string(scrollerLead, ' ') + scroller;
-        if (out.introScroller.size() != want.introScroller.size() && diags.size() == before)
-            fail(scrollerLine, "the scroller pieces end early: the intro scroller continues with \"" +
-                                   want.introScroller.substr(out.introScroller.size()) + "\"");
-    }
+    if (scrollerLead >= 0) out.introScroller = std::string(scrollerLead, ' ') + scroller;
     return diags.size() == before;
 }
 

@@ -1,7 +1,8 @@
 // The reader's fixed strings (title, menu labels and flags, ticker texts,
 // intro lines and scroller) read from their source file, with the music
-// credits filled in from the credits file, and checked against the texts
-// the reader and the intro are built around.
+// credits filled in from the credits file, and checked for what the reader
+// and the intro need of them: every entry present, lengths that fit the
+// heading, the menu rows and the intro screen, flags 0 or 1.
 #pragma once
 
 #include <map>
@@ -27,9 +28,6 @@ struct FixedStrings {
     std::string introScroller;
     std::vector<ScrollerPiece> scrollerPieces;  // as written, for the checks against the intro font
 };
-
-// The strings as they must read, given the credits.
-bool expectedFixedStrings(const Credits& credits, FixedStrings& out, std::string& error);
 
 // Source format, one entry a line ('#' starts a comment):
 //   title = "TEXT"

@@ -8,26 +8,15 @@
 #   no_sound.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work"
+. "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
+enterWorkDir
 
 printf 'at 200\npress Escape\nat 600\npress Escape\n' >run.script
 "$build/quorveline-capture" --script run.script --no-audio --max-frames 5000 2>headless.txt
 grep -q '^Error: ' headless.txt || { echo "headless run reported no error"; cat headless.txt; exit 1; }
 echo "headless: $(grep -c '^Error: ' headless.txt) error reports, exit status 0"
 
-exec 3>display.txt
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >xvfb.log 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 display.txt)"
+startXvfb 800x600x24
 
 # An audio driver that does not exist: every device open fails.
 SDL_AUDIODRIVER=no-such-driver "$build/quorveline" >program.log 2>&1 &

@@ -21,26 +21,14 @@ counter=$2
 geometry=$3
 maxCpu=$4   # % of one core in the reader: a bound far above the figure measured
 mode=${5:-fullscreen}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    if [ "${KEEP_WORK:-0}" = 1 ]; then echo "work dir kept: $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
-cd "$work"
+. "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
+enterWorkDir
 IFS=x read -r screenW screenH depth <<<"$geometry"
 bits=888
 [ "$depth" = 16 ] && bits=565
 [ "$depth" = 15 ] && bits=555
 
-exec 3>display.txt
-Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp >xvfb.log 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
-[ -s display.txt ] || { echo "Xvfb did not start at $geometry"; cat xvfb.log; exit 1; }
-export DISPLAY=":$(head -n1 display.txt)"
+startXvfb "$geometry"
 args=()
 if [ "$mode" = window ]; then
     openbox >openbox.log 2>&1 &

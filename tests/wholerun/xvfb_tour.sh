@@ -14,25 +14,14 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 depth=$2
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    if [ "${KEEP_WORK:-0}" = 1 ]; then echo "work dir kept: $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
-cd "$work"
+. "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
+enterWorkDir
 
 bits=888
 [ "$depth" = 16 ] && bits=565
 
 # A server of our own on a free display number.
-exec 3>display.txt
-Xvfb -displayfd 3 -screen 0 800x600x"$depth" -nolisten tcp >xvfb.log 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 display.txt)"
+startXvfb 800x600x"$depth"
 echo "Xvfb on $DISPLAY at depth $depth"
 
 # The disk driver reopens its file for every device: a FIFO with an

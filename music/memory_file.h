@@ -24,4 +24,11 @@ long memoryFileTell(void* file);
 // Forgets the image.
 int memoryFileClose(void* file);
 
+// True when the image starts with a FastTracker 2 "Extended Module" header
+// the player reads as XM: the magic, version 1.02..1.04, a header that fits
+// the image, 1..64 channels, at most 256 orders and patterns and 255
+// instruments. Nothing else is ever handed to the player library, whatever
+// other formats it knows.
+bool isXmImage(const std::uint8_t* data, std::size_t length);
+
 }  // namespace music

@@ -119,53 +119,17 @@ bool heardPosition(int& order, int& row) {
 
 }  // namespace
 
-MemoryFile openMemoryFile(const std::uint8_t* data, std::size_t length) { return MemoryFile{data, length, 0}; }
-
-unsigned long memoryFileRead(void* dest, unsigned long size, unsigned long count, void* file) {
-    MemoryFile* f = static_cast<MemoryFile*>(file);
-    if (size == 0 || count == 0 || f->position >= f->length) return 0;
-    const std::size_t left = f->length - f->position;
-    // Anything beyond the end is clamped, so the product need not be formed
-    // when it could overflow.
-    const std::size_t n = count > left / size ? left : size * count;
-    std::memcpy(dest, f->data + f->position, n);
-    f->position += n;
-    return static_cast<unsigned long>(n / size);
-}
-
-int memoryFileSeek(void* file, long offset, int origin) {
-    MemoryFile* f = static_cast<MemoryFile*>(file);
-    std::size_t base = 0;
-    if (origin == SEEK_CUR) base = f->position;
-    else if (origin == SEEK_END) base = f->length;
-    base = std::min(base, f->length);
-    // Offsets of any size, worked out without overflow: below the start
-    // gives 0, beyond the end gives the length.
-    if (offset < 0) {
-        const std::size_t back = static_cast<std::size_t>(-(offset + 1)) + 1;
-        f->position = back > base ? 0 : base - back;
-    } else {
-        const std::size_t forward = static_cast<std::size_t>(offset);
-        f->position = forward > f->length - base ? f->length : base + forward;
-    }
-    return 0;
-}
-
-long memoryFileTell(void* file) { return static_cast<long>(static_cast<MemoryFile*>(file)->position); }
-
-int memoryFileClose(void* file) {
-    *static_cast<MemoryFile*>(file) = MemoryFile{};
-    return 0;
-}
-
 void loadSongFromMemory(const std::uint8_t* data, std::size_t length) {
     freeSong();
-    if (player.context == nullptr) player.context = xmp_create_context();
-    if (player.context == nullptr || data == nullptr) return;
+    if (!isXmImage(data, length)) return;
+    player.context = xmp_create_context();
+    if (player.context == nullptr) return;
     memoryFile = openMemoryFile(data, length);
     xmp_callbacks callbacks{memoryFileRead, memoryFileSeek, memoryFileTell, memoryFileClose};
     if (xmp_load_module_from_callbacks(player.context, &memoryFile, callbacks) != 0) {
         memoryFile = MemoryFile{};
+        xmp_free_context(player.context);
+        player.context = nullptr;
         return;
     }
     memoryFile = MemoryFile{};
@@ -208,6 +172,10 @@ void freeSong() {
     if (!player.loaded) return;
     stopSong();
     xmp_release_module(player.context);
+    // A context per song: the player library keeps some playing state in
+    // the context across modules, which a later module can then read past.
+    xmp_free_context(player.context);
+    player.context = nullptr;
     player.loaded = false;
     player.module = nullptr;
     player.channels = 0;

@@ -34,7 +34,8 @@ int channelCount();
 int noteInCurrentRow(int c);
 
 // --- For tests and tools ----------------------------------------------------
-// Load a song from an XM image in memory; it becomes the current song.
+// Load a song from an XM image in memory; it becomes the current song. An
+// image that is not XM (isXmImage) loads nothing.
 void loadSongFromMemory(const std::uint8_t* data, std::size_t length);
 // The loaded song's channel count (0 when none is loaded).
 int songChannelCount();

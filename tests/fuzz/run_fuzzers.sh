@@ -51,6 +51,25 @@ maxlen() {
     esac
 }
 
+# Whose fault the first stack of a sanitizer report is: "library" when every
+# frame inside the outermost libxmp frame is libxmp's or the runtime's
+# (sanitizer interceptors, libc, libFuzzer), "ours" when a frame of the
+# project's sources lies inside it (a callback of ours the library called)
+# or no libxmp frame is on the stack at all.
+fault_owner() {
+    awk -v root="$root/" '
+        /^ +#[0-9]+ / { inStack = 1; frame[n++] = $0; next }
+        inStack { exit }
+        END {
+            outer = -1
+            for (i = 0; i < n; i++) if (index(frame[i], "qv_libxmp-source/")) outer = i
+            if (outer < 0) { print "ours"; exit }
+            for (i = 0; i < outer; i++)
+                if (!index(frame[i], "qv_libxmp-source/") && index(frame[i], root)) { print "ours"; exit }
+            print "library"
+        }' "$1"
+}
+
 status=0
 for target in "${targets[@]}"; do
     echo "== fuzz_$target for ${seconds}s ($(ls "$work/$target" | wc -l) seeds)"
@@ -59,9 +78,9 @@ for target in "${targets[@]}"; do
         -print_final_stats=1 -artifact_prefix="$fuzz/fuzz_$target-" "$work/$target" >"$work/$target.log" 2>&1 || rc=$?
     if [ "$rc" -ne 0 ]; then
         tail -n 40 "$work/$target.log"
-        # A fault whose innermost frame is in libxmp's own source is the
-        # library's: it is shown and its input kept, but it is not ours to fix.
-        if grep -m 1 -E '^ +#0 ' "$work/$target.log" | grep -q 'qv_libxmp-source/'; then
+        # A fault inside libxmp's own code is the library's: it is shown and
+        # its input kept, but it is not ours to fix and does not fail the run.
+        if [ "$(fault_owner "$work/$target.log")" = library ]; then
             echo "fuzz_$target: the fault above is inside libxmp (input kept in $fuzz)"
         else
             status=1

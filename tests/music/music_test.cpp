@@ -77,6 +77,62 @@ TEST(MemoryFile, OpenStartsAtZeroAndCloseForgetsTheImage) {
     EXPECT_EQ(memoryFileRead(out, 1, 4, &f), 0u);
 }
 
+// ------------------------------------------------------------ the XM header
+
+TEST(XmHeader, OnlyExtendedModulesOfVersionsOneTwoToOneFourPass) {
+    const std::vector<std::uint8_t> song = testsong::image();
+    ASSERT_TRUE(isXmImage(song.data(), song.size()));
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        std::uint8_t value;
+    };
+    const Case cases[] = {
+        {"magic changed", 3, 'x'},
+        {"version 1.01", 58, 0x01},
+        {"version 1.05", 58, 0x05},
+        {"version 2.04", 59, 0x02},
+        {"header size past the image", 62, 0x10},
+        {"header size 19", 60, 19},
+        {"no channels", 68, 0},
+        {"65 channels", 68, 65},
+        {"257 orders", 65, 0x01},
+        {"257 patterns", 71, 0x01},
+        {"256 instruments", 73, 0x01},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> image = song;
+        if (c.offset == 60) image[61] = 0;
+        if (c.offset == 65) image[64] = 1;
+        if (c.offset == 71) image[70] = 1;
+        if (c.offset == 73) image[72] = 0;
+        image[c.offset] = c.value;
+        EXPECT_FALSE(isXmImage(image.data(), image.size())) << c.what;
+    }
+    EXPECT_FALSE(isXmImage(song.data(), 79)) << "cut inside the header";
+    EXPECT_FALSE(isXmImage(nullptr, 0));
+}
+
+TEST(XmHeader, AModuleOfAnotherFormatNeverReachesThePlayer) {
+    // A four-channel ProTracker module: 31 empty samples, one order, one
+    // empty pattern, "M.K." at 1080. The player library reads it; the music
+    // layer must not hand it over.
+    std::vector<std::uint8_t> mod(1084 + 1024, 0);
+    mod[950] = 1;
+    std::memcpy(mod.data() + 1080, "M.K.", 4);
+    ASSERT_FALSE(isXmImage(mod.data(), mod.size()));
+    xmp_context library = xmp_create_context();
+    ASSERT_EQ(xmp_load_module_from_memory(library, mod.data(), static_cast<long>(mod.size())), 0);
+    xmp_release_module(library);
+    xmp_free_context(library);
+    display::HeadlessPlatform headless;
+    display::setPlatform(&headless);
+    loadSongFromMemory(mod.data(), mod.size());
+    EXPECT_EQ(songChannelCount(), 0);
+    freeSong();
+    display::setPlatform(nullptr);
+}
+
 // ------------------------------------------------------- playing on the clock
 
 class MusicOnHeadless : public ::testing::Test {

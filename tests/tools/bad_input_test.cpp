@@ -233,7 +233,7 @@ std::vector<Row> rows() {
          0, "s.txt:5: warning: no sound reads 'dekay'"},
         // xmrender
         {"rendering a folder", "xmrender", {"."}, {}, 1, ".: not a regular file"},
-        {"rendering a corrupt module", "xmrender", {"c.xm"}, {{"c.xm", "Extended Module: nothing"}}, 1, "c.xm does not load"},
+        {"rendering a corrupt module", "xmrender", {"c.xm"}, {{"c.xm", "Extended Module: nothing"}}, 1, "c.xm is not an XM module"},
         // sid-render
         {"rendering a folder", "sid-render", {".", "10", "o.wav"}, {}, 1, ".: not a regular file"},
         {"frames past the 4 GiB of a WAV", "sid-render", {"3", "2500000", "o.wav"}, {}, 2, "past the 4 GiB"},

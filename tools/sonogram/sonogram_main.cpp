@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "music/memory_file.h"
 #include "sid/sid_machine.h"
 #include "tools/png/png_writer.h"
 #include "tools/sonogram/sonogram.h"
@@ -23,7 +24,7 @@ using namespace sid;
 
 namespace {
 
-bool isXm(const std::vector<std::uint8_t>& file) {
+bool hasXmMagic(const std::vector<std::uint8_t>& file) {
     static const char kMagic[] = "Extended Module: ";
     return file.size() >= sizeof kMagic - 1 && std::memcmp(file.data(), kMagic, sizeof kMagic - 1) == 0;
 }
@@ -86,7 +87,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<std::int16_t> samples;
-    if (isXm(file)) {
+    if (hasXmMagic(file)) {
+        if (!music::isXmImage(file.data(), file.size())) {
+            std::fprintf(stderr, "qv-sonogram: %s is not an XM module (no Extended Module header of version 1.02 to 1.04)\n",
+                         argv[1]);
+            return 1;
+        }
         source::reportArithmeticFaults("qv-sonogram", argv[1], "the player library failed on this module");
         if (!renderSong(file, seconds, samples)) {
             std::fprintf(stderr, "qv-sonogram: %s does not load as an XM song\n", argv[1]);

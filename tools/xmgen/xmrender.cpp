@@ -35,11 +35,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<std::uint8_t> image(bytes.begin(), bytes.end());
+    if (!isXmImage(image.data(), image.size())) {
+        std::fprintf(stderr, "xmrender: %s is not an XM module (no Extended Module header of version 1.02 to 1.04)\n",
+                     argv[1]);
+        return 1;
+    }
     source::reportArithmeticFaults("xmrender", argv[1], "the player library failed on this module");
     xmp_context ctx = xmp_create_context();
     MemoryFile file = openMemoryFile(image.data(), image.size());
     xmp_callbacks cb{memoryFileRead, memoryFileSeek, memoryFileTell, memoryFileClose};
     if (xmp_load_module_from_callbacks(ctx, &file, cb) != 0) {
+        xmp_free_context(ctx);
         std::fprintf(stderr, "xmrender: %s does not load\n", argv[1]);
         return 1;
     }

@@ -75,6 +75,32 @@ struct ButtonTracker {
     }
 };
 
+// The wheel by distance. Events come in notches: a mouse's notch is 1, a
+// touchpad sends fractions of one, positive away from the user (up the
+// text). Every whole notch of accumulated distance is one wheel message;
+// what is left over waits for the next event and is forgotten when the
+// direction changes, so a swipe that turns back does not jump.
+struct WheelTracker {
+    static constexpr double kMostPerEvent = 1000.0;  // notches one event may carry
+    int count = 0;           // +1 a message up, -1 down; never reset, saturates
+    double remainder = 0.0;  // fraction of a notch not yet sent, same sign as the last event
+
+    void scroll(double notches) {
+        if (!(notches > 0.0 || notches < 0.0)) return;  // none, or not a number
+        if (notches > kMostPerEvent) notches = kMostPerEvent;
+        if (notches < -kMostPerEvent) notches = -kMostPerEvent;
+        if ((notches > 0.0) != (remainder > 0.0)) remainder = 0.0;
+        remainder += notches;
+        // Whole notches towards zero; a hair below a whole number (the sum
+        // of small steps) still counts as that number.
+        int whole = static_cast<int>(remainder + (remainder > 0.0 ? 1e-9 : -1e-9));
+        remainder -= whole;
+        if (whole > 0 && count > INT32_MAX - whole) whole = INT32_MAX - count;
+        if (whole < 0 && count < INT32_MIN - whole) whole = INT32_MIN - count;
+        count += whole;
+    }
+};
+
 // Scales count samples down to zero along a straight line: the first keeps
 // its value, the last is 1/count of it. The fade of a closing device.
 void applyFadeOut(std::int16_t* samples, int count);

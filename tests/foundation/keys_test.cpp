@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "display/input_trackers.h"
 
@@ -76,3 +79,40 @@ TEST(ButtonTracker, EveryPressIsSeenByOneAskingFrame) {
 }
 
 }  // namespace
+
+// Notch sizes as the platforms send them: a mouse notch is 1, a touchpad's
+// small steps add up, a turn of direction drops the remainder.
+TEST(WheelTracker, CountsWholeNotchesOfDistance) {
+    struct Case {
+        const char* what;
+        std::vector<double> events;
+        int messages;
+    };
+    const Case cases[] = {
+        {"one notch up", {1.0}, 1},
+        {"one notch down", {-1.0}, -1},
+        {"a notch of 2.5 steps", {2.5}, 2},
+        {"25 steps of 0.04 (a gentle swipe of one notch)", std::vector<double>(25, 0.04), 1},
+        {"100 steps of 0.01", std::vector<double>(100, 0.01), 1},
+        {"half up then half down", {0.5, -0.5}, 0},
+        {"0.9 up, a turn drops it", {0.9, -0.2, 0.9}, 0},
+        {"three fractional up then a notch", {0.3, 0.3, 0.3, 1.0}, 1},
+        {"nothing and not a number", {0.0, std::nan(""), -0.0}, 0},
+        {"a huge event is bounded", {1e12}, 1000},
+    };
+    for (const Case& c : cases) {
+        display::WheelTracker w;
+        for (double e : c.events) w.scroll(e);
+        EXPECT_EQ(w.count, c.messages) << c.what;
+    }
+}
+
+TEST(WheelTracker, CountSaturatesInsteadOfWrapping) {
+    display::WheelTracker w;
+    w.count = INT32_MAX - 3;
+    w.scroll(10.0);
+    EXPECT_EQ(w.count, INT32_MAX);
+    w.count = INT32_MIN + 1;
+    w.scroll(-10.0);
+    EXPECT_EQ(w.count, INT32_MIN);
+}

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tools/source/source.h"
+#include "tools/xmgen/exact_math.h"
 #include "tools/xmgen/synth.h"
 #include "tools/xmgen/xm_writer.h"
 
@@ -393,10 +394,10 @@ xm::Sample makeSample(const synth::Params& p, double baseHz, int key, const std:
     synth::Rendered r;
     if (isDrum(type)) {
         r = synth::drum(p, hashName(name));
-        tune(s, 48 - key + 12 * std::log2(r.rate / 8363.0));
+        tune(s, 48 - key + 12 * xmath::log2(r.rate / 8363.0));
     } else {
         r = synth::tone(p, baseHz, hashName(name));
-        tune(s, 48 - 57 + 12 * std::log2(440.0 * r.rate / (8363.0 * r.rootHz)));
+        tune(s, 48 - 57 + 12 * xmath::log2(440.0 * r.rate / (8363.0 * r.rootHz)));
     }
     s.data = std::move(r.data);
     s.loopStart = r.loopStart;
@@ -407,7 +408,7 @@ xm::Sample makeSample(const synth::Params& p, double baseHz, int key, const std:
     return s;
 }
 
-double noteHz(int note) { return 440.0 * std::pow(2.0, (note - 57) / 12.0); }
+double noteHz(int note) { return 440.0 * xmath::exp2((note - 57) / 12.0); }
 
 void buildInstrument(Song& song, int number, const std::string& name, const synth::Params& p,
                      const std::vector<synth::Params>& parts, xm::Instrument in, const std::string& where) {

@@ -1,10 +1,10 @@
 #include "tools/xmgen/synth.h"
 
 #include "tools/source/source.h"
+#include "tools/xmgen/exact_math.h"
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -28,6 +28,24 @@ struct Random {
     }
 };
 
+// A point on the unit circle, turned by another: a partial's oscillator.
+// Written out rather than std::complex, whose multiply and abs come from
+// the C library and may round differently from one build to the other.
+struct Phasor {
+    double re = 1, im = 0;
+    static Phasor at(double angle) { return Phasor{xmath::cos(angle), xmath::sin(angle)}; }
+    void turn(const Phasor& by) {
+        const double r = re * by.re - im * by.im;
+        im = re * by.im + im * by.re;
+        re = r;
+    }
+    void normalise() {
+        const double length = std::sqrt(re * re + im * im);
+        re /= length;
+        im /= length;
+    }
+};
+
 // Second-order filter section (the usual "cookbook" forms).
 struct Biquad {
     double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
@@ -35,7 +53,7 @@ struct Biquad {
     static Biquad make(const std::string& kind, double hz, double q, double rate) {
         Biquad f;
         const double w = 2 * kPi * std::min(hz, rate * 0.45) / rate;
-        const double c = std::cos(w), s = std::sin(w), alpha = s / (2 * q);
+        const double c = xmath::cos(w), s = xmath::sin(w), alpha = s / (2 * q);
         double b0 = 0, b1 = 0, b2 = 0;
         if (kind == "lp") {
             b0 = (1 - c) / 2; b1 = 1 - c; b2 = (1 - c) / 2;
@@ -71,7 +89,7 @@ double harmonic(const std::string& wave, int k, double duty, const std::vector<d
     if (wave == "saw") return 1.0 / k;
     if (wave == "square") return (k % 2) ? 1.0 / k : 0.0;
     if (wave == "tri") return (k % 2) ? ((k / 2) % 2 ? -1.0 : 1.0) / (static_cast<double>(k) * k) : 0.0;
-    if (wave == "pulse") return std::sin(kPi * k * duty) / k;
+    if (wave == "pulse") return xmath::sin(kPi * k * duty) / k;
     if (wave == "organ") return k <= static_cast<int>(harm.size()) ? harm[static_cast<std::size_t>(k - 1)] : 0.0;
     return k == 1 ? 1.0 : 0.0;
 }
@@ -226,7 +244,7 @@ Rendered tone(const Params& p, double baseHz, std::uint32_t seed) {
 
     auto envelope = [&](double t, double rateScale) {
         if (decay <= 0) return 1.0;
-        return sustain + (1 - sustain) * std::exp(-t * rateScale / decay);
+        return sustain + (1 - sustain) * xmath::exp(-t * rateScale / decay);
     };
 
     if (wave == "fm") {
@@ -236,14 +254,14 @@ Rendered tone(const Params& p, double baseHz, std::uint32_t seed) {
         for (double semis : chord) {
             for (int v = 0; v < voices; ++v) {
                 const double cents = voices > 1 ? detune * (2.0 * v / (voices - 1) - 1.0) : 0.0;
-                const double f = onGrid(baseHz * std::pow(2.0, semis / 12.0 + cents / 1200.0), grid);
+                const double f = onGrid(baseHz * xmath::exp2(semis / 12.0 + cents / 1200.0), grid);
                 const double fm = onGrid(f * ratio, grid), fm2 = onGrid(f * ratio2, grid);
                 double pc = random.next() * kPi, pm = 0, pm2 = 0;
                 for (std::size_t i = 0; i < n; ++i) {
                     const double t = std::min(static_cast<double>(i) / rate, loop ? hold : 1e9);
-                    const double ind = index * (isus + (1 - isus) * std::exp(-t / idecay));
-                    const double ind2 = index2 * std::exp(-t / idecay2);
-                    const double y = std::sin(pc + ind * std::sin(pm) + ind2 * std::sin(pm2));
+                    const double ind = index * (isus + (1 - isus) * xmath::exp(-t / idecay));
+                    const double ind2 = index2 * xmath::exp(-t / idecay2);
+                    const double y = xmath::sin(pc + ind * xmath::sin(pm) + ind2 * xmath::sin(pm2));
                     out[i] += y * envelope(t, 1.0);
                     pc += 2 * kPi * f / rate;
                     pm += 2 * kPi * fm / rate;
@@ -255,7 +273,7 @@ Rendered tone(const Params& p, double baseHz, std::uint32_t seed) {
         for (double semis : chord) {
             for (int v = 0; v < voices; ++v) {
                 const double cents = voices > 1 ? detune * (2.0 * v / (voices - 1) - 1.0) : 0.0;
-                const double f0 = baseHz * std::pow(2.0, semis / 12.0 + cents / 1200.0);
+                const double f0 = baseHz * xmath::exp2(semis / 12.0 + cents / 1200.0);
                 for (int set = 0; set < (octaveUp > 0 ? 2 : 1); ++set) {
                     // Partials are exact multiples of a fundamental on the
                     // loop's frequency grid, so the loop joins seamlessly.
@@ -269,22 +287,22 @@ Rendered tone(const Params& p, double baseHz, std::uint32_t seed) {
                         if (lp > 0) {
                             const double x = f / lp;
                             a /= std::sqrt(1 + x * x * x * x);
-                            a *= 1 + res * std::exp(-((x - 1) / 0.2) * ((x - 1) / 0.2));
+                            a *= 1 + res * xmath::exp(-((x - 1) / 0.2) * ((x - 1) / 0.2));
                         }
-                        const std::complex<double> step = std::polar(1.0, 2 * kPi * f / rate);
-                        std::complex<double> phasor = std::polar(1.0, random.next() * kPi);
+                        const Phasor step = Phasor::at(2 * kPi * f / rate);
+                        Phasor phasor = Phasor::at(random.next() * kPi);
                         const double scale = 1 + hdecay * (k - 1);
                         // The envelope falls by a constant factor a sample,
                         // and stands still from the loop start on.
-                        const double fall = decay > 0 ? std::exp(-scale / (decay * rate)) : 1.0;
+                        const double fall = decay > 0 ? xmath::exp(-scale / (decay * rate)) : 1.0;
                         const double still = decay > 0 ? sustain : 1.0;
                         const std::size_t holdEnd = loop ? static_cast<std::size_t>(std::lround(hold * rate)) : n;
                         double g = 1.0;
                         for (std::size_t i = 0; i < n; ++i) {
-                            out[i] += a * (still + (1 - still) * g) * phasor.imag();
+                            out[i] += a * (still + (1 - still) * g) * phasor.im;
                             if (i + 1 < holdEnd) g *= fall;
-                            phasor *= step;
-                            if ((i & 1023) == 0) phasor /= std::abs(phasor);
+                            phasor.turn(step);
+                            if ((i & 1023) == 0) phasor.normalise();
                         }
                     }
                 }
@@ -356,11 +374,11 @@ Rendered drum(const Params& p, std::uint32_t seed) {
         double phase = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const double t = static_cast<double>(i) / rate;
-            const double f = f1 + (f0 - f1) * std::exp(-t / pdecay);
+            const double f = f1 + (f0 - f1) * xmath::exp(-t / pdecay);
             phase += 2 * kPi * f / rate;
-            double y = std::sin(phase) * std::exp(-t / decay);
-            y += click * clickFilter(random.next()) * std::exp(-t / 0.004);
-            out[i] = std::tanh(drive * y);
+            double y = xmath::sin(phase) * xmath::exp(-t / decay);
+            y += click * clickFilter(random.next()) * xmath::exp(-t / 0.004);
+            out[i] = xmath::tanh(drive * y);
         }
     } else if (type == "snare") {
         const double toneHz = p.num("tone", 185), tdecay = p.num("tdecay", 0.06), noise = p.num("noise", 0.7);
@@ -368,10 +386,10 @@ Rendered drum(const Params& p, std::uint32_t seed) {
         double phase = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const double t = static_cast<double>(i) / rate;
-            phase += 2 * kPi * toneHz * (1 + 0.5 * std::exp(-t / 0.01)) / rate;
-            const double body = std::sin(phase) * std::exp(-t / tdecay) * (1 - noise);
-            const double hiss = lp(hp(random.next())) * std::exp(-t / decay) * noise * 2.0;
-            out[i] = std::tanh(1.2 * (body + hiss));
+            phase += 2 * kPi * toneHz * (1 + 0.5 * xmath::exp(-t / 0.01)) / rate;
+            const double body = xmath::sin(phase) * xmath::exp(-t / tdecay) * (1 - noise);
+            const double hiss = lp(hp(random.next())) * xmath::exp(-t / decay) * noise * 2.0;
+            out[i] = xmath::tanh(1.2 * (body + hiss));
         }
     } else if (type == "hat" || type == "ride" || type == "shaker") {
         const double metalMix = p.num("metal", type == "shaker" ? 0.0 : 0.5);
@@ -385,9 +403,9 @@ Rendered drum(const Params& p, std::uint32_t seed) {
             double y = (1 - metalMix) * random.next() + metalMix * metal(i, scale);
             y = hp2(hp(y));
             if (type == "ride") y = 0.6 * y + 0.8 * bp(y);
-            double env = std::exp(-t / decay);
+            double env = xmath::exp(-t / decay);
             if (t < attack) env *= t / attack;
-            if (type == "ride") env = 0.25 * std::exp(-t / 0.03) + 0.75 * env;
+            if (type == "ride") env = 0.25 * xmath::exp(-t / 0.03) + 0.75 * env;
             out[i] = y * env;
         }
     } else if (type == "clap") {
@@ -396,8 +414,8 @@ Rendered drum(const Params& p, std::uint32_t seed) {
             const double t = static_cast<double>(i) / rate;
             double env = 0;
             for (double start : {0.0, 0.011, 0.022})
-                if (t >= start && t < start + 0.011) env = std::max(env, std::exp(-(t - start) / 0.005));
-            if (t >= 0.033) env = std::exp(-(t - 0.033) / decay);
+                if (t >= start && t < start + 0.011) env = std::max(env, xmath::exp(-(t - start) / 0.005));
+            if (t >= 0.033) env = xmath::exp(-(t - 0.033) / decay);
             out[i] = bp(hp(random.next())) * env;
         }
     } else if (type == "brush") {
@@ -405,13 +423,13 @@ Rendered drum(const Params& p, std::uint32_t seed) {
         const double attack = p.num("attack", 0.02);
         for (std::size_t i = 0; i < n; ++i) {
             const double t = static_cast<double>(i) / rate;
-            double env = std::exp(-t / decay);
+            double env = xmath::exp(-t / decay);
             if (t < attack) env *= t / attack;
             out[i] = lp(hp(random.next())) * env;
         }
     } else {  // plain filtered noise burst
         Biquad lp = Biquad::make("lp", p.num("lp", 3000), 0.7, rate);
-        for (std::size_t i = 0; i < n; ++i) out[i] = lp(random.next()) * std::exp(-static_cast<double>(i) / rate / decay);
+        for (std::size_t i = 0; i < n; ++i) out[i] = lp(random.next()) * xmath::exp(-static_cast<double>(i) / rate / decay);
     }
     // Ease the tail into silence.
     for (std::size_t i = 0; i < n; ++i) {

@@ -1,12 +1,28 @@
 # Sourced by the real-window tests: a work folder of the test's own, removed
 # at exit together with every process listed in pids (KEEP_WORK=1 keeps the
-# folder), and an X server of the test's own on a free display number.
+# folder, as does a failed wait), an X server of the test's own on a free
+# display number, and waits for conditions instead of fixed times.
 #
 #   enterWorkDir             makes the folder, sets the exit trap, cd's into it
 #   startXvfb WxHxD          starts Xvfb there and exports DISPLAY
+#   startOpenbox             a window manager on that display, once it manages
+#   waitFor S WHAT CMD...    runs CMD until it succeeds; after S seconds the
+#                            test fails, naming WHAT and CMD's last output
+#   framesShown              frames the program presented (present_counter.c
+#                            preloaded with QV_PRESENT_COUNT=$work/frames)
+#   waitFrames N             until N more frames have been presented
+#   shows NAME REF MIN ARGS  a screenshot shot-NAME.png agrees with the frame
+#                            REF in MIN of its pixels (frame-compare ARGS:
+#                            regions), the picture placed as $picture says
+#   waitShows S WHAT NAME REF MIN ARGS   the same, until it holds
+#
+# The tests set build (the build folder) and picture (frame-compare's
+# --crop, --scale, --bits and --tolerance for where and how the screen shows
+# the 800 x 600 frame).
 
 work=$(mktemp -d)
 pids=()
+picture=(--crop 0 0 --scale 1 --bits 888)
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
     wait 2>/dev/null || true
@@ -18,11 +34,59 @@ enterWorkDir() {
     cd "$work"
 }
 
+waitFor() {
+    local seconds=$1 what=$2 out
+    shift 2
+    local start=${EPOCHREALTIME/./}
+    until out=$("$@" 2>&1); do
+        if (( ${EPOCHREALTIME/./} - start > seconds * 1000000 )); then
+            echo "timed out after $seconds s waiting for $what"
+            [ -z "$out" ] || echo "$out"
+            KEEP_WORK=1
+            exit 1
+        fi
+        sleep 0.05
+    done
+}
+
 startXvfb() {
     exec 3>display.txt
     Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp >xvfb.log 2>&1 &
     pids+=($!)
-    for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
-    [ -s display.txt ] || { echo "Xvfb did not start at $1"; cat xvfb.log; exit 1; }
+    exec 3>&-
+    hasDisplayNumber() { [ -s display.txt ]; }
+    waitFor 10 "Xvfb to start at $1" hasDisplayNumber
     export DISPLAY=":$(head -n1 display.txt)"
+}
+
+startOpenbox() {
+    openbox >openbox.log 2>&1 &
+    pids+=($!)
+    managed() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+    waitFor 10 "openbox to manage the display" managed
+}
+
+framesShown() {
+    local n
+    n=$(od -An -t u8 "$work/frames" 2>/dev/null | tr -d ' ')
+    echo "${n:-0}"
+}
+
+waitFrames() {
+    local target=$(( $(framesShown) + $1 ))
+    framesReached() { [ "$(framesShown)" -ge "$1" ] || { echo "$(framesShown) frames presented"; return 1; }; }
+    waitFor 20 "$1 more presented frames" framesReached "$target"
+}
+
+shows() {
+    local name=$1 ref=$2 min=$3
+    shift 3
+    import -window root -quality 10 "shot-$name.png" &&
+        "$build/frame-compare" "shot-$name.png" "${picture[@]}" --against "$ref" --min-match "$min" "$@"
+}
+
+waitShows() {
+    local seconds=$1 what=$2
+    shift 2
+    waitFor "$seconds" "$what" shows "$@"
 }

@@ -14,7 +14,8 @@
 # margin, since CI is loaded);
 # unfocused the program wakes only a few times a second (and shows nothing
 # in full screen); the run ends with status 0 (Escape, or Alt+F4 for the
-# window).
+# window). Every step waits for what it needs (a window, frames, a picture
+# on the screen); only the rates are measured over fixed stretches.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 counter=$2
@@ -31,15 +32,15 @@ bits=888
 startXvfb "$geometry"
 args=()
 if [ "$mode" = window ]; then
-    openbox >openbox.log 2>&1 &
-    pids+=($!)
-    sleep 0.5
+    startOpenbox
     args=(--window)
 fi
 echo "Xvfb $geometry on $DISPLAY, $mode"
 
-# The frames the real window must show, rendered headless.
+# The frames the real window must show, rendered headless while it starts.
 cat >same.script <<'SCRIPT'
+at 150
+capture headless-intro.png
 at 200
 press Escape
 at 600
@@ -53,7 +54,8 @@ at 640
 capture headless-charts.png
 press Escape
 SCRIPT
-"$build/quorveline-capture" --script same.script --max-frames 2000 >/dev/null
+"$build/quorveline-capture" --script same.script --max-frames 2000 >headless.log 2>&1 &
+capture=$!
 
 QV_PRESENT_COUNT="$work/frames" LD_PRELOAD="$counter" SDL_AUDIODRIVER=dummy \
     "$build/quorveline" "${args[@]}" >program.log 2>&1 &
@@ -61,6 +63,7 @@ program=$!
 pids+=($program)
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name "CODED BY FENWRIGHT" | head -n1) ||
     { echo "no window"; cat program.log; exit 1; }
+wait "$capture" || { echo "headless run failed"; cat headless.log; exit 1; }
 # Where the window's inside is on the screen (a window manager adds a frame).
 X=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
 Y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
@@ -77,81 +80,91 @@ at() {  # at FX FY: move the pointer to frame pixel FX, FY
     xdotool mousemove --window "$wid" "$(awk -v a="$x0" -v s="$scale" -v f="$1" 'BEGIN { print int(a + (f + 0.5) * s) }')" \
         "$(awk -v a="$y0" -v s="$scale" -v f="$2" 'BEGIN { print int(a + (f + 0.5) * s) }')"
 }
-# The root window: a window's own image comes out with other colours at 16 bits.
-shot() { import -window root "shot-$1.png"; }
+# Screenshots are of the root window: a window's own image comes out with
+# other colours at 16 bits. Filtered scales are read at the pixels' centres,
+# with room for the filter.
 sx=$((X + x0)) sy=$((Y + y0))
-frames() { od -An -t u8 frames 2>/dev/null | tr -d ' ' || echo 0; }
+picture=(--crop "$sx" "$sy" --scale "$scale" --bits "$bits")
+seen=1
+if [ "$whole" = 0 ]; then
+    picture+=(--tolerance 24)
+    seen=0.85
+fi
+panel=(--region 0 0 143 190 --region 652 0 799 190 --region 0 150 799 190)
 ticks() { awk '{ print $14 + $15 }' "/proc/$program/stat"; }
+tck=$(getconf CLK_TCK)
+# rates SECONDS: frames a second and % of one core over that stretch.
+rates() {
+    local f1 t1 s1 f2 t2 s2
+    f1=$(framesShown); t1=$(ticks); s1=$EPOCHREALTIME
+    sleep "$1"
+    f2=$(framesShown); t2=$(ticks); s2=$EPOCHREALTIME
+    awk -v f="$((f2 - f1))" -v t="$((t2 - t1))" -v a="$s1" -v b="$s2" -v k="$tck" \
+        'BEGIN { printf "%.1f %.1f\n", f / (b - a), 100 * t / k / (b - a) }'
+}
 failed=0
 
-# Intro: after the opening fades a quick Escape; the closing fades take 3 s.
-sleep 2.5
+# Intro: a quick Escape once it runs; then the closing fades, then the reader.
+waitShows 20 "the intro on the screen" intro headless-intro.png "$seen" --region 0 0 799 21
 xdotool key --window "$wid" Escape
-sleep 4
 at 20 590
-sleep 0.5
-shot articles
+waitShows 20 "the reader on the screen" articles headless-articles.png "$seen" "${panel[@]}"
 
-# Frame rate and processor time in the reader, over three seconds.
+# Frame rate and processor time in the reader, over two seconds.
 # The refresh rate the server reports; Xvfb says 0, which counts as 60 Hz.
 hz=$(xrandr 2>/dev/null | sed -n 's/.* \([0-9.]*\)\*.*/\1/p' | head -n1)
 hz=$(awk -v h="${hz:-0}" 'BEGIN { print (h >= 1 ? h : 60) }')
-f1=$(frames); t1=$(ticks); s1=$(date +%s.%N)
-sleep 3
-f2=$(frames); t2=$(ticks); s2=$(date +%s.%N)
-tck=$(getconf CLK_TCK)
-read -r fps cpu < <(awk -v f="$((f2 - f1))" -v t="$((t2 - t1))" -v a="$s1" -v b="$s2" -v k="$tck" \
-    'BEGIN { printf "%.1f %.1f\n", f / (b - a), 100 * t / k / (b - a) }')
+read -r fps cpu < <(rates 2)
 echo "reader: $fps frames a second (refresh $hz Hz), $cpu % of one core"
 awk -v f="$fps" -v h="$hz" 'BEGIN { exit !(f <= h + 1.5 && f >= 5) }' || { echo "frame rate $fps out of bounds"; failed=1; }
 awk -v c="$cpu" -v m="$maxCpu" 'BEGIN { exit !(c <= m) }' || { echo "processor time $cpu % far too high"; failed=1; }
 
-# A quick click on CHARTS.
+# A quick click on CHARTS; the pointer leaves once a frame has seen it.
 at 79 75
-sleep 0.3
 xdotool click --window "$wid" 1
-sleep 0.3
+waitFrames 2
 at 20 590
-sleep 0.6
-shot charts
 
 # Panel and menu: the buttons, the tab and its menu.
-panel=(--region 0 0 143 190 --region 652 0 799 190 --region 0 150 799 190)
+match() {  # match NAME REF: the fraction of the panel's pixels that agree
+    "$build/frame-compare" "shot-$1.png" "${picture[@]}" --against "$2" --min-match 0 "${panel[@]}" |
+        sed -n 's/.*: \([0-9.]*\) of .*/\1/p'
+}
 if [ "$whole" = 1 ]; then
-    for name in articles charts; do
-        "$build/frame-compare" "shot-$name.png" --crop "$sx" "$sy" --scale "$scale" --bits "$bits" \
-            --against "headless-$name.png" --min-match 1 "${panel[@]}" || failed=1
-    done
+    waitShows 10 "the charts tab on the screen" charts headless-charts.png 1 "${panel[@]}"
+    # The articles frame as well, as it was shown.
+    "$build/frame-compare" shot-articles.png "${picture[@]}" --against headless-articles.png --min-match 1 \
+        "${panel[@]}" || failed=1
 else
-    # Filtered: the screen brought back to 800 x 600 is near the frame it shows.
-    convert shot-charts.png -crop "$(awk -v s="$scale" 'BEGIN { printf "%dx%d", int(800 * s + 0.5), int(600 * s + 0.5) }')+$sx+$sy" \
-        +repage -resize '800x600!' -crop 800x190+0+0 back.png
-    for name in articles charts; do
-        convert "headless-$name.png" -crop 800x190+0+0 "ref-$name.png"
-        compare -metric RMSE back.png "ref-$name.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/' >"d-$name.txt" || true
-    done
-    echo "charts shot: distance to the charts frame $(cat d-charts.txt), to the articles frame $(cat d-articles.txt)"
-    awk -v c="$(cat d-charts.txt)" -v a="$(cat d-articles.txt)" 'BEGIN { exit !(c < a) }' ||
-        { echo "the click on CHARTS did not switch the tab"; failed=1; }
+    # Filtered: the screen is nearer the frame it shows than the other one.
+    chartsNearer() {
+        import -window root -quality 10 shot-charts.png
+        local c a
+        c=$(match charts headless-charts.png) a=$(match charts headless-articles.png)
+        echo "charts shot: $c of the panel as in the charts frame, $a as in the articles frame"
+        awk -v c="$c" -v a="$a" 'BEGIN { exit !(c > a) }'
+    }
+    waitFor 10 "the click on CHARTS to switch the tab" chartsNearer
+    chartsNearer
 fi
 
 # A window made larger scales by the largest whole number that fits,
 # centred: 1700 x 1300 shows the frame twice enlarged at 50, 50.
 if [ "$mode" = window ]; then
     xdotool windowsize --sync "$wid" 1700 1300 2>/dev/null || xdotool windowsize "$wid" 1700 1300
-    sleep 1
-    X=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
-    Y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
-    size=$(xwininfo -id "$wid" | sed -n 's/.*-geometry \([0-9]*x[0-9]*\).*/\1/p')
-    echo "window resized to $size"
-    shot larger
-    "$build/frame-compare" shot-larger.png --crop $((X + 50)) $((Y + 50)) --scale 2 --bits "$bits" \
-        --against headless-charts.png --min-match 1 "${panel[@]}" || failed=1
+    largerShown() {
+        X=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
+        Y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
+        picture=(--crop $((X + 50)) $((Y + 50)) --scale 2 --bits "$bits")
+        shows larger headless-charts.png 1 "${panel[@]}"
+    }
+    waitFor 10 "the larger window to show the frame twice enlarged" largerShown
+    echo "window resized to $(xwininfo -id "$wid" | sed -n 's/.*-geometry \([0-9]*x[0-9]*\).*/\1/p')"
 fi
 
 # Unfocused: a few wake-ups a second at most, and nothing shown in full
 # screen. The window is minimised; full screen loses the focus to another
-# client's window.
+# client's window. Either way the program has noticed once its frames slow.
 if [ "$mode" = window ]; then
     xdotool windowminimize --sync "$wid" 2>/dev/null || xdotool windowminimize "$wid"
     maxFps=6
@@ -163,27 +176,27 @@ else
     xdotool windowfocus --sync "$otherWid"
     maxFps=0.5
 fi
-sleep 1
-f1=$(frames); t1=$(ticks); s1=$(date +%s.%N)
-sleep 3
-f2=$(frames); t2=$(ticks); s2=$(date +%s.%N)
-read -r fps cpu < <(awk -v f="$((f2 - f1))" -v t="$((t2 - t1))" -v a="$s1" -v b="$s2" -v k="$tck" \
-    'BEGIN { printf "%.1f %.1f\n", f / (b - a), 100 * t / k / (b - a) }')
+slowed() { local f=$(framesShown); sleep 0.3; [ $(( $(framesShown) - f )) -le 2 ]; }
+waitFor 10 "the frames to slow down without the focus" slowed
+read -r fps cpu < <(rates 2)
 echo "unfocused: $fps frames a second, $cpu % of one core"
 awk -v f="$fps" -v m="$maxFps" 'BEGIN { exit !(f <= m) }' || { echo "unfocused frame rate $fps too high"; failed=1; }
 awk -v c="$cpu" 'BEGIN { exit !(c <= 30) }' || { echo "unfocused processor time $cpu % far too high"; failed=1; }
+# Focused again, the frames come at the display's rate before the last key.
+resumed() { local f=$(framesShown); sleep 0.1; [ $(( $(framesShown) - f )) -ge 3 ]; }
 if [ "$mode" = window ]; then
     xdotool windowactivate --sync "$wid" 2>/dev/null || true
-    sleep 0.5
+    waitFor 10 "the frames to come again with the focus" resumed
     xdotool key --window "$wid" alt+F4
 else
     kill "$other" 2>/dev/null || true
     xdotool windowfocus --sync "$wid"
-    sleep 0.5
+    waitFor 10 "the frames to come again with the focus" resumed
     xdotool key --window "$wid" Escape
 fi
+ended() { ! kill -0 "$program" 2>/dev/null; }
+waitFor 10 "the program to end" ended
 status=0
-for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.2; done
 wait "$program" || status=$?
 [ "$status" -eq 0 ] || { echo "exit status $status, expected 0"; cat program.log; failed=1; }
 [ "$failed" -eq 0 ] || { echo "some checks failed"; KEEP_WORK=1; exit 1; }

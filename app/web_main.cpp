@@ -2,11 +2,23 @@
 // browser platform. The page learns the end of the run and its status.
 #include <emscripten.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "app/magazine.h"
 #include "display/platform.h"
 #include "display/web_platform.h"
+#include "music/music.h"
 
-extern "C" void qv_page_finished(int status);
+extern "C" {
+void qv_page_finished(int status);
+
+// The page's song maker has made song k (1..4): its bytes, which the page
+// has put into this program's memory, for the whole run.
+EMSCRIPTEN_KEEPALIVE void qv_web_song(int k, const std::uint8_t* data, int length) {
+    if (length > 0) music::offerSong(k, data, static_cast<std::size_t>(length));
+}
+}
 
 int main() {
     display::setPlatform(&display::webPlatform());

@@ -141,6 +141,7 @@ void loadSongFromMemory(const std::uint8_t* data, std::size_t length) {
 }
 
 void playSong() {
+    if (state.waitingSong != 0) state.playWhenReady = true;
     if (!player.loaded) return;
     stopSong();
     if (xmp_start_player(player.context, kSampleRate, XMP_FORMAT_MONO) != 0) return;
@@ -157,6 +158,7 @@ void playSong() {
 }
 
 void stopSong() {
+    state.playWhenReady = false;
     if (!player.loaded) return;
     if (player.audio != 0) {
         display::platform().closeAudio(player.audio);
@@ -169,6 +171,8 @@ void stopSong() {
 }
 
 void freeSong() {
+    state.waitingSong = 0;
+    state.playWhenReady = false;
     if (!player.loaded) return;
     stopSong();
     xmp_release_module(player.context);
@@ -206,13 +210,29 @@ int noteInCurrentRow(int c) {
 void selectSong(int k) {
     stopSong();
     freeSong();
-    if (k >= 1 && k <= 4) loadSongFromMemory(moduleImages[k].data, state.moduleSize[k]);
+    if (k >= 1 && k <= 4) {
+        if (state.moduleData[k] != nullptr) loadSongFromMemory(state.moduleData[k], state.moduleSize[k]);
+        else state.waitingSong = k;
+    }
     playSong();
     state.channelCount = songChannelCount();
 }
 
+void offerSong(int k, const std::uint8_t* data, std::size_t length) {
+    if (k < 1 || k > 4 || data == nullptr || length == 0) return;
+    state.moduleData[k] = data;
+    state.moduleSize[k] = length;
+    if (state.waitingSong != k) return;
+    const bool play = state.playWhenReady;
+    state.waitingSong = 0;
+    loadSongFromMemory(data, length);
+    if (play) playSong();
+    state.channelCount = songChannelCount();
+}
+
 void prepare() {
-    for (int k = 1; k <= 4; ++k) state.moduleSize[k] = moduleImages[k].size;
+    for (int k = 1; k <= 4; ++k)
+        if (moduleImages[k].size != 0) offerSong(k, moduleImages[k].data, moduleImages[k].size);
 }
 
 int channelCount() { return state.channelCount; }

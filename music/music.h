@@ -9,20 +9,33 @@ namespace music {
 
 struct MusicState {
     int channelCount = 0;          // channels of the loaded song
-    std::size_t moduleSize[5] = {};  // bytes of the embedded songs, entries 1..4
+    std::size_t moduleSize[5] = {};  // bytes of the songs' images, entries 1..4 (0: not there yet)
+    const std::uint8_t* moduleData[5] = {};
+    int waitingSong = 0;           // selected before its image was there (0: none)
+    bool playWhenReady = false;    // the waiting song starts as it arrives (not muted meanwhile)
 };
 
 // --- Start-up ---------------------------------------------------------------
-void prepare();  // the sizes of the four embedded songs
+void prepare();  // the embedded songs' images, where the program has them
+
+// --- From the entry point ---------------------------------------------------
+// The image of song k (1..4) is there; it stays valid for the whole run.
+// The desktop's songs are embedded; the page makes its own from their
+// sources while the program runs and hands each over as it is done. A
+// song selected before its image came starts from its beginning now.
+void offerSong(int k, const std::uint8_t* data, std::size_t length);
 
 // --- Asked by others ------------------------------------------------------
 // Stop, free, load song k (1..4) from memory, play, read the channel count.
+// Without its image yet: silence, and the song waits for offerSong.
 void selectSong(int k);
-// Start the loaded song from its first order and row.
+// Start the loaded song from its first order and row (a waiting song: as
+// soon as it arrives).
 void playSong();
-// Stop output; returns only when the output can no longer run.
+// Stop output; returns only when the output can no longer run. A waiting
+// song stays silent when it arrives.
 void stopSong();
-// Stop and release the loaded song.
+// Stop and release the loaded song; a waiting one is no longer waited for.
 void freeSong();
 // Channels of the loaded song (the bars read one note each).
 int channelCount();

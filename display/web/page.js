@@ -23,6 +23,8 @@
     samplesPulled: 0,     // samples the audio nodes took from the program
     frames: 0,            // frames presented
     runs: 0,
+    songs: [],            // songs[k]: song k's module, once the song maker has made it
+    songMs: [],           // how long the song maker took for each
   };
 
   // --- Scaling: the largest 4:3 area; whole-number scales pixel-sharp --
@@ -72,6 +74,26 @@
     console.error(e);
   });
 
+  // --- The songs: made from their sources while the page runs --------------
+  // A Web Worker (songs-worker.js) makes them one after another, song 1
+  // first; each goes to the running program as soon as it is there.
+  function offerSong(m, k) {
+    const bytes = state.songs[k];
+    const p = m._malloc(bytes.length);
+    m.HEAPU8.set(bytes, p);
+    m._qv_web_song(k, p, bytes.length);
+  }
+  const songMaker = new Worker('songs-worker.js');
+  songMaker.onmessage = e => {
+    if (e.data.error) {
+      console.error('The songs could not be made: ' + e.data.error);
+      return;
+    }
+    state.songs[e.data.song] = e.data.bytes;
+    state.songMs[e.data.song] = e.data.ms;
+    if (program && program.started) offerSong(program, e.data.song);
+  };
+
   function run() {
     if (!compiled || state.phase === 'running') return;
     ensureAudio();
@@ -81,11 +103,16 @@
     state.runs += 1;
     canvas.focus();
     // A fresh instance for every run: the program's state is its own.
-    program = {
+    const m = program = {
       page: page,
       instantiateWasm: (imports, done) => {
         WebAssembly.instantiate(compiled, imports).then(instance => done(instance, compiled));
         return {};
+      },
+      // Before the program's first line runs: the songs made so far.
+      onRuntimeInitialized: () => {
+        m.started = true;
+        state.songs.forEach((bytes, k) => offerSong(m, k));
       },
       print: text => console.log(text),
       printErr: text => console.warn(text),
@@ -94,7 +121,7 @@
         page.finished(-1);
       },
     };
-    window.createQuorveline(program);
+    window.createQuorveline(m);
   }
   overlay.addEventListener('click', run);
   overlay.addEventListener('keydown', e => { if (e.key === 'Enter' || e.key === ' ') run(); });

@@ -345,4 +345,56 @@ TEST_F(MusicOnHeadless, DamagedImagesAreHarmless) {
     }
 }
 
+// A song selected before its image is there (the page makes its songs
+// while the program runs): silence until it arrives, then it plays from its
+// first row, unless it was muted or another song was chosen meanwhile.
+TEST_F(MusicOnHeadless, ASongSelectedBeforeItsImageStartsFromTheTopWhenItArrives) {
+    struct Case {
+        const char* what;
+        void (*meanwhile)();  // between the selection and the arrival
+        bool plays;           // the song plays once its image is there
+        int channels;         // the channel count afterwards
+    };
+    const Case cases[] = {
+        {"nothing else", [] {}, true, 4},
+        {"muted", [] { stopSong(); }, false, 4},
+        {"muted and unmuted", [] { stopSong(); playSong(); }, true, 4},
+        {"another song chosen", [] { selectSong(3); }, false, 0},
+        {"the program ended", [] { stopSong(); freeSong(); }, false, 0},
+    };
+    for (const Case& c : cases) {
+        state = MusicState{};
+        selectSong(2);
+        EXPECT_EQ(state.channelCount, 0) << c.what;
+        EXPECT_EQ(headless.openAudioDevices(), 0) << c.what;
+        EXPECT_EQ(noteInCurrentRow(0), 0) << c.what;
+        c.meanwhile();
+        advanceTo(elapsed + 500);
+        offerSong(2, image.data(), image.size());
+        EXPECT_EQ(headless.openAudioDevices(), c.plays ? 1 : 0) << c.what;
+        EXPECT_EQ(state.channelCount, c.channels) << c.what;
+        if (c.plays) {
+            const int start = elapsed;
+            advanceTo(start + 60);
+            EXPECT_EQ(cells(), (std::vector<int>{kRow0[0], kRow0[1], kRow0[2], kRow0[3]})) << c.what;
+            advanceTo(start + 180);
+            EXPECT_EQ(cells(), (std::vector<int>{0, 3 * 256, 1 * 256 + 1, 1 * 256 + 96})) << c.what;
+        }
+        freeSong();
+    }
+    // Once there, a song plays at once when it is selected; images that
+    // are not a song's are not taken.
+    state = MusicState{};
+    offerSong(0, image.data(), image.size());
+    offerSong(5, image.data(), image.size());
+    offerSong(1, nullptr, 10);
+    offerSong(1, image.data(), 0);
+    for (int k = 0; k <= 4; ++k) EXPECT_EQ(state.moduleData[k], nullptr) << k;
+    offerSong(1, image.data(), image.size());
+    selectSong(1);
+    EXPECT_EQ(headless.openAudioDevices(), 1);
+    EXPECT_EQ(state.channelCount, 4);
+    state = MusicState{};
+}
+
 }  // namespace

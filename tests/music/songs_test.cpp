@@ -154,7 +154,7 @@ TEST_P(Songs, BumpEveryBarOverTheirLength) {
     const double seconds = renderOnce(c.k).seconds;
     display::HeadlessPlatform headless;
     display::setPlatform(&headless);
-    music::state.moduleSize[c.k] = moduleImages[c.k].size;
+    music::offerSong(c.k, moduleImages[c.k].data, moduleImages[c.k].size);
     selectSong(c.k);
     ASSERT_EQ(music::state.channelCount, 4);
     bool bumped[40] = {};

@@ -4,10 +4,14 @@
 // does not land is reported.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/tools/reals_cases.h"
 #include "tools/source/source.h"
 
 namespace {
@@ -61,6 +65,35 @@ TEST(SourceNumbers, OnlyTheWholeTokenWithinItsRange) {
             EXPECT_DOUBLE_EQ(v, c.value) << c.token;
         }
     }
+}
+
+// The song sources are read natively and in the page's WebAssembly, whose
+// C libraries differ: the same values on both, correctly rounded (the same
+// table is checked under Node by tests/web/reals_test.cpp).
+TEST(SourceNumbers, RealsAreReadTheSameOnEveryBuild) {
+    for (const reals::Case& c : reals::kCases) {
+        double v = 12345;
+        EXPECT_EQ(source::parseReal(c.token, -1.7976931348623157e308, 1.7976931348623157e308, v), c.ok) << c.token;
+        if (c.ok) {
+            EXPECT_EQ(std::memcmp(&v, &c.value, sizeof v), 0) << c.token << " read as " << v;
+        }
+    }
+    // The generated tokens against the C++ library's own correctly rounded
+    // reader, then their digest, which the WebAssembly build must match.
+    std::uint64_t state = 20100501;
+    int differ = 0;
+    for (int i = 0; i < reals::kGenerated; ++i) {
+        const std::string t = reals::generatedToken(state);
+        double ours = 0, reference = 0;
+        const bool ok = source::parseReal(t, -1.7976931348623157e308, 1.7976931348623157e308, ours);
+        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), reference);
+        const bool referenceOk = ec == std::errc{} && end == t.data() + t.size() && std::isfinite(reference);
+        if (ok != referenceOk || (ok && std::memcmp(&ours, &reference, sizeof ours) != 0)) {
+            if (++differ <= 5) ADD_FAILURE() << t << ": " << ours << " (" << ok << "), from_chars " << reference;
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(reals::generatedHash(), reals::kGeneratedHash) << std::hex << reals::generatedHash();
 }
 
 TEST(SourceNumbers, ErrorsNameThePlaceTheFieldAndTheRange) {

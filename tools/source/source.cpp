@@ -56,25 +56,22 @@ bool parseReal(std::string_view token, double min, double max, double& value) {
         token.remove_prefix(1);
         if (!token.empty() && (token[0] == '+' || token[0] == '-')) return false;
     }
-    if (token.empty()) return false;
-    double v = 0;
-#if defined(__EMSCRIPTEN__)
-    // Emscripten's C++ library has no from_chars for reals: strtod on the
-    // characters from_chars would take (no spaces, hex, inf or nan).
-    if (token.size() > 64 || token.find_first_not_of("0123456789+-.eE") != std::string_view::npos ||
+    // Decimal digits with an optional point and exponent, nothing else (no
+    // spaces, hexadecimal, inf or nan), read by the C library's strtod: the
+    // native tools and their WebAssembly builds must read the same value
+    // from every token, and both libraries round a decimal correctly (the
+    // WebAssembly build's C++ library has no from_chars for reals).
+    const std::size_t mantissaEnd = std::min(token.find_first_of("eE"), token.size());
+    if (token.empty() || token.find_first_not_of("0123456789+-.eE") != std::string_view::npos ||
         !(std::isdigit(static_cast<unsigned char>(token[0])) || token[0] == '-' || token[0] == '.'))
         return false;
-    char text[65];
-    token.copy(text, token.size());
-    text[token.size()] = '\0';
+    const std::string text(token);
     char* stop = nullptr;
-    v = std::strtod(text, &stop);
-    if (stop != text + token.size() || !std::isfinite(v) || v < min || v > max) return false;
-#else
-    const auto [end, ec] =
-        std::from_chars(token.data(), token.data() + token.size(), v, std::chars_format::fixed | std::chars_format::scientific);
-    if (ec != std::errc{} || end != token.data() + token.size() || !std::isfinite(v) || v < min || v > max) return false;
-#endif
+    const double v = std::strtod(text.c_str(), &stop);
+    if (stop != text.c_str() + text.size() || !std::isfinite(v) || v < min || v > max) return false;
+    // A number too small for a double is refused, not read as 0 (the two
+    // libraries disagree on errno there; the rule is the same for both).
+    if (v == 0 && token.substr(0, mantissaEnd).find_first_of("123456789") != std::string_view::npos) return false;
     value = v;
     return true;
 }

@@ -689,4 +689,22 @@ Parsed parse(const std::string& file, std::string_view text, bool synthesize) {
     return out;
 }
 
+Made make(const std::string& songFile, std::string_view songText, const std::string& creditsFile,
+          std::string_view creditsText) {
+    Parsed song = parse(songFile, songText);
+    if (song.key.empty()) fail(songFile, "no 'song KEY' line (the credits key)");
+    std::vector<source::LineProblem> problems;
+    const source::KeyValues credits =
+        source::parseKeyValues(creditsFile, creditsText, source::Separator::Equals, problems);
+    if (!problems.empty()) source::fail({creditsFile, problems[0].line}, problems[0].message);
+    const source::Entry* title = credits.find(song.key + ".title");
+    const source::Entry* composer = credits.find(song.key + ".composer");
+    if (title == nullptr || composer == nullptr) fail(creditsFile, "no credits for " + song.key);
+    song.module.name = title->value.substr(0, 20);
+    song.module.tracker = composer->value.substr(0, 20);
+    const std::string problem = xm::checkLimits(song.module);
+    if (!problem.empty()) fail(songFile, problem);
+    return Made{xm::write(song.module), std::move(song.warnings)};
+}
+
 }  // namespace song

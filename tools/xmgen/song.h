@@ -2,6 +2,7 @@
 // with its instruments synthesized. The format is docs/songs/format.md.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,5 +21,17 @@ struct Parsed {
 // "file:line: reason". With synthesize false every sample is one silent
 // frame (for checking a source quickly).
 Parsed parse(const std::string& file, std::string_view text, bool synthesize = true);
+
+// The whole of xmgen's work on one song, from texts in memory: the source
+// read and synthesized, the title and composer from the credits, the
+// format's limits checked, the XM file's bytes. The native generator and
+// the page's song maker both run this, and their modules are identical.
+// A problem throws std::runtime_error with "file:line: reason".
+struct Made {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::string> warnings;
+};
+Made make(const std::string& songFile, std::string_view songText, const std::string& creditsFile,
+          std::string_view creditsText);
 
 }  // namespace song

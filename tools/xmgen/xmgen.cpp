@@ -17,10 +17,6 @@
 
 namespace {
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) {
-    throw std::runtime_error(where + ": " + what);
-}
-
 int embed(const std::string& out, const std::vector<std::string>& inputs) {
     if (inputs.size() > 4) {
         std::cerr << "xmgen: at most 4 songs\n";
@@ -58,19 +54,9 @@ int main(int argc, char** argv) {
             std::cerr << "usage: xmgen SONG.txt CREDITS.txt OUT.xm | xmgen --embed OUT.cpp XM...\n";
             return 2;
         }
-        song::Parsed song = song::parse(args[0], source::readFile(args[0]));
-        for (const std::string& w : song.warnings) std::cerr << "xmgen: " << w << '\n';
-        if (song.key.empty()) fail(args[0], "no 'song KEY' line (the credits key)");
-        const source::KeyValues credits = source::readKeyValues(args[1]);
-        const source::Entry* title = credits.find(song.key + ".title");
-        const source::Entry* composer = credits.find(song.key + ".composer");
-        if (title == nullptr || composer == nullptr) fail(args[1], "no credits for " + song.key);
-        song.module.name = title->value.substr(0, 20);
-        song.module.tracker = composer->value.substr(0, 20);
-        const std::string problem = xm::checkLimits(song.module);
-        if (!problem.empty()) fail(args[0], problem);
-        const std::vector<std::uint8_t> bytes = xm::write(song.module);
-        source::writeFile(args[2], std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        const song::Made made = song::make(args[0], source::readFile(args[0]), args[1], source::readFile(args[1]));
+        for (const std::string& w : made.warnings) std::cerr << "xmgen: " << w << '\n';
+        source::writeFile(args[2], std::string_view(reinterpret_cast<const char*>(made.bytes.data()), made.bytes.size()));
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "xmgen: " << e.what() << '\n';

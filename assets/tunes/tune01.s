@@ -175,7 +175,7 @@ p_leadA4y .byte D(2), E5, G5, D(4), C6, D(2), D6, B5, D(4), G5
         .byte D(2), A5, B5, D(4), D5, D(8), G5, END
 p_leadC4y .byte D(4), C5, E5, A5, C6
         .byte B5, Gs5, D(8), E5, END
-p_leadB4y .byte D(2), E5, G5, C6, E6, D(8), D6
+p_leadB4y .byte D(2), E5, G5, C6, G5, D(8), D6
         .byte D(4), B5, Gs5, D(8), B4, END
 ; break, on voice 2: an echo of the first phrase
 p_echo  .byte LEAD2, D(4), E5, D(2), D5, C5, D(8), A4, D(16), REST, END

@@ -74,9 +74,9 @@ main3   .word TR(0), p_A1, p_A2, p_A3, p_A4
 ; patterns: 16 rows a bar ------------------------------------------------
 p_lead  .byte LEAD, END
 p_silent .byte FILT, f_soft-filtab, D(8), REST, D(24), OFF, END
-p_bass  .byte KICK, D(2), C4, BASS, D(1), F1, F2, SNARE, D(2), C4, BASS, D(1), F1, HAT, C4
+p_bass  .byte KICK, D(2), C4, BASS, F1, SNARE, D(1), C4, BASS, D(2), F2, HAT, D(1), C4
         .byte KICK, C4, BASS, D(2), F2, D(1), F1, SNARE, C4, HAT, C4, BASS, F2, C2, END
-p_bassfill .byte KICK, D(2), C4, BASS, D(1), F1, F2, SNARE, D(2), C4, BASS, D(1), F1, HAT, C4
+p_bassfill .byte KICK, D(2), C4, BASS, F1, SNARE, D(1), C4, BASS, D(2), F2, HAT, D(1), C4
         .byte KICK, C4, SNARE, C4, REST, SNARE, C4, KICK, C4, REST, SNARE, C4, C4, END
 p_bbreak .byte BASS, D(3), F1, F1, D(2), F2, D(3), F1, F1, D(2), C2, END
 

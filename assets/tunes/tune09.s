@@ -4,7 +4,7 @@
 ; last verse an echo of the tune; voice 3 the tune: triangle, then pulse,
 ; then an octave up.
 LOAD    = $1000
-VOLUME  = 10
+VOLUME  = 11
 SPEED1  = 8
 SPEED2  = 8
 
@@ -38,7 +38,7 @@ COUNTER = I(10)
 
 ; order lists: 6 rows a bar ----------------------------------------------
 ; intro 4, verse 16 (the flute), verse 16 (the pulse, the bass and the
-; picked chords moved), interlude 8, verse 16 a tone up in E (the pulse,
+; picked chords moved), interlude 8, verse 16 a tone up in E (the flute,
 ; a counter-melody on voice 2), verse 16 in E (the flute an octave up),
 ; interlude 6 back to D, verse 16 (the flute high with its echo); then the
 ; whole tune again
@@ -52,7 +52,7 @@ main2   .word p_cV, p_cV2, p_cbrk, p_cint, TR(2), p_counter, p_CM1, p_CM2, p_cV,
 order3  .word p_sil4
 main3   .word p_flute, p_V1, p_V2, p_lead, p_V1, p_V2
         .word p_sil4, p_sil4
-        .word TR(2), p_V1, p_V2, p_flute, TR(14), p_V1, p_V2, TR(0)
+        .word p_flute, TR(2), p_V1, p_V2, TR(14), p_V1, p_V2, TR(0)
         .word p_sil4, p_sil2
         .word p_flute, TR(12), p_V1, p_V2, TR(0)
         .word JUMP(0)

@@ -1,7 +1,8 @@
 ; Tune 4: "Rasterline Rumba" by Brakkus. D minor, latin 3-3-2 feel.
-; Voice 1 tumbao bass with kick and rim, voice 2 chord stabs through a
-; low-pass (a band-pass sweep in the break), voice 3 a marimba, later a
-; pulse lead.
+; Voice 1 tumbao bass with kick and rim (in the break the bass on the one
+; and the four, the rims on the clave), voice 2 chord stabs through a
+; low-pass (a high-pass that comes down and goes up in the break), voice 3
+; a marimba, later a pulse lead.
 LOAD    = $1000
 VOLUME  = 12
 SPEED1  = 5
@@ -189,7 +190,7 @@ f_brkw  .byte 120, $ff, $a0
         .enc "ascii"
 tune_notes
         .text "RASTERLINE RUMBA - D MINOR IN 3-3-2.", 13
-        .text "A TUMBAO BASS WITH RIM AND KICK, CHORD STABS THAT OPEN UP IN THE", 13
-        .text "BREAK, A MARIMBA STRUCK WITH A RING-MODULATED FIRST FRAME.", 13
+        .text "A TUMBAO BASS WITH RIM AND KICK, A CLAVE AND STABS THAT FILL UP IN", 13
+        .text "THE BREAK, A MARIMBA STRUCK WITH A RING-MODULATED FIRST FRAME.", 13
         .text 13
         .include "notes.s"

@@ -2,7 +2,8 @@
 ; melody. F sharp minor (written in A minor, transposed by the order
 ; lists), 3/4, one row an eighth note.
 ; Voice 1 waltz bass with brushes, voice 2 arpeggios through a low-pass,
-; voice 3 the tune (triangle, then a sawtooth an octave up).
+; voice 3 the tune (a legato recorder, a sawtooth an octave up for the
+; second verse and chorus, the recorder up high for the last chorus).
 LOAD    = $1000
 VOLUME  = 15
 SPEED1  = 9

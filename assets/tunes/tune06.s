@@ -2,7 +2,8 @@
 ; in the intro, then kick and snare on alternate beats.
 ; Voice 1 kick, snare and sixteenth bass; voice 2 the melody (or chords in
 ; the B part and the break); voice 3 the same notes hard-synced to voice 2
-; with a rising pitch sweep, the engine's whine.
+; with a rising pitch sweep, the engine's whine, a line of its own in the
+; break and under D.
 LOAD    = $1000
 VOLUME  = 9
 SPEED1  = 5

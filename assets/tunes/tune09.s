@@ -1,8 +1,9 @@
 ; Tune 9: "Scarborough Drift" by Brakkus, after the traditional ballad.
 ; D dorian, 3/4, one row an eighth note. Voice 1 bass with tom and hat,
-; voice 2 picked chords (slow arpeggios) through a low-pass, and in the
-; last verse an echo of the tune; voice 3 the tune: triangle, then pulse,
-; then an octave up.
+; voice 2 picked chords (slow arpeggios) through a low-pass, a
+; counter-melody in the first verse in E and in the last verse an echo of
+; the tune; voice 3 the tune: the flute, the pulse, the flute a tone up and
+; then an octave higher, and high again back in D.
 LOAD    = $1000
 VOLUME  = 11
 SPEED1  = 8
@@ -183,6 +184,6 @@ f_brk   .byte $90, $d2, $08
 tune_notes
         .text "SCARBOROUGH DRIFT - AFTER THE TRADITIONAL BALLAD, D DORIAN, 3/4.", 13
         .text "PICKED CHORDS (ONE STRING EVERY THREE FRAMES), TOMS AT PHRASE ENDS,", 13
-        .text "FLUTE AND PULSE TAKING TURNS WITH THE TUNE.", 13
+        .text "FLUTE, PULSE, A COUNTER-MELODY AND A KEY CHANGE: NO VERSE THE SAME.", 13
         .text 13
         .include "notes.s"

@@ -19,6 +19,7 @@
 #include "tests/measure/loudness.h"
 #include "tests/tunes/tune_source.h"
 #include "tests/tunes/voices.h"
+#include "tools/sonogram/sonogram.h"
 
 namespace {
 
@@ -143,29 +144,6 @@ INSTANTIATE_TEST_SUITE_P(AllTunes, TuneVoices, ::testing::Range(1, kTunes + 1),
 
 // --- Aliasing -------------------------------------------------------------------
 
-void fft(std::vector<std::complex<double>>& a) {
-    const std::size_t n = a.size();
-    for (std::size_t i = 1, j = 0; i < n; ++i) {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(a[i], a[j]);
-    }
-    for (std::size_t len = 2; len <= n; len <<= 1) {
-        const double angle = -2 * M_PI / static_cast<double>(len);
-        const std::complex<double> w(std::cos(angle), std::sin(angle));
-        for (std::size_t i = 0; i < n; i += len) {
-            std::complex<double> u(1);
-            for (std::size_t k = 0; k < len / 2; ++k) {
-                const std::complex<double> x = a[i + k], y = a[i + k + len / 2] * u;
-                a[i + k] = x + y;
-                a[i + k + len / 2] = x - y;
-                u *= w;
-            }
-        }
-    }
-}
-
 // The strongest spectral line of a stretch of samples that is not a
 // harmonic of hz, against the fundamental: dB.
 double aliasLevel(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count, double hz) {
@@ -177,7 +155,7 @@ double aliasLevel(const std::vector<std::int16_t>& s, std::size_t from, std::siz
         const double w = 0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
         a[i] = w * s[from + i];
     }
-    fft(a);
+    fftInPlace(a);
     const double binHz = 44100.0 / static_cast<double>(n);
     std::vector<double> mag(n / 2);
     for (std::size_t i = 0; i < n / 2; ++i) mag[i] = std::abs(a[i]);

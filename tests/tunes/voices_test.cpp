@@ -29,10 +29,13 @@ constexpr int kTunes = 12;
 constexpr int kFrames = 120 * tunevoices::kFramesPerSecond;
 constexpr int kFrameSamples = sid::kFrameSamples;
 
-const tunevoices::Playback& played(int n) {
-    static std::map<int, tunevoices::Playback> cache;
-    auto it = cache.find(n);
-    if (it == cache.end()) it = cache.emplace(n, tunevoices::play(n, kFrames)).first;
+// Tune n played for two minutes; with `voices`, each voice alone as well
+// (three more renders, left out where a check reads only the routine).
+const tunevoices::Playback& played(int n, bool voices = true) {
+    static std::map<std::pair<int, bool>, tunevoices::Playback> cache;
+    const auto key = std::make_pair(n, voices);
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, tunevoices::play(n, kFrames, voices)).first;
     return it->second;
 }
 
@@ -90,7 +93,7 @@ TEST_P(TuneVoices, MelodySitsInFront) {
 // A pitched note starts on its tone: only drums open with a frame of noise.
 TEST_P(TuneVoices, OnlyDrumsStartWithNoise) {
     const int n = GetParam();
-    const tunevoices::Playback& p = played(n);
+    const tunevoices::Playback& p = played(n, false);
     const auto table = tunesource::instruments(n);
     std::map<std::string, int> noisy;
     for (const tunevoices::Frame& fr : p.frames)
@@ -114,8 +117,10 @@ double rmsOf(const std::vector<std::int16_t>& s, std::size_t from, std::size_t c
 // of the frame before.
 TEST_P(TuneVoices, LegatoNotesJoinWithoutADip) {
     const int n = GetParam();
-    const tunevoices::Playback& p = played(n);
     const auto table = tunesource::instruments(n);
+    if (std::none_of(table.begin(), table.end(), [](const auto& i) { return i.second.is("legato"); }))
+        GTEST_SKIP() << "tune " << n << " has no legato instrument";
+    const tunevoices::Playback& p = played(n);
     int changes = 0, dips = 0;
     double worst = 0;
     for (std::size_t f = 3; f < p.frames.size(); ++f)
@@ -219,7 +224,7 @@ TEST(TuneAliasing, MusicBoxStaysClean) {
 // Four rounds of the theme, 16 bars each, each faster and fuller than the
 // one before: each must also be louder, by a listener's measure.
 TEST(TuneBuild, Tune10GrowsLouderRoundByRound) {
-    const tunevoices::Playback& p = played(10);
+    const tunevoices::Playback& p = played(10, false);
     std::vector<std::size_t> roundStart;  // frames
     int rows = 0;
     for (std::size_t f = 0; f < p.frames.size(); ++f)

@@ -3,7 +3,7 @@
 ; Voice 1 bass and drums, voice 2 chord arpeggios through a swept filter,
 ; voice 3 the lead; in the break the two upper voices change places.
 LOAD    = $0c00
-VOLUME  = 10
+VOLUME  = 9
 SPEED1  = 5
 SPEED2  = 4
 
@@ -11,13 +11,13 @@ SPEED2  = 4
 ;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
 instruments ..= [($08, $a9, w_bass,  a_none, $80, $10,  $05, $0b, 0,   0,   0,   0,   0,    0)] ; 0 bass
-instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
-instruments ..= [($06, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
-instruments ..= [($03, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 3 hat
+instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick (drum)
+instruments ..= [($06, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare (drum)
+instruments ..= [($03, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 3 hat (drum)
 instruments ..= [($00, $b6, w_arp,   a_min,  $70, $10,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 4 minor arp
 instruments ..= [($00, $b6, w_arp,   a_maj,  $70, $10,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 5 major arp
-instruments ..= [($09, $a9, w_lead,  a_none, $78, $08,  $04, $0c, 14,  3,   3,   0,   0,    0)] ; 6 lead
-instruments ..= [($0a, $89, w_lead2, a_none, $00, $00,  $03, $0c, 10,  3,   3,   0,   0,    0)] ; 7 saw lead
+instruments ..= [($09, $a9, w_lead,  a_none, $78, $08,  $04, $0c, 14,  3,   3,   0,   0,    0)] ; 6 lead (melody)
+instruments ..= [($0a, $89, w_lead2, a_none, $00, $00,  $03, $0c, 10,  3,   3,   0,   0,    0)] ; 7 saw lead (melody)
 instruments ..= [($00, $b6, w_arp,   a_m7,   $70, $10,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 8 minor seventh arp
 instruments ..= [($00, $b6, w_arp,   a_maj7, $70, $10,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 9 major seventh arp
 instruments ..= [($00, $b6, w_arp,   a_dom7, $70, $10,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 10 dominant seventh arp
@@ -40,7 +40,8 @@ ARPo7 = I(11)
 ; order lists -----------------------------------------------------------
 ; 4 bars intro, then the loop: A (8), A with the saw (8), B (8), C on
 ; sevenths (8), break (4, the melody on voice 2 and the chords on voice 3),
-; A (8), C (8), B (8), the bass alone (4)
+; A (8), C (8), B (8), each of the last three ending another way, the bass
+; alone (4)
 bassA   = [TR(0), p_bassA, TR(0), p_bassAfill]
 bassA2  = [TR(0), p_bass, TR(-4), p_bass, TR(3), p_bass, TR(-2), p_bass]
 bassA2f = [TR(0), p_bass, TR(-4), p_bass, TR(3), p_bass, TR(-5), p_bassfill]
@@ -74,9 +75,9 @@ loop3   .word p_leadA1, p_leadA2, p_leadA3, p_leadA4
         .word p_leadB1, p_leadB2, p_leadB3, p_leadB4
         .word p_leadC1, p_leadC2, p_leadC3, p_leadC4
         .word p_chordsbreak
-        .word p_leadA1x, p_leadA2x, p_leadA3x, p_leadA4x
-        .word p_leadC1, p_leadC2, p_leadC3, p_leadC4
-        .word p_leadB1, p_leadB2, p_leadB3, p_leadB4
+        .word p_leadA1x, p_leadA2x, p_leadA3y, p_leadA4y
+        .word p_leadC1, p_leadC2, p_leadC3, p_leadC4y
+        .word p_leadB1, p_leadB2, p_leadB3, p_leadB4y
         .word REP(3), p_silent
         .word JUMP(loop3-order3)
 
@@ -111,18 +112,18 @@ p_break_b .byte BASS, D(4), A1, D(2), A2, D(6), A1, D(4), E2, END
 
 ; chords: A minor, F, C, G (and the B section: F G Em Am F G C E)
 p_arpintro .byte FILT, f_arp-filtab, ARPMIN, D(16), A3, ARPMAJ, F3, C4, G3, END
-p_chords .byte ARPMIN, D(3), A3, A3, D(2), A3, D(3), A3, A3, D(2), A3
-        .byte ARPMAJ, D(3), F3, F3, D(2), F3, D(3), F3, F3, D(2), F3
-        .byte ARPMAJ, D(3), C4, C4, D(2), C4, D(3), C4, C4, D(2), C4
-        .byte ARPMAJ, D(3), G3, G3, D(2), G3, D(3), G3, G3, D(2), G3, END
-p_chordsB .byte ARPMAJ, D(3), F3, F3, D(2), F3, D(3), F3, F3, D(2), F3
-        .byte ARPMAJ, D(3), G3, G3, D(2), G3, D(3), G3, G3, D(2), G3
-        .byte ARPMIN, D(3), E3, E3, D(2), E3, D(3), E3, E3, D(2), E3
-        .byte ARPMIN, D(3), A3, A3, D(2), A3, D(3), A3, A3, D(2), A3
-        .byte ARPMAJ, D(3), F3, F3, D(2), F3, D(3), F3, F3, D(2), F3
-        .byte ARPMAJ, D(3), G3, G3, D(2), G3, D(3), G3, G3, D(2), G3
-        .byte ARPMAJ, D(3), C4, C4, D(2), C4, D(3), C4, C4, D(2), C4
-        .byte ARPMAJ, D(3), E3, E3, D(2), E3, D(3), E3, E3, D(2), E3, END
+p_chords .byte ARPMIN, D(6), A3, D(2), A3, D(4), A3, A3
+        .byte ARPMAJ, D(6), F3, D(2), F3, D(4), F3, F3
+        .byte ARPMAJ, D(6), C4, D(2), C4, D(4), C4, C4
+        .byte ARPMAJ, D(6), G3, D(2), G3, D(4), G3, D(2), G3, G3, END
+p_chordsB .byte ARPMAJ, D(6), F3, D(2), F3, D(4), F3, F3
+        .byte ARPMAJ, D(6), G3, D(2), G3, D(4), G3, G3
+        .byte ARPMIN, D(6), E3, D(2), E3, D(4), E3, E3
+        .byte ARPMIN, D(6), A3, D(2), A3, D(4), A3, D(2), A3, A3
+        .byte ARPMAJ, D(6), F3, D(2), F3, D(4), F3, F3
+        .byte ARPMAJ, D(6), G3, D(2), G3, D(4), G3, G3
+        .byte ARPMAJ, D(6), C4, D(2), C4, D(4), C4, C4
+        .byte ARPMAJ, D(6), E3, D(2), E3, D(4), E3, D(2), E3, E3, END
 ; C: Dm7 G7 Cmaj7 Fmaj7 Bm7b5 E7 Am E7, in a longer cell
 p_chordsC .byte ARPm7, D(6), D4, D4, D(4), D4, ARP7, D(6), G3, G3, D(4), G3
         .byte ARPM7, D(6), C4, C4, D(4), C4, ARPM7, D(6), F3, F3, D(4), F3
@@ -167,15 +168,24 @@ p_leadC3 .byte D(4), D5, F5, A5, D(2), G5, F5
         .byte D(6), Gs5, D(2), E5, D(4), D5, B4, END
 p_leadC4 .byte D(8), C5, D(4), E5, A5
         .byte D(4), Gs5, D(2), B5, A5, D(4), Gs5, E5, END
+; the last time round each section ends another way
+p_leadA3y .byte D(4), E5, A5, D(2), C6, B5, A5, G5
+        .byte D(6), F5, D(2), E5, D5, E5, D(4), C5, END
+p_leadA4y .byte D(2), E5, G5, D(4), C6, D(2), D6, B5, D(4), G5
+        .byte D(2), A5, B5, D(4), D5, D(8), G5, END
+p_leadC4y .byte D(4), C5, E5, A5, C6
+        .byte B5, Gs5, D(8), E5, END
+p_leadB4y .byte D(2), E5, G5, C6, G5, D(8), D6
+        .byte D(4), B5, Gs5, D(8), B4, END
 ; break, on voice 2: an echo of the first phrase
 p_echo  .byte LEAD2, D(4), E5, D(2), D5, C5, D(8), A4, D(16), REST, END
 p_echo2 .byte D(4), E5, D(2), D5, C5, D(4), G4, D(2), A4, B4, D(16), REST, END
 
 ; wave programs -----------------------------------------------------------
 wavetab .byte $08,0, HOLD,0
-w_bass  .byte $81,$80|C6, $41,0, HOLD, 0
+w_bass  .byte $21,12, $41,0, HOLD, 0
 w_arp   .byte $41,0, HOLD, 0
-w_lead  .byte $81,$80|C7, $41,0, $41,0, HOLD, 0
+w_lead  .byte $21,0, $41,0, $41,0, HOLD, 0
 w_lead2 .byte $21,12, $21,0, HOLD, 0
         .include "drums.s"
 

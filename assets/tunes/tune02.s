@@ -3,25 +3,25 @@
 ; echo of the flute when it climbs), voice 3 bass and soft drums through a
 ; resonant low-pass that breathes.
 LOAD    = $1000
-VOLUME  = 11
+VOLUME  = 12
 SPEED1  = 8
 SPEED2  = 8
 
 ; instruments ------------------------------------------------------------
 ;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($0a, $a9, w_bass,  a_none, $80, $08,  $05, $0b, 0,   0,   0,   0,   0,    0)] ; 0 bass
-instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
-instruments ..= [($07, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
-instruments ..= [($24, $88, w_arp,   a_min,  $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 3 minor arp
-instruments ..= [($24, $88, w_arp,   a_maj,  $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 4 major arp
-instruments ..= [($48, $aa, w_flute, a_none, $00, $00,  $03, $0c, 20,  3,   4,   0,   0,    0)] ; 5 flute
-instruments ..= [($28, $a9, w_lead,  a_none, $78, $08,  $04, $0c, 16,  3,   4,   0,   0,    0)] ; 6 pulse lead
+instruments ..= [($0a, $a8, w_bass,  a_none, $80, $08,  $05, $0b, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick (drum)
+instruments ..= [($07, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare (drum)
+instruments ..= [($24, $68, w_arp,   a_min,  $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 3 minor arp
+instruments ..= [($24, $68, w_arp,   a_maj,  $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 4 major arp
+instruments ..= [($48, $ca, w_flute, a_none, $80, $00,  $03, $0c, 20,  3,   4,   0,   0,    1)] ; 5 flute (melody, legato)
+instruments ..= [($28, $a9, w_lead,  a_none, $78, $08,  $04, $0c, 16,  3,   4,   0,   0,    0)] ; 6 pulse lead (melody)
 instruments ..= [($00, $f9, w_pad,   a_m7,   $60, $06,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 7 minor7 pad
-instruments ..= [($48, $5a, w_flute, a_none, $00, $00,  $03, $0c, 20,  3,   4,   0,   0,    0)] ; 8 echo of the flute
-instruments ..= [($24, $88, w_arp,   a_m7u,  $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 9 minor seventh arp
-instruments ..= [($24, $88, w_arp,   a_maj7, $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 10 major seventh arp
-instruments ..= [($24, $88, w_arp,   a_dom7, $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 11 seventh arp
+instruments ..= [($48, $5a, w_flute, a_none, $80, $00,  $03, $0c, 20,  3,   4,   0,   0,    1)] ; 8 echo of the flute (legato)
+instruments ..= [($24, $68, w_arp,   a_m7u,  $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 9 minor seventh arp
+instruments ..= [($24, $68, w_arp,   a_maj7, $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 10 major seventh arp
+instruments ..= [($24, $68, w_arp,   a_dom7, $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 11 seventh arp
 BASS = I(0)
 KICK = I(1)
 SNARE = I(2)
@@ -39,8 +39,8 @@ ARP7 = I(11)
 
 ; order lists -----------------------------------------------------------
 ; 4 bars intro, then the loop: A (8), B (8), A (8), bridge (8)
-order3  .word TR(0), p_bintro, p_bintro, TR(-4), p_bintro, TR(-2), p_bintro
-loop3   .word TR(0), p_bassf, TR(-4), p_bass, TR(3), p_bass, TR(7), p_bass
+order3  .word TR(0), p_bintrof, p_bintro, TR(-4), p_bintro, TR(-2), p_bintro
+loop3   .word TR(0), p_bass, TR(-4), p_bass, TR(3), p_bass, TR(7), p_bass
         .word TR(0), p_bass, TR(-4), p_bass, TR(5), p_bass, TR(7), p_bassfill
         .word TR(-4), p_bass, TR(-2), p_bass, TR(7), p_bass, TR(0), p_bass
         .word TR(-4), p_bass, TR(-2), p_bass, TR(7), p_bass, TR(7), p_bassfill
@@ -70,8 +70,8 @@ loop1   .word p_A1, p_A2, p_A3, p_A4
 ; patterns: 16 rows a bar ------------------------------------------------
 p_silent .byte D(8), REST, D(24), OFF, END
 ; intro: long bass notes, the filter opening over them
-p_bintro .byte FILT, f_open-filtab, BASS, D(12), E1, D(4), E2, END
-p_bassf .byte FILT, f_open-filtab
+p_bintrof .byte FILT, f_open-filtab
+p_bintro .byte BASS, D(12), E1, D(4), E2, END
 p_bass  .byte KICK, D(2), C4, BASS, D(6), E1, SNARE, D(4), C4, BASS, D(2), E1, E2, END
 p_bassfill .byte KICK, D(2), C4, BASS, D(6), E1, SNARE, D(2), C4, C4, KICK, D(1), C4, C4, SNARE, D(2), C4, END
 p_bbridge .byte FILT, f_bridge-filtab, BASS, D(4), E1, E2, D(2), B1, D(6), E1, END
@@ -79,11 +79,11 @@ p_bbridge .byte FILT, f_bridge-filtab, BASS, D(4), E1, E2, D(2), B1, D(6), E1, E
 ; chords on E (transposed by the order lists)
 p_padEm  .byte PAD, D(16), E3, END
 p_padmaj .byte ARPMAJ, D(16), E3, END
-p_arpm  .byte ARPMIN, D(4), E3, E3, E3, D(2), E3, E3, END
-p_arpM  .byte ARPMAJ, D(4), E3, E3, E3, D(2), E3, E3, END
-p_arpm7 .byte ARPm7, D(4), E3, E3, E3, D(2), E3, E3, END
-p_arpM7 .byte ARPM7, D(4), E3, E3, E3, D(2), E3, E3, END
-p_arp7  .byte ARP7, D(4), E3, E3, E3, D(2), E3, E3, END
+p_arpm  .byte ARPMIN, D(8), E3, D(4), E3, D(2), E3, E3, END
+p_arpM  .byte ARPMAJ, D(8), E3, D(4), E3, D(2), E3, E3, END
+p_arpm7 .byte ARPm7, D(8), E3, D(4), E3, D(2), E3, E3, END
+p_arpM7 .byte ARPM7, D(8), E3, D(4), E3, D(2), E3, E3, END
+p_arp7  .byte ARP7, D(8), E3, D(4), E3, D(2), E3, E3, END
 
 ; lead, two bars a pattern
 p_A1    .byte FLUTE, D(8), B4, D(4), G4, A4
@@ -91,9 +91,9 @@ p_A1    .byte FLUTE, D(8), B4, D(4), G4, A4
 p_A2    .byte D(8), D5, D(4), B4, D5
         .byte D(12), A4, D(4), Fs4, END
 p_A3    .byte D(4), G4, A4, B4, E5
-        .byte D(6), E5, D(2), D5, D(4), C5, B4, END
-p_A4    .byte D(4), C5, B4, A4, G4
-        .byte Fs4, A4, D(8), B4, END
+        .byte D(6), E5, D(2), Fs5, D(1), E5, C5, D(6), B4, END
+p_A4    .byte D(4), C5, D(2), B4, A4, D(6), G4, D(2), A4
+        .byte D(4), Fs4, A4, D(8), B4, END
 p_B1    .byte LEAD, D(8), E5, D(4), G5, E5
         .byte D(8), Fs5, D5, END
 p_B2    .byte D(4), D5, Fs5, D(8), B5
@@ -107,14 +107,14 @@ p_A1x   .byte D(8), B5, D(4), G5, A5
 p_A2x   .byte D(8), D6, D(4), B5, D6
         .byte D(12), A5, D(4), Fs5, END
 p_A3x   .byte D(4), G5, A5, B5, E6
-        .byte D(6), E6, D(2), D6, D(4), C6, B5, END
-p_A4x   .byte D(4), C6, B5, A5, G5
-        .byte Fs5, A5, SLIDE, 8, D(8), B5, END
+        .byte D(6), E6, D(2), Fs6, D(1), E6, C6, D(6), B5, END
+p_A4x   .byte D(4), C6, D(2), B5, A5, D(6), G5, D(2), A5
+        .byte D(4), Fs5, A5, SLIDE, 8, D(8), B5, END
 ; voice 2 echoes the high flute three rows behind, softer
 p_flute .byte FLUTE, END
 p_echoin .byte ECHO, D(3), OFF, END
-p_A4echo .byte D(4), C6, B5, A5, G5
-        .byte Fs5, A5, SLIDE, 8, D(5), B5, END
+p_A4echo .byte D(4), C6, D(2), B5, A5, D(6), G5, D(2), A5
+        .byte D(4), Fs5, A5, SLIDE, 8, D(5), B5, END
 ; bridge: a low echo of the theme, then room to breathe
 p_br1   .byte LEAD, D(8), B4, D(8), G4
         .byte D(16), REST, END
@@ -122,16 +122,17 @@ p_br2   .byte D(8), D5, D(8), A4
         .byte D(16), REST, END
 p_br3   .byte D(4), G4, A4, B4, E5
         .byte D(16), REST, END
-p_br4   .byte D(4), C5, B4, A4, G4
-        .byte Fs4, A4, D(8), B4, END
+p_br4   .byte D(4), C5, D(2), B4, A4, D(6), G4, D(2), A4
+        .byte D(4), Fs4, A4, D(8), B4, END
 
 ; wave programs -----------------------------------------------------------
 wavetab .byte $08,0, HOLD,0
-w_bass  .byte $81,$80|C6, $41,0, HOLD, 0
+w_bass  .byte $11,12, $41,0, HOLD, 0
 w_arp   .byte $41,0, HOLD, 0
 w_pad   .byte $41,0, $41,12, $ff, w_pad-wavetab
-w_flute .byte $11,0, HOLD, 0
-w_lead  .byte $81,$80|B6, $41,0, HOLD, 0
+; the flute's tongue: a frame of square before the triangle
+w_flute .byte $41,0, $11,0, HOLD, 0
+w_lead  .byte $21,0, $41,0, HOLD, 0
         .include "drums.s"
 
 ; arpeggios ---------------------------------------------------------------
@@ -148,8 +149,10 @@ a_dom7  .byte 0, 0, 4, 4, 7, 7, 10, 10, 7, 7, 4, 4, $80|(a_dom7-arptab)
 filtab  .byte 0, 0, 0
 ; low-pass on the bass that opens and closes, four bars a breath
 f_open  .byte $90, $d4, $0c
-f_openw .byte 120, $00, $80
-        .byte 120, $ff, $80
+f_openw .byte 127, $00, $60
+        .byte 127, $00, $60
+        .byte 127, $ff, $a0
+        .byte 127, $ff, $a0
         .byte 0, f_openw-filtab, 0
 ; bridge: a band-pass that rises with each bar
 f_bridge .byte $a0, $f4, $10

@@ -12,12 +12,12 @@ SPEED2  = 5
 ;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
 instruments ..= [($08, $98, w_bass,  a_none, $80, $08,  $05, $0b, 0,   0,   0,   4,   0,    0)] ; 0 bass
-instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
-instruments ..= [($06, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
-instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 3 hat
+instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick (drum)
+instruments ..= [($06, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare (drum)
+instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 3 hat (drum)
 instruments ..= [($02, $a4, w_arp,   a_min,  $70, $10,  $04, $0c, 0,   0,   0,   5,   0,    0)] ; 4 minor arp
 instruments ..= [($02, $a4, w_arp,   a_maj,  $70, $10,  $04, $0c, 0,   0,   0,   5,   0,    0)] ; 5 major arp
-instruments ..= [($08, $a8, w_lead,  a_none, $70, $10,  $04, $0c, 8,   3,   3,   0,   0,    0)] ; 6 lead
+instruments ..= [($08, $a8, w_lead,  a_none, $70, $10,  $04, $0c, 8,   3,   3,   0,   0,    0)] ; 6 lead (melody)
 instruments ..= [($00, $c8, w_arp,   a_maj7, $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 7 major7 pad
 instruments ..= [($00, $c8, w_arp,   a_m7,   $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 8 minor7 pad
 instruments ..= [($02, $a4, w_arp,   a_sus4, $70, $10,  $04, $0c, 0,   0,   0,   5,   0,    0)] ; 9 suspended arp
@@ -37,7 +37,8 @@ ARPS4 = I(9)
 ; order lists -----------------------------------------------------------
 ; intro 2, A (8), A with the voices changed (8: the chords
 ; on voice 3, the lead on voice 2), B (8), break (4), A (8), B (8), the
-; second half of A again (4); then the whole tune again
+; second half of A again (4), the second A and B ending another way; then
+; the whole tune again
 bassA   = [TR(0), p_bass, TR(-3), p_bass, TR(5), p_bass, TR(7), p_bass]
 bassA2  = [TR(0), p_bass, TR(4), p_bass, TR(5), p_bass, TR(7), p_bassfill]
 bassB   = [TR(-3), p_bass, TR(5), p_bass, TR(0), p_bass, TR(7), p_bass]
@@ -65,18 +66,18 @@ main3   .word TR(0), p_A1, p_A2, p_A3, p_A4
         .word chordA, chordA2
         .word TR(0), p_lead, p_B1, p_B2, p_B3, p_B4
         .word p_brk, p_brk2
-        .word p_A1, p_A2, p_A3, p_A4
-        .word p_B1, p_B2, p_B3, p_B4
+        .word p_A1, p_A2, p_A3y, p_A4y
+        .word p_B1, p_B2, p_B3y, p_B4y
         .word p_A3, p_A4
         .word JUMP(0)
 
 ; patterns: 16 rows a bar ------------------------------------------------
 p_lead  .byte LEAD, END
 p_silent .byte FILT, f_soft-filtab, D(8), REST, D(24), OFF, END
-p_bass  .byte KICK, D(2), C4, BASS, D(1), F1, F2, SNARE, D(2), C4, BASS, D(1), F1, F2
-        .byte KICK, D(2), C4, BASS, D(1), F2, C2, SNARE, D(2), C4, HAT, D(1), C4, BASS, F2, END
-p_bassfill .byte KICK, D(2), C4, BASS, D(1), F1, F2, SNARE, D(2), C4, BASS, D(1), F1, F2
-        .byte SNARE, D(1), C4, KICK, C4, SNARE, C4, C4, KICK, C4, SNARE, C4, C4, C4, END
+p_bass  .byte KICK, D(2), C4, BASS, F1, SNARE, D(1), C4, BASS, D(2), F2, HAT, D(1), C4
+        .byte KICK, C4, BASS, D(2), F2, D(1), F1, SNARE, C4, HAT, C4, BASS, F2, C2, END
+p_bassfill .byte KICK, D(2), C4, BASS, F1, SNARE, D(1), C4, BASS, D(2), F2, HAT, D(1), C4
+        .byte KICK, C4, SNARE, C4, REST, SNARE, C4, KICK, C4, REST, SNARE, C4, C4, END
 p_bbreak .byte BASS, D(3), F1, F1, D(2), F2, D(3), F1, F1, D(2), C2, END
 
 ; chords on F
@@ -96,14 +97,23 @@ p_A3    .byte D(2), C5, F5, D(4), A5, D(2), G5, F5, D(4), C6
         .byte D(2), E5, A5, D(4), C6, D(2), B5, A5, D(4), E5, END
 p_A4    .byte D(2), D5, F5, D(4), As5, D(2), A5, G5, F5, D5
         .byte D(4), E5, G5, D(6), F5, D(2), SLIDE, 24, A5, END
-p_B1    .byte D(6), A5, D(2), G5, D(4), F5, E5
-        .byte D(6), D5, D(2), F5, D(8), As5, END
-p_B2    .byte D(4), A5, C6, A5, F5
-        .byte D(12), G5, D(4), E5, END
-p_B3    .byte D(4), D5, G5, As5, D6
-        .byte D(6), C6, D(2), As5, D(4), A5, G5, END
-p_B4    .byte D(4), E5, G5, C6, As5
+p_B1    .byte D(2), A5, C6, D(4), D6, D(2), C6, A5, D(4), F5
+        .byte D(2), D5, F5, D(4), As5, D(2), D6, C6, D(4), As5, END
+p_B2    .byte D(4), A5, D(2), G5, F5, D(6), A5, D(2), C6
+        .byte D(4), E6, D(2), D6, C6, D(8), G5, END
+p_B3    .byte D(2), G5, As5, D(4), D6, D(2), F6, D6, D(4), As5
+        .byte D(2), C6, As5, D(4), A5, D(2), G5, F5, D(4), D5, END
+p_B4    .byte D(2), E5, F5, D(4), G5, D(2), C6, As5, D(4), G5
         .byte D(14), G5, D(2), SLIDE, 16, C5, END
+; the last time round A and B end another way
+p_A3y   .byte D(2), C5, F5, D(4), A5, D(2), C6, A5, D(4), F6
+        .byte D(2), E6, C6, D(4), A5, D(2), G5, E5, D(4), C5, END
+p_A4y   .byte D(2), D5, F5, D(4), As5, D(2), D6, C6, As5, A5
+        .byte D(4), G5, E5, D(6), F5, D(2), SLIDE, 24, C6, END
+p_B3y   .byte D(2), G5, As5, D(4), D6, D(2), C6, As5, D(4), G5
+        .byte D(2), A5, C6, D(4), F6, D(2), G6, F6, D(4), C6, END
+p_B4y   .byte D(2), As5, A5, D(4), G5, D(2), E5, C5, D(4), E5
+        .byte D(14), F5, D(2), SLIDE, 16, C5, END
 p_brk   .byte D(2), C5, F5, D(4), A5, D(8), REST
         .byte D(2), D5, F5, A5, D6, D(8), REST, END
 p_brk2  .byte D(4), As5, D(2), A5, G5, D(8), REST
@@ -113,7 +123,7 @@ p_brk2  .byte D(4), As5, D(2), A5, G5, D(8), REST
 wavetab .byte $08,0, HOLD,0
 w_bass  .byte $21,12, $41,0, HOLD, 0
 w_arp   .byte $41,0, HOLD, 0
-w_lead  .byte $81,$80|D7, $41,0, $41,0, $41,12, $41,0, HOLD, 0
+w_lead  .byte $21,0, $41,0, $41,0, $41,12, $41,0, HOLD, 0
         .include "drums.s"
 
 ; arpeggios ---------------------------------------------------------------

@@ -2,23 +2,24 @@
 ; melody. F sharp minor (written in A minor, transposed by the order
 ; lists), 3/4, one row an eighth note.
 ; Voice 1 waltz bass with brushes, voice 2 arpeggios through a low-pass,
-; voice 3 the tune (triangle, then a sawtooth an octave up).
+; voice 3 the tune (a legato recorder, a sawtooth an octave up for the
+; second verse and chorus, the recorder up high for the last chorus).
 LOAD    = $1000
-VOLUME  = 10
+VOLUME  = 15
 SPEED1  = 9
 SPEED2  = 9
 
 ; instruments ------------------------------------------------------------
 ;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($09, $89, w_bass,  a_none, $80, $08,  $05, $0b, 0,   0,   0,   0,   0,    0)] ; 0 bass
-instruments ..= [($05, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 brush
-instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 hat
-instruments ..= [($22, $a8, w_arp,   a_min,  $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 3 minor arp
-instruments ..= [($22, $a8, w_arp,   a_maj,  $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 4 major arp
-instruments ..= [($28, $ba, w_tri,   a_none, $00, $00,  $02, $0b, 18,  3,   4,   0,   0,    0)] ; 5 recorder
-instruments ..= [($0a, $a9, w_saw,   a_none, $00, $00,  $02, $0b, 14,  3,   3,   0,   0,    0)] ; 6 saw lead
-instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 7 kick
+instruments ..= [($09, $69, w_bass,  a_none, $80, $08,  $05, $0b, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($05, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 brush (drum)
+instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 hat (drum)
+instruments ..= [($22, $58, w_arp,   a_min,  $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 3 minor arp
+instruments ..= [($22, $58, w_arp,   a_maj,  $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 4 major arp
+instruments ..= [($28, $da, w_rec,   a_none, $80, $00,  $02, $0b, 18,  3,   4,   0,   0,    1)] ; 5 recorder (melody, legato)
+instruments ..= [($0a, $a9, w_saw,   a_none, $00, $00,  $02, $0b, 14,  3,   3,   0,   0,    0)] ; 6 saw lead (melody)
+instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 7 kick (drum)
 BASS = I(0)
 BRUSH = I(1)
 HAT = I(2)
@@ -43,9 +44,9 @@ main2   .word p_cV, p_cC, p_cV, p_cC, p_cbreakA, p_cbreak, p_cC
 
 order3  .word TR(-3), p_sil4p
 main3   .word p_rec, p_V1, p_V2, p_C1, p_C2
-        .word p_saw, TR(9), p_V1, p_V2, TR(-3), p_C1, p_C2
+        .word p_saw, TR(9), p_V1, p_V2, p_C1, p_C2
         .word p_sil4, p_sil4
-        .word p_rec, TR(9), p_C1, p_C2, TR(-3)
+        .word p_rec, p_C1, p_C2y, TR(-3)
         .word JUMP(0)
 
 ; patterns -----------------------------------------------------------------
@@ -138,12 +139,18 @@ p_C2    .byte D(6), G5, D(3), G5, D(1), Fs5, D(2), E5
         .byte D(4), D5, D(2), B4, D(3), G4, D(1), A4, D(2), B4
         .byte D(3), C5, D(1), B4, D(2), A4, D(3), Gs4, D(1), Fs4, D(2), Gs4
         .byte D(6), A4, D(4), A4, D(2), A4, END
+; the last chorus closes on a long note
+p_C2y   .byte D(6), G5, D(3), G5, D(1), Fs5, D(2), E5
+        .byte D(4), D5, D(2), B4, D(3), G4, D(1), A4, D(2), B4
+        .byte D(3), C5, D(1), B4, D(2), A4, D(3), Gs4, D(1), E4, D(2), Gs4
+        .byte D(12), A4, END
 
 ; wave programs -----------------------------------------------------------
 wavetab .byte $08,0, HOLD,0
-w_bass  .byte $41,0, HOLD, 0
+w_bass  .byte $41,0, $11,0, HOLD, 0
 w_arp   .byte $41,0, HOLD, 0
-w_tri   .byte $11,0, HOLD, 0
+; the recorder: a frame of square (the tongue), then the triangle
+w_rec   .byte $41,0, $11,0, HOLD, 0
 w_saw   .byte $21,0, HOLD, 0
         .include "drums.s"
 
@@ -157,9 +164,10 @@ a_maj   .byte 0, 0, 4, 4, 7, 7, 12, 12, $80|(a_maj-arptab)
 filtab  .byte 0, 0, 0
 f_arp   .byte $90, $92, $30
         .byte 0, 0, 0
-f_brk   .byte $90, $e2, $06
-        .byte 100, $00, $40
-        .byte 100, $00, $40
+; the interlude: the arpeggios' low-pass closes from bright to dark
+f_brk   .byte $90, $e2, $b0
+        .byte 100, $ff, $c0
+        .byte 100, $ff, $c0
         .byte 0, 0, 0
 
 ; notes ------------------------------------------------------------------

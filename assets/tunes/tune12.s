@@ -5,24 +5,24 @@
 ; chords through a low-pass that sweeps, except in the band round, where
 ; the two change places.
 LOAD    = $1000
-VOLUME  = 11
+VOLUME  = 12
 SPEED1  = 6
 SPEED2  = 6
 
 ; instruments ------------------------------------------------------------
 ;                AD   SR   wave     arp     pw   sweep lo   hi   vdel vdep vspd gate filt  flags
 instruments := []
-instruments ..= [($09, $a9, w_bass,  a_none, $80, $08,  $05, $0b, 0,   0,   0,   0,   0,    0)] ; 0 bass
-instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick
-instruments ..= [($06, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare
-instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 3 hat
-instruments ..= [($00, $a6, w_arp,   a_maj,  $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 4 major arp
-instruments ..= [($00, $a6, w_arp,   a_m,    $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 5 minor arp
-instruments ..= [($05, $00, w_box,   a_none, $00, $00,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 6 music box
-instruments ..= [($09, $a9, w_lead,  a_none, $78, $08,  $04, $0c, 12,  3,   3,   0,   0,    0)] ; 7 pulse lead
-instruments ..= [($0a, $a9, w_saw,   a_none, $00, $00,  $03, $0c, 10,  3,   3,   0,   0,    0)] ; 8 saw lead
-instruments ..= [($00, $a6, w_arp,   a_m7,   $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 9 minor seventh arp
-instruments ..= [($00, $a6, w_arp,   a_dom7, $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 10 seventh arp
+instruments ..= [($09, $89, w_bass,  a_none, $80, $08,  $05, $0b, 0,   0,   0,   0,   0,    0)] ; 0 bass
+instruments ..= [($08, $00, w_kick,  a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 1 kick (drum)
+instruments ..= [($06, $00, w_snare, a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 2 snare (drum)
+instruments ..= [($02, $00, w_hat,   a_none, $80, $00,  $01, $0f, 0,   0,   0,   0,   0,    0)] ; 3 hat (drum)
+instruments ..= [($00, $76, w_arp,   a_maj,  $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 4 major arp
+instruments ..= [($00, $76, w_arp,   a_m,    $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 5 minor arp
+instruments ..= [($05, $00, w_box,   a_none, $00, $00,  $02, $0c, 0,   0,   0,   0,   0,    0)] ; 6 music box (melody)
+instruments ..= [($09, $a9, w_lead,  a_none, $78, $08,  $04, $0c, 12,  3,   3,   0,   0,    0)] ; 7 pulse lead (melody)
+instruments ..= [($0a, $a9, w_saw,   a_none, $00, $00,  $03, $0c, 10,  3,   3,   0,   0,    0)] ; 8 saw lead (melody)
+instruments ..= [($00, $76, w_arp,   a_m7,   $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 9 minor seventh arp
+instruments ..= [($00, $76, w_arp,   a_dom7, $70, $08,  $04, $0c, 0,   0,   0,   0,   0,    0)] ; 10 seventh arp
 BASS = I(0)
 KICK = I(1)
 SNARE = I(2)
@@ -86,7 +86,7 @@ p_saw   .byte SAW, END
 p_fon   .byte FILT, f_on-filtab, END
 p_fsw   .byte FILT, f_sweep-filtab, END
 p_bi    .byte BASS, D(8), D2, D(4), A1, D2, END
-p_bbox  .byte BASS, D(4), D2, A2, D2, A2, END
+p_bbox  .byte BASS, D(8), D2, D(4), A1, Fs2, END
 p_b     .byte KICK, D(2), C4, BASS, D2, HAT, C4, BASS, A2, SNARE, C4, BASS, D2, HAT, C4, BASS, A1, END
 p_b27   .byte KICK, D(2), C4, BASS, E2, HAT, C4, BASS, B1, SNARE, C4, BASS, A1, HAT, C4, BASS, Cs2, END
 p_bfill .byte KICK, D(2), C4, BASS, D2, HAT, C4, BASS, A2, SNARE, D(1), C4, C4, KICK, C4, SNARE, C4, C4, C4, KICK, C4, SNARE, C4, END
@@ -105,11 +105,11 @@ p_ode3  .byte D(4), E5, E5, Fs5, D5, E5, D(2), Fs5, G5, D(4), Fs5, D5
 
 ; wave programs -----------------------------------------------------------
 wavetab .byte $08,0, HOLD,0
-w_bass  .byte $81,$80|C6, $41,0, HOLD, 0
+w_bass  .byte $21,12, $41,0, HOLD, 0
 w_arp   .byte $41,0, HOLD, 0
-; music box: a ring-modulated strike, then a plain triangle two octaves up
-w_box   .byte $15,24, $15,24, $11,24, HOLD, 0
-w_lead  .byte $81,$80|D7, $41,0, HOLD, 0
+; music box: a ring-modulated strike, then a plain triangle an octave up
+w_box   .byte $15,12, $15,12, $11,12, HOLD, 0
+w_lead  .byte $21,0, $41,0, HOLD, 0
 w_saw   .byte $21,0, HOLD, 0
         .include "drums.s"
 
@@ -126,8 +126,9 @@ filtab  .byte 0, 0, 0
 f_on    .byte $90, $94, $40
         .byte 0, 0, 0
 f_sweep .byte $90, $c2, $10
-f_sweepw .byte 100, $00, $c0
-        .byte 100, $ff, $40
+f_sweepw .byte 127, $00, $60
+        .byte 23, $00, $60
+        .byte 30, $fe, $20
         .byte 0, f_sweepw-filtab, 0
 
 ; notes ------------------------------------------------------------------

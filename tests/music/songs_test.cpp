@@ -1,7 +1,7 @@
 // The four embedded songs: each loads through the memory-file loader, has
 // the shape the reader expects, plays for 2 to 4 minutes before it loops,
-// stays clear of clipping, sits at the level the intro tunes hand over at
-// and moves every one of the 40 bars.
+// stays clear of clipping with no offset, and moves every one of the 40
+// bars.
 #include <gtest/gtest.h>
 #include <xmp.h>
 
@@ -16,6 +16,7 @@
 #include "display/headless.h"
 #include "music/memory_file.h"
 #include "music/music.h"
+#include "tests/music/song_render.h"
 #include "tools/source/source.h"
 
 using namespace app;
@@ -35,6 +36,22 @@ std::map<std::string, std::string> credits() {
     return out;
 }
 
+// The order a song loops back to, as its module says.
+int songRestart(int k) {
+    xmp_context ctx = xmp_create_context();
+    MemoryFile file = openMemoryFile(moduleImages[k].data, moduleImages[k].size);
+    xmp_callbacks cb{memoryFileRead, memoryFileSeek, memoryFileTell, memoryFileClose};
+    int restart = -1;
+    if (xmp_load_module_from_callbacks(ctx, &file, cb) == 0) {
+        xmp_module_info info;
+        xmp_get_module_info(ctx, &info);
+        restart = info.mod->rst;
+        xmp_release_module(ctx);
+    }
+    xmp_free_context(ctx);
+    return restart;
+}
+
 struct Render {
     double seconds = 0;
     int peak = 0;
@@ -43,7 +60,6 @@ struct Render {
     double longestQuiet = 0;
     // Over the first two minutes, in full-scale units: what a listener
     // hears when the reader opens on a song.
-    double openingRms = 0;
     double openingMean = 0;
     int openingPeak = 0;
 };
@@ -53,46 +69,26 @@ double dbfs(double fullScaleUnits) { return 20 * std::log10(fullScaleUnits + 1e-
 // One pass through song k with libxmp's loop detection ending it.
 Render renderOnce(int k) {
     Render r;
-    xmp_context ctx = xmp_create_context();
-    MemoryFile file = openMemoryFile(moduleImages[k].data, moduleImages[k].size);
-    xmp_callbacks cb{memoryFileRead, memoryFileSeek, memoryFileTell, memoryFileClose};
-    if (xmp_load_module_from_callbacks(ctx, &file, cb) != 0) {
-        xmp_free_context(ctx);
-        return r;
-    }
-    xmp_start_player(ctx, 44100, XMP_FORMAT_MONO);
-    xmp_frame_info fi;
+    const songrender::Render pass = songrender::render(k);
     std::size_t quiet = 0, longest = 0;
     const std::size_t opening = 44100u * 120;
-    double sum = 0, squares = 0;
-    while (xmp_play_frame(ctx) == 0) {
-        xmp_get_frame_info(ctx, &fi);
-        if (fi.loop_count > 0 || r.samples > 44100u * 600) break;
-        const auto* b = static_cast<const std::int16_t*>(fi.buffer);
-        for (int i = 0; i < fi.buffer_size / 2; ++i) {
-            const int a = std::abs(static_cast<int>(b[i]));
-            r.peak = std::max(r.peak, a);
-            if (a >= 32767) ++r.fullScale;
-            quiet = a < 100 ? quiet + 1 : 0;
-            longest = std::max(longest, quiet);
-            if (r.samples + static_cast<std::size_t>(i) < opening) {
-                sum += b[i];
-                squares += static_cast<double>(b[i]) * b[i];
-                r.openingPeak = std::max(r.openingPeak, a);
-            }
+    double sum = 0;
+    for (std::size_t i = 0; i < pass.loopAt; ++i) {
+        const int a = std::abs(static_cast<int>(pass.samples[i]));
+        r.peak = std::max(r.peak, a);
+        if (a >= 32767) ++r.fullScale;
+        quiet = a < 100 ? quiet + 1 : 0;
+        longest = std::max(longest, quiet);
+        if (i < opening) {
+            sum += pass.samples[i];
+            r.openingPeak = std::max(r.openingPeak, a);
         }
-        r.samples += static_cast<std::size_t>(fi.buffer_size / 2);
     }
-    xmp_end_player(ctx);
-    xmp_release_module(ctx);
-    xmp_free_context(ctx);
+    r.samples = pass.loopAt;
     r.seconds = static_cast<double>(r.samples) / 44100.0;
     r.longestQuiet = static_cast<double>(longest) / 44100.0;
     const double n = static_cast<double>(std::min(r.samples, opening));
-    if (n > 0) {
-        r.openingRms = std::sqrt(squares / n) / 32768.0;
-        r.openingMean = sum / n / 32768.0;
-    }
+    if (n > 0) r.openingMean = sum / n / 32768.0;
     return r;
 }
 
@@ -135,13 +131,12 @@ TEST_P(Songs, PlayTwoToFourMinutesWithoutClipping) {
     EXPECT_LT(r.longestQuiet, 2.0) << "a silent gap";
 }
 
-// The intro's tunes play at -16 dBFS RMS; the songs that follow them keep
-// that level within a decibel, with headroom below full scale and no
-// offset to thump when a song starts or stops.
-TEST_P(Songs, OpenAtTheLevelOfTheTunes) {
+// Headroom below full scale and no offset to thump when a song starts or
+// stops. (How loud each song sounds next to the intro's tunes is
+// music_loudness_tests' table.)
+TEST_P(Songs, KeepHeadroomAndNoOffset) {
     const Render r = renderOnce(GetParam().k);
     ASSERT_GE(r.seconds, 120.0);
-    EXPECT_NEAR(dbfs(r.openingRms), -16.0, 1.0) << "RMS over the first two minutes, dBFS";
     EXPECT_LE(dbfs(r.openingPeak / 32768.0), -1.0) << "peak " << r.openingPeak;
     EXPECT_LE(dbfs(r.peak / 32768.0), -1.0) << "peak over the whole song " << r.peak;
     EXPECT_LT(std::fabs(r.openingMean), 0.02) << "mean, in full-scale units";
@@ -176,6 +171,64 @@ TEST_P(Songs, BumpEveryBarOverTheirLength) {
             missing += std::to_string(i);
         }
     EXPECT_TRUE(missing.empty()) << "bars never bumped:" << missing;
+}
+
+// No offset under the music: over every second of the song the mean stays
+// under 0.5 % of full scale (a synthesized sound that carried DC would show
+// here, as song 2's piano once did).
+TEST_P(Songs, CarryNoDcSecondBySecond) {
+    const songrender::Render r = songrender::render(GetParam().k);
+    double worst = 0;
+    for (std::size_t at = 0; at + 44100 <= r.loopAt; at += 44100) {
+        double sum = 0;
+        for (std::size_t i = at; i < at + 44100; ++i) sum += r.samples[i];
+        worst = std::max(worst, std::fabs(sum / 44100 / 32768));
+    }
+    std::printf("song %d: largest one-second mean %.4f of full scale\n", GetParam().k, worst);
+    EXPECT_LT(worst, 0.005);
+}
+
+double rmsOf(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count) {
+    double sum = 0;
+    for (std::size_t i = from; i < from + count && i < s.size(); ++i) sum += static_cast<double>(s[i]) * s[i];
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
+// No voice is left sounding: at the end of the pass every channel that is
+// still heard struck its note within the last ten seconds, and after the
+// loop each channel sounds as it did when the song first played there
+// (a note left hanging would sound on over the restart).
+TEST_P(Songs, LeaveNoVoiceSoundingAtTheEndOrAcrossTheLoop) {
+    const int k = GetParam().k;
+    const songrender::Render whole = songrender::render(k);
+    ASSERT_TRUE(whole.loaded);
+    const std::size_t window = 8820;  // 200 ms
+    for (int ch = 0; ch < songrender::kChannels; ++ch) {
+        SCOPED_TRACE("channel " + std::to_string(ch + 1));
+        const songrender::Render r = songrender::render(k, ch, 4.0);
+        const std::size_t end = r.loopAt;
+        ASSERT_GT(end, 44100u * 10);
+        // At the end.
+        const double last = rmsOf(r.samples, end - window, window);
+        const auto& strikes = r.strikes[static_cast<std::size_t>(ch)];
+        const double since = strikes.empty() ? 1e9 : static_cast<double>(end - strikes.back()) / 44100;
+        if (last > 100) {
+            EXPECT_LT(since, 10.0) << "a note struck " << since << " s before the end still sounds";
+        }
+        // Across the loop: the restart order played the first time, against
+        // the same stretch played after the loop.
+        const int restartOrder = songRestart(k);
+        ASSERT_GE(restartOrder, 0);
+        ASSERT_LT(static_cast<std::size_t>(restartOrder), r.orderStarts.size());
+        const std::size_t restart = r.orderStarts[static_cast<std::size_t>(restartOrder)];
+        for (std::size_t w = 0; w * window + window <= 44100u * 3; ++w) {
+            const double first = rmsOf(r.samples, restart + w * window, window);
+            const double again = rmsOf(r.samples, end + w * window, window);
+            EXPECT_LT(again, std::max(2.0 * first, 300.0))
+                << "at " << w * 0.2 << " s after the loop the channel sounds on (" << again << " against " << first
+                << ")";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFour, Songs, ::testing::ValuesIn(kSongs),

@@ -217,10 +217,10 @@ TEST_P(TunePlaybackTest, SoundsLikeMusicForTwoMinutes) {
 INSTANTIATE_TEST_SUITE_P(AllTunes, TunePlaybackTest, ::testing::Range(1, kTunes + 1),
                          [](const auto& info) { return "Tune" + std::to_string(info.param); });
 
-// The set plays at one level: over its first two minutes every tune sits at
-// -16 dBFS within 1 dB, without a DC offset above 4 % of full scale and
-// without reaching full scale.
-TEST(TuneLevels, AreSteadyAndCentred) {
+// Over its first two minutes no tune carries a DC offset above 4 % of full
+// scale or reaches full scale. (How loud each one sounds, against the
+// others and the songs, is music_loudness_tests' table.)
+TEST(TuneLevels, AreCentredAndUnclipped) {
     for (int n = 1; n <= kTunes; ++n) {
         const Playback& p = play(n);
         double sum = 0;
@@ -232,7 +232,6 @@ TEST(TuneLevels, AreSteadyAndCentred) {
         const double mean = sum / static_cast<double>(p.samples.size()) / 32768.0;
         const double db = 20.0 * std::log10(rms(p.samples, 0, p.samples.size()) / 32768.0);
         EXPECT_LE(std::abs(mean), 0.04) << "tune " << n;
-        EXPECT_NEAR(db, -16.0, 1.0) << "tune " << n;
         EXPECT_LT(peak, 32767) << "tune " << n;
         std::printf("tune %d: mean %+.4f, rms %.2f dBFS, peak %.2f dBFS\n", n, mean, db,
                     20.0 * std::log10(peak / 32768.0));

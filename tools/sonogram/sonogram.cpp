@@ -12,7 +12,9 @@ constexpr double kLowHz = 40.0;
 constexpr double kHighHz = 11000.0;
 constexpr double kRangeDb = 60.0;
 
-void fft(std::vector<std::complex<double>>& a) {
+}  // namespace
+
+void fftInPlace(std::vector<std::complex<double>>& a) {
     const std::size_t n = a.size();
     for (std::size_t i = 1, j = 0; i < n; ++i) {
         std::size_t bit = n >> 1;
@@ -35,6 +37,8 @@ void fft(std::vector<std::complex<double>>& a) {
         }
     }
 }
+
+namespace {
 
 // Dark blue through magenta and orange to pale yellow.
 std::uint32_t heat(double t) {
@@ -74,7 +78,7 @@ SonogramSize renderSonogram(const std::vector<std::int16_t>& samples, int hop, i
     for (int col = 0; col < size.width; ++col) {
         const std::size_t start = static_cast<std::size_t>(col) * hop;
         for (int i = 0; i < kFftSize; ++i) buffer[i] = samples[start + i] * window[i];
-        fft(buffer);
+        fftInPlace(buffer);
         for (int row = 0; row < height; ++row) {
             double peak = 0.0;
             for (int bin = rowLow[row]; bin <= rowHigh[row]; ++bin) peak = std::max(peak, std::norm(buffer[bin]));

@@ -2,6 +2,7 @@
 // bottom to top on a logarithmic (musical) scale.
 #pragma once
 
+#include <complex>
 #include <cstdint>
 #include <vector>
 
@@ -14,5 +15,8 @@ struct SonogramSize {
 // samples apart, each a 4096-point Hann-windowed spectrum; rows span
 // 40 Hz .. 11 kHz logarithmically. Levels are shown in decibels (sixteen shades) against the
 // loudest bin of the whole picture, over a 60 dB range.
+// The discrete Fourier transform of a in place; a's size a power of two.
+void fftInPlace(std::vector<std::complex<double>>& a);
+
 SonogramSize renderSonogram(const std::vector<std::int16_t>& samples, int hop, int height,
                                   std::vector<std::uint32_t>& pixels);

@@ -96,6 +96,59 @@ double harmonic(const std::string& wave, int k, double duty, const std::vector<d
 
 double onGrid(double hz, double grid) { return grid > 0 ? std::max(1.0, std::round(hz / grid)) * grid : hz; }
 
+
+// --- DC -----------------------------------------------------------------------
+
+// The slowly moving mean of a sound, its DC: a player turns it into a thump
+// at every note and an offset under the whole mix. Two running means of
+// 25 ms (a triangle of 50 ms, whose response falls to nothing at 40 Hz)
+// follow it while the sound changes; a loop repeats one period of the
+// sound, so its DC is its mean, one number, and the loop stays seamless.
+std::vector<double> slowMean(const std::vector<double>& v, double rate, std::size_t loopStart) {
+    const std::size_t n = v.size();
+    const bool looped = loopStart < n;
+    std::vector<double> mean(n, 0.0);
+    if (n == 0) return mean;
+    double loopMean = 0;
+    if (looped) {
+        for (std::size_t i = loopStart; i < n; ++i) loopMean += v[i];
+        loopMean /= static_cast<double>(n - loopStart);
+    }
+    const std::size_t half = std::max<std::size_t>(1, static_cast<std::size_t>(rate * 0.0125 + 0.5));
+    // The sound, and after its end the loop going on; at the ends the
+    // running means narrow to what there is.
+    std::vector<double> x(v);
+    if (looped)
+        for (std::size_t k = 0; k < 2 * half; ++k) x.push_back(v[loopStart + k % (n - loopStart)]);
+    // A running mean over 2 half + 1 samples, narrower at the ends.
+    auto running = [half](const std::vector<double>& in) {
+        std::vector<double> sums(in.size() + 1, 0.0), out(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) sums[i + 1] = sums[i] + in[i];
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const std::size_t lo = i >= half ? i - half : 0, hi = std::min(in.size(), i + half + 1);
+            out[i] = (sums[hi] - sums[lo]) / static_cast<double>(hi - lo);
+        }
+        return out;
+    };
+    const std::vector<double> m = running(running(x));
+    for (std::size_t i = 0; i < n; ++i) mean[i] = looped && i >= loopStart ? loopMean : m[i];
+    return mean;
+}
+
+// Takes the DC out of a sound (before its level is set) where it carries
+// any: where the mean of what it sustains (its loop, or the whole of a
+// sound that does not loop) passes 1/1000 of its peak. A sound below that
+// is left exactly as it is.
+void removeDc(std::vector<double>& v, double rate, std::size_t loopStart) {
+    double peak = 0, sum = 0;
+    for (double x : v) peak = std::max(peak, std::fabs(x));
+    const std::size_t from = loopStart < v.size() ? loopStart : 0;
+    for (std::size_t i = from; i < v.size(); ++i) sum += v[i];
+    const double sustained = v.size() > from ? sum / static_cast<double>(v.size() - from) : 0.0;
+    if (std::fabs(sustained) <= peak / 1000) return;
+    const std::vector<double> mean = slowMean(v, rate, loopStart);
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] -= mean[i];
+}
 }  // namespace
 
 namespace {
@@ -115,7 +168,8 @@ constexpr NumberLimit kNumbers[] = {
     {"index2", 0, 64},      {"idecay2", 0, 60},     {"gain", 0, 4},        {"cdecay", 0, 60},
     {"clapmix", 0, 1},      {"click", 0, 4},        {"clicklp", 1, 24000}, {"drive", 0, 16},
     {"f0", 1, 20000},       {"f1", 1, 20000},       {"pdecay", 0, 60},     {"tone", 1, 20000},
-    {"tdecay", 0, 60},      {"noise", 0, 4},        {"hp", 1, 24000},      {"bp", 1, 24000},
+    {"tdecay", 0, 60},      {"noise", 0, 4},        {"ndecay", 0, 60},     {"hp", 1, 24000},
+    {"bp", 1, 24000},
     {"metal", 0, 1},        {"scale", 0.01, 64},
 };
 constexpr NumberLimit kLists[] = {{"chord", -48, 48}, {"harm", 0, 4}};
@@ -317,13 +371,28 @@ Rendered tone(const Params& p, double baseHz, std::uint32_t seed) {
             if (left < 0.01) out[i] *= left / 0.01;
         }
     }
+    const std::size_t loopStart = loop ? static_cast<std::size_t>(std::lround(hold * rate)) : n;
+    removeDc(out, rate, loopStart);
     r.data = normalise(out, p.num("gain", 0.85));
     if (loop) {
-        r.loopStart = static_cast<int>(std::lround(hold * rate));
+        r.loopStart = static_cast<int>(loopStart);
         r.loopLength = static_cast<int>(n) - r.loopStart;
     }
     return r;
 }
+
+namespace {
+
+// A snare's noise dies away over ndecay seconds, its body over tdecay; a
+// snare without ndecay lets the noise follow its decay.
+double noiseDecay(const Params& p, double decay) { return p.num("ndecay", decay); }
+
+// The decay that sets how long a drum's sample lasts.
+double longestDecay(const Params& p, const std::string& type, double decay) {
+    return type == "snare" && p.has("ndecay") ? noiseDecay(p, decay) : decay;
+}
+
+}  // namespace
 
 Rendered drum(const Params& p, std::uint32_t seed) {
     if (p.text("type", "") == "kickclap") {
@@ -353,7 +422,7 @@ Rendered drum(const Params& p, std::uint32_t seed) {
     const std::string type = p.text("type", "kick");
     Random random(seed);
     const double decay = p.num("decay", type == "kick" ? 0.4 : type == "hat" ? 0.05 : type == "ride" ? 1.2 : 0.16);
-    const double seconds = p.num("length", std::min(3.0, decay * 4 + 0.02));
+    const double seconds = p.num("length", std::min(3.0, longestDecay(p, type, decay) * 4 + 0.02));
     const std::size_t n = static_cast<std::size_t>(std::lround(seconds * rate));
     std::vector<double> out(n, 0.0);
 
@@ -382,13 +451,14 @@ Rendered drum(const Params& p, std::uint32_t seed) {
         }
     } else if (type == "snare") {
         const double toneHz = p.num("tone", 185), tdecay = p.num("tdecay", 0.06), noise = p.num("noise", 0.7);
+        const double ndecay = noiseDecay(p, decay);
         Biquad hp = Biquad::make("hp", p.num("hp", 900), 0.7, rate), lp = Biquad::make("lp", p.num("lp", 8000), 0.7, rate);
         double phase = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const double t = static_cast<double>(i) / rate;
             phase += 2 * kPi * toneHz * (1 + 0.5 * xmath::exp(-t / 0.01)) / rate;
             const double body = xmath::sin(phase) * xmath::exp(-t / tdecay) * (1 - noise);
-            const double hiss = lp(hp(random.next())) * xmath::exp(-t / decay) * noise * 2.0;
+            const double hiss = lp(hp(random.next())) * xmath::exp(-t / ndecay) * noise * 2.0;
             out[i] = xmath::tanh(1.2 * (body + hiss));
         }
     } else if (type == "hat" || type == "ride" || type == "shaker") {
@@ -436,6 +506,7 @@ Rendered drum(const Params& p, std::uint32_t seed) {
         const double left = seconds - static_cast<double>(i) / rate;
         if (left < 0.01) out[i] *= left / 0.01;
     }
+    removeDc(out, rate, n);
     r.data = normalise(out, p.num("gain", 0.9));
     return r;
 }

@@ -56,6 +56,7 @@ TEST(Markup, RejectsBrokenSources) {
         {"title without letters", page("%title ~\n"), 3, "no block letter"},
         {"unknown directive", page("%chapter one\n"), 3, "unknown directive %chapter"},
         {"computed content outside chart slots", page("%chart monthly\n"), 3, "used only in slots"},
+        {"text in the heading style without its bands", page("%style S 2\nNEWS\n"), 4, "write it with %heading"},
         {"text that looks like a marker", page("<END> of story\n"), 3, "may not start with <END>"},
         {"missing marker", "\n\nline\n", 3, "missing <END> marker"},
         {"second marker", page("") + "%end\n", 5, "second <END> marker"},
@@ -119,10 +120,10 @@ TEST(Markup, EncodesLines) {
         {"style alone restores", "%style M 2\n%style\nab\n", 2, "ab", run('1', 80), run('1', 80), "0"},
         {"exactly 80 columns", eighty + "\n", 2, eighty, run('1', 80), run('1', 80), "0"},
         {"rule", "%rule 8\n", 2, "", run('1', 80), run('1', 80), "8"},
-        // No band through the heading's letters: the rules sit on the empty lines around it.
-        {"heading line", "%heading NEWS\n", 3, run(' ', 38) + "NEWS", run('S', 80), run('2', 80), "0"},
-        {"band above heading", "%heading NEWS\n", 2, "", run('1', 80), run('1', 80), "4"},
-        {"band below heading", "%heading NEWS\n", 4, "", run('1', 80), run('1', 80), "4"},
+        // The blue band behind the heading's letters, the red one on the empty lines around it.
+        {"heading line", "%heading NEWS\n", 3, run(' ', 38) + "NEWS", run('S', 80), run('2', 80), "4"},
+        {"band above heading", "%heading NEWS\n", 2, "", run('1', 80), run('1', 80), "2"},
+        {"band below heading", "%heading NEWS\n", 4, "", run('1', 80), run('1', 80), "2"},
         {"centred", "%center {7}abcd\n", 2, run(' ', 38) + "abcd", run('1', 38) + "7777" + run('1', 38),
          run('1', 80), "0"},
         {"centred odd", "%center abc\n", 2, run(' ', 38) + "abc", run('1', 80), run('1', 80), "0"},

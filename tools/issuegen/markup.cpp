@@ -16,8 +16,10 @@ constexpr int kRequired[kSlotCount + 1] = {0,  33, 31, 62, 1310, 47, 35, 23, 181
 // The most empty lines one %blank gives.
 constexpr int kMaxBlankLines = 5000;
 
-// The band of the empty lines above and below a heading (blue).
-const char* const kHeadingRule = "4";
+// A heading's bands: blue behind its letters, red on the empty lines that
+// frame it.
+const char* const kHeadingBand = "4";
+const char* const kHeadingFrameBand = "2";
 
 bool parseCount(std::string_view s, int lo, int hi, int& value) {
     int v = 0;
@@ -50,6 +52,18 @@ bool placed(std::string_view markup, int align, char colour, char face, ArticleL
 }
 
 bool isBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// A line in the heading's style: text in pale green, thin face, every column.
+bool looksLikeHeading(const ArticleLine& l) {
+    return !isBlank(l.text) && l.colours == std::string(kColumns, 'S') && l.faces == std::string(kColumns, '2');
+}
+
+// Whether line i of lines is a heading as the issue draws them: the blue
+// band behind its letters, an empty line with the red band above and below.
+bool isFramedHeading(const std::vector<ArticleLine>& lines, std::size_t i) {
+    auto frame = [&](std::size_t k) { return k < lines.size() && lines[k].text.empty() && lines[k].band == kHeadingFrameBand; };
+    return lines[i].band == kHeadingBand && i > 0 && frame(i - 1) && frame(i + 1);
+}
 
 }  // namespace
 
@@ -279,12 +293,12 @@ bool parseSlotSource(const std::string& file, std::string_view source, int slot,
             h.text = std::string(indent, ' ') + text;
             h.colours.assign(kColumns, 'S');
             h.faces.assign(kColumns, '2');
-            // The heading's own line stays plain: a rule through it would strike
-            // out the thin letters. The rules frame it on the empty lines around.
-            h.band = "0";
-            lines.push_back(standardLine({}, kHeadingRule));
+            // The rule runs behind the thin letters (the band is drawn first),
+            // the empty lines above and below carry the frame.
+            h.band = kHeadingBand;
+            lines.push_back(standardLine({}, kHeadingFrameBand));
             lines.push_back(std::move(h));
-            lines.push_back(standardLine({}, kHeadingRule));
+            lines.push_back(standardLine({}, kHeadingFrameBand));
         } else if (name == "rule") {
             int n = 0;
             if (!parseCount(args, 1, 8, n)) {
@@ -346,6 +360,13 @@ bool parseSlotSource(const std::string& file, std::string_view source, int slot,
             if (!validateLine(out.lines[i], error))
                 fail(out.origin[i], "article line " + std::to_string(i) + ": " + error);
         }
+        // Headings look one way throughout the issue; text in their style
+        // without their bands reads as a heading drawn wrong.
+        for (std::size_t i = 0; i < out.lines.size(); ++i)
+            if (looksLikeHeading(out.lines[i]) && !isFramedHeading(out.lines, i))
+                fail(out.origin[i], "article line " + std::to_string(i) +
+                                        " is in the heading style (colour S, face 2) without a heading's bands: "
+                                        "write it with %heading");
         for (int i = 0; i < 2 && i + 1 < static_cast<int>(out.lines.size()); ++i)
             if (!out.lines[i].text.empty())
                 fail(out.origin[i], "article line " + std::to_string(i) + " must be empty (the view clips the first two lines)");

@@ -10,8 +10,10 @@ namespace issuegen {
 
 namespace {
 
-constexpr int kRequired[kSlotCount + 1] = {0,  33, 31, 62, 1310, 47, 35, 23, 181, 56, 117,
-                                           64, 411, 87, 58, 135, 7, 5, 7, 3, 5};
+using enum LengthClass;
+constexpr LengthClass kClass[kSlotCount + 1] = {Whole, Page, Whole,  Scrolls, Scrolls, Scrolls, Scrolls,
+                                                Whole, Scrolls, Scrolls, Scrolls, Scrolls, Scrolls, Scrolls,
+                                                Scrolls, Scrolls, Whole, Whole, Whole, Whole, Whole};
 
 // The most empty lines one %blank gives.
 constexpr int kMaxBlankLines = 5000;
@@ -78,7 +80,25 @@ ArticleLine standardLine(std::string text, std::string band) {
 
 bool isColourCode(char c) { return (c >= '1' && c <= '9') || (c >= 'A' && c <= 'V'); }
 
-int requiredLineCount(int slot) { return slot >= 1 && slot <= kSlotCount ? kRequired[slot] : 0; }
+LengthClass lengthClass(int slot) { return slot >= 1 && slot <= kSlotCount ? kClass[slot] : Whole; }
+
+bool fitsLengthClass(LengthClass c, int lines) {
+    switch (c) {
+        case Whole: return lines <= kViewRows;
+        case Page: return lines == kViewRows + 1;
+        case Scrolls: return lines > kViewRows + 1;
+    }
+    return false;
+}
+
+std::string lengthClassText(LengthClass c) {
+    switch (c) {
+        case Whole: return "at most " + std::to_string(kViewRows) + " lines";
+        case Page: return "exactly " + std::to_string(kViewRows + 1) + " lines";
+        case Scrolls: return "more than " + std::to_string(kViewRows + 1) + " lines";
+    }
+    return {};
+}
 
 bool isComputedSlot(int slot) {
     return slot == 1 || slot == 3 || slot == 4 || slot == 5 || slot == 7 || slot == 8;
@@ -180,8 +200,7 @@ bool parseSlotSource(const std::string& file, std::string_view source, int slot,
     const std::size_t before = diags.size();
     auto fail = [&](int lineNo, std::string message) { diags.push_back({file, lineNo, std::move(message)}); };
 
-    const int required = requiredLineCount(slot);
-    if (required == 0) {
+    if (slot < 1 || slot > kSlotCount) {
         fail(0, "slot " + std::to_string(slot) + " is not one of 1 to 20");
         return false;
     }
@@ -190,6 +209,7 @@ bool parseSlotSource(const std::string& file, std::string_view source, int slot,
     char styleFace = '1';
     int endLine = 0;       // source line of %end, 0 while none
     int padLine = 0;       // source line of a pending %pad
+    int padTo = 0;         // the line count it asks for
     int lineNo = 0;
     std::size_t pos = 0;
     auto noteOrigin = [&](int from) {
@@ -246,21 +266,26 @@ bool parseSlotSource(const std::string& file, std::string_view source, int slot,
             if (!trim(args).empty()) fail(lineNo, "%end takes no argument");
             endLine = lineNo;
             if (padLine != 0) {
-                while (static_cast<int>(lines.size()) < required) lines.push_back(standardLine());
+                while (static_cast<int>(lines.size()) < padTo) lines.push_back(standardLine());
                 padLine = 0;
             }
             const int at = static_cast<int>(lines.size());
-            if (at != required)
-                fail(lineNo, "<END> marker at line index " + std::to_string(at) + ", but slot " +
-                                 std::to_string(slot) + " needs " + std::to_string(required) +
-                                 " lines (expected marker index " + std::to_string(required) + ", actual " +
-                                 std::to_string(at) + ")");
+            const LengthClass c = lengthClass(slot);
+            if (at > kMaxMarkerLine)
+                fail(lineNo, "<END> marker at line index " + std::to_string(at) + ", past the last line the tables hold (" +
+                                 std::to_string(kMaxMarkerLine) + ")");
+            else if (!fitsLengthClass(c, at))
+                fail(lineNo, "<END> marker at line index " + std::to_string(at) + ", but slot " + std::to_string(slot) +
+                                 " has " + lengthClassText(c) + " (actual " + std::to_string(at) + ")");
             lines.push_back(standardLine("<END>"));
         } else if (name == "pad") {
-            if (static_cast<int>(lines.size()) > required)
-                fail(lineNo, "%pad: the article already has " + std::to_string(lines.size()) +
-                                 " lines, more than the " + std::to_string(required) + " slot " +
-                                 std::to_string(slot) + " needs");
+            if (!parseCount(args, 1, kMaxMarkerLine, padTo)) {
+                fail(lineNo, "%pad needs the article's line count, 1 to " + std::to_string(kMaxMarkerLine));
+                continue;
+            }
+            if (static_cast<int>(lines.size()) > padTo)
+                fail(lineNo, "%pad " + std::to_string(padTo) + ": the article already has " +
+                                 std::to_string(lines.size()) + " lines");
             padLine = lineNo;
         } else if (name == "style") {
             const std::string_view a = trim(args);
@@ -350,8 +375,8 @@ bool parseSlotSource(const std::string& file, std::string_view source, int slot,
     noteOrigin(lineNo);
     if (padLine != 0) fail(padLine, "%pad must come just before %end");
     if (endLine == 0)
-        fail(lineNo, "missing <END> marker: end the file with %end (slot " + std::to_string(slot) + " needs " +
-                         std::to_string(required) + " lines)");
+        fail(lineNo, "missing <END> marker: end the file with %end (slot " + std::to_string(slot) + " has " +
+                         lengthClassText(lengthClass(slot)) + ")");
 
     // Every line that reaches the tables must fit the model.
     if (diags.size() == before) {

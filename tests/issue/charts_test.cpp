@@ -461,6 +461,43 @@ TEST(PastWinners, AreTheWinnersAsPrinted) {
         << error;
 }
 
+// The release stats of one group: a roster too long for one line wraps with
+// the names lined up, former members follow, a shared place and a named
+// competition show as results print them.
+TEST(ReleaseStats, WrapRostersAndShowSharedPlaces) {
+    std::string roster;
+    for (int k = 1; k <= 24; ++k) roster += (k > 1 ? ", " : "") + std::string("Member") + std::to_string(k);
+    const std::string db =
+        "issue 42 2010-05-24\nprevious 41 2010-04-24\nstart 2010-01-01\ngroup Alder\nmembers " + roster +
+        "\nformer Old Hand\n2010-05-15 | demo | Ember | Polar Circuit 2010 | 2\n"
+        "2010-05-15 | intro | Spark | Polar Circuit 2010 | 1 | 4k\n"
+        "group Birch\n2010-05-15 | demo | Cone | Polar Circuit 2010 | 2\ngroup Cedar\n2010-05-15 | demo | Bark | Polar Circuit 2010 | 1\n";
+    issuegen::ReleaseDb rdb;
+    issuegen::Diagnostics diags;
+    ASSERT_TRUE(issuegen::parseReleaseDb("db", db, rdb, diags)) << diags[0].text();
+    std::vector<issuegen::ArticleLine> out;
+    std::string error;
+    ASSERT_TRUE(issuegen::makeExpander(rdb)("groupstats", "1", out, error)) << error;
+    std::string names;
+    int rosterLines = 0;
+    bool former = false, shared = false, named = false;
+    for (const auto& l : out) {
+        ASSERT_LE(l.text.size(), 80u) << l.text;
+        if (l.text.rfind(" Members: ", 0) == 0 || (rosterLines > 0 && !former && l.text.rfind("          M", 0) == 0)) {
+            ++rosterLines;
+            names += l.text.substr(10) + " ";
+        }
+        former |= l.text == " Former:  Old Hand";
+        shared |= l.text.find("Ember") != std::string::npos && l.text.find("=2nd") == 72;
+        named |= l.text.find("4k intro") == 11 && l.text.find("1st") == 72;
+    }
+    EXPECT_GE(rosterLines, 3);
+    EXPECT_EQ(names, roster + " ");
+    EXPECT_TRUE(former);
+    EXPECT_TRUE(shared);
+    EXPECT_TRUE(named);
+}
+
 }  // namespace
 
 namespace {

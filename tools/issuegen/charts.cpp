@@ -78,12 +78,13 @@ ArticleLine centred(const Builder& b) {
     return c.line();
 }
 
-// The kind column: the kind, or for an entry of a named competition the
-// competition with the kind after it where both fit ("4k intro", "wild demo").
+// The kind column: the kind, with the competition in front where it is not
+// the kind's own and both fit ("4k intro", "wild demo"; a music disk in the
+// wild stays "music disk": the points follow the kind).
 std::string kindColumn(const Release& r) {
     if (r.party.empty() || r.competition.empty()) return kindName(r.kind);
     const std::string both = r.competition + " " + kindName(r.kind);
-    return both.size() <= 10 ? both : r.competition;
+    return both.size() <= 10 ? both : kindName(r.kind);
 }
 
 // A placing as results print it; a shared one with "=" before it ("=2nd"),

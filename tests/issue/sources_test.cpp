@@ -589,4 +589,19 @@ TEST(HtmlEdition, ShowsEveryMenuArticleWithItsCodes) {
     EXPECT_EQ(sections, 16);
 }
 
+// A heading in the HTML edition looks as in the reader: the blue band behind
+// its letters, the red one on the empty lines above and below.
+TEST(HtmlEdition, HeadingsKeepTheirBands) {
+    issuegen::Issue issue;
+    Diagnostics diags;
+    ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", goodFixed(), kCredits, issue.strings, diags));
+    for (int s = 1; s <= 20; ++s) issue.slots[s].lines = {line(""), line("<END>")};
+    ASSERT_TRUE(issuegen::parseSlotSource("slot.txt", "\n\n%heading NEWS\n%end\n", 16, {}, issue.slots[16], diags))
+        << (diags.empty() ? "" : diags[0].text());
+    const std::string html = issuegen::emitHtml(issue);
+    EXPECT_NE(html.find("<div class=\"l b2\"></div>\n<div class=\"l b4\"><span class=\"c28 f2\">" + std::string(38, ' ') +
+                        "NEWS</span></div>\n<div class=\"l b2\"></div>"),
+              std::string::npos);
+}
+
 }  // namespace

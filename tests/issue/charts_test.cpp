@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <tuple>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -15,6 +18,7 @@
 #include "issue/content.h"
 #include "tools/issuegen/charts.h"
 #include "tools/issuegen/releasedb.h"
+#include "tools/source/source.h"
 
 using namespace issue;
 
@@ -206,11 +210,13 @@ int pointsOf(const std::vector<Score>& rows, const std::string& name) {
     return -1;
 }
 
-// The figures the overviews state in words, each recomputed from the
-// database: a page that says "52 points" says what the charts say.
+// The figures the overviews and the letters state in words, each recomputed
+// from the database: a page that says "52 points" says what the charts say.
+// A phrase that no longer matches is named.
 TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
     const auto may = ranking(db, 20100501, 20100524, 0);
     const auto year = ranking(db, 20100101, 20100524, 0);
+    const auto yearBefore = ranking(db, 20100101, 20100424, 0);
     const auto alltime = ranking(db, 20040101, 20100524, 0);
     const auto alltimeBefore = ranking(db, 20040101, 20100424, 0);
     auto count = [&](int from, int to, auto&& pick) {
@@ -224,153 +230,353 @@ TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
     auto ofKind = [&](issuegen::Kind k, int from, int to) {
         return count(from, to, [k](const auto&, const auto& r) { return r.kind == k; });
     };
-    int groups2010 = 0, moves[3] = {};  // up, down, same
+    auto ofGroup = [&](const char* name, issuegen::Kind k, int from, int to) {
+        return count(from, to, [&](const auto& g, const auto& r) { return g.name == name && r.kind == k; });
+    };
+    auto atPoints = [](const std::vector<Score>& rows, int p) {
+        return static_cast<int>(std::count_if(rows.begin(), rows.end(), [p](const Score& s) { return s.points == p; }));
+    };
+    int groups2010 = 0, moves[4] = {};  // up, down, same, back
     for (const auto& g : db.groups)
         groups2010 += std::any_of(g.releases.begin(), g.releases.end(), [](const auto& r) { return r.date.year == 2010; });
     for (std::size_t i = 0; i < alltime.size(); ++i) {
         const int was = rankOf(alltimeBefore, alltime[i].name), now = static_cast<int>(i) + 1;
-        ++moves[was > now ? 0 : was < now ? 1 : 2];
+        ++moves[was == 0 ? 3 : was > now ? 0 : was < now ? 1 : 2];
     }
-    int bestMonth = 0;
+    const issuegen::Group* quietEngine = nullptr;
     for (const auto& g : db.groups)
-        for (int y = 2004; y <= 2010; ++y)
-            for (int m = 1; m <= 12; ++m)
-                bestMonth = std::max(bestMonth, pointsOf(ranking(db, y * 10000 + m * 100 + 1, y * 10000 + m * 100 + 31, 0), g.name));
+        if (g.name == "Quiet Engine") quietEngine = &g;
+    ASSERT_NE(quietEngine, nullptr);
+    const auto end2009 = ranking(db, 20090101, 20091231, 2);
+    const auto spring2009 = ranking(db, 20090101, 20090524, 1);
+    const int mags2009 = ofGroup("Mainframe Moths", issuegen::Kind::Diskmag, 20090101, 20091231);
+    const int mags2010 = ofGroup("Mainframe Moths", issuegen::Kind::Diskmag, 20100101, 20100524);
+    const int atPolarCircuit =
+        count(20100501, 20100524, [](const auto&, const auto& r) { return r.party == "Polar Circuit 2010"; });
     const struct {
         int slot;
         const char* before;
         int value;
         const char* after;
     } claims[] = {
-        {2, "", count(20100501, 20100524, [](const auto&, const auto& r) { return r.party == "Polar Circuit 2010"; }),
-         " of May's "},
+        {2, "", atPolarCircuit, " of May's "},
         {2, "of May's ", count(20100501, 20100524, all), " releases"},
-        {2, "top the chart with ", may[0].points, " points"},
-        {2, "Quiet Engine come second with ", pointsOf(may, "Quiet Engine"), ":"},
-        {2, "Parhelion have ", pointsOf(may, "Parhelion"), " as well"},
-        {2, "follow with ", pointsOf(may, "Tessellate"), " for"},
-        {2, "are seventh with ", pointsOf(may, "Marrowline"), "."},
-        {2, "intros (", 13, ")"},
-        {2, "releases of May make ", pointsOf(may, "Tidepool"), " points"},
-        {2, "have ", may[10].points, " points, ranks 11 to 19"},
+        {2, "take May with ", may[0].points, " points"},
+        {2, "Parhelion are second with ", pointsOf(may, "Parhelion"), ","},
+        {2, "Mainframe Moths have ", pointsOf(may, "Mainframe Moths"), " as well"},
+        {2, "groups stand on ", 12, " points"},
+        {5, "level on ", pointsOf(year, "Beeper Brigade"), ","},
+        {5, "Hum and Crumhorn on ", pointsOf(year, "Crumhorn"), ":"},
         {6, "Three parties and ", count(20100101, 20100524, all), " releases"},
         {6, "24 May, from ", groups2010, ""},
-        {6, "same as in issue 41, with ", pointsOf(year, "Hexenkessel"), " points from five"},
-        {6, "make ", pointsOf(year, "Interlace"), " points from only three"},
-        {6, "are third with ", year[2].points, ", also from three"},
-        {6, "Daybreak Unit share ", pointsOf(year, "Daybreak Unit"), " points"},
-        {6, "sixth with ", pointsOf(year, "Osmium"), " points"},
-        {6, "drop to eighth: ", pointsOf(year, "Lodestone"), " points"},
-        {6, "led with ", pointsOf(ranking(db, 20090101, 20090524, 0), "Mainframe Moths"), " points"},
-        {6, "took 2009 with ", ranking(db, 20090101, 20091231, 1)[0].points, " points"},
-        {6, "2010 so far: ", ofKind(issuegen::Kind::Intro, 20100101, 20100524), " of them"},
+        {6, "lead with ", pointsOf(year, "Quiet Engine"), " points from eight"},
+        {6, "second with ", pointsOf(year, "Parhelion"), " from seven"},
+        {6, "third with ", pointsOf(year, "Mainframe Moths"), ", twenty"},
+        {6, "", pointsOf(year, "Marrowline"), " after their Polar Circuit win"},
+        {6, "drop to fifth (", pointsOf(year, "Hexenkessel"), ")"},
+        {6, "sixth with ", pointsOf(year, "Azimuth"), " from five"},
+        {6, "led with ", spring2009[0].points, " points"},
+        {6, "take 2009 with ", end2009[0].points, ", ten ahead"},
+        {6, "2010 so far: ", ofKind(issuegen::Kind::Intro, 20100101, 20100524), " of"},
         {6, "against ", ofKind(issuegen::Kind::Demo, 20100101, 20100524), " demos"},
         {6, "demos, ", ofKind(issuegen::Kind::Graphics, 20100101, 20100524), " graphics"},
-        {6, "collections, ", ofKind(issuegen::Kind::MusicDisk, 20100101, 20100524), " music"},
-        {6, "rank 30 needs only ", year[29].points, " today"},
+        {6, "Rank 30 needs only ", year[29].points, " points"},
         {9, "", count(20040101, 20100524, all), " releases by "},
         {9, "releases by ", static_cast<int>(db.groups.size()), " groups"},
-        {9, "same; ", moves[0], ""},
-        {9, "up, ", moves[1], " down"},
-        {9, "down, ", moves[2], " held their place"},
         {9, "lead with ", alltime[0].points, " points from "},
         {9, "points from ", alltime[0].count, " releases"},
-        {9, "Quiet Engine have ", pointsOf(alltime, "Quiet Engine"), " from"},
-        {9, "cut the gap from ", pointsOf(alltimeBefore, "Hexenkessel") - pointsOf(alltimeBefore, "Quiet Engine"), " to"},
-        {9, "to ", alltime[0].points - alltime[1].points, ". The two"},
-        {9, "are third with ", alltime[2].points, ","},
-        {9, "fourth with ", alltime[3].points, " and"},
-        {9, "fifth with ", alltime[4].points, ","},
-        {9, "for sixth (", alltime[5].points, " points)"},
-        {9, "66th: ", pointsOf(alltime, "Interlace"), " points"},
-        {9, "April 2007, ", bestMonth, " points"},
-        {9, "2006 and 2009, with ", count(20090101, 20091231, all), " releases each"},
+        {9, "second with ", alltime[1].points, ","},
+        {9, "Blue Hour (", pointsOf(alltime, "Blue Hour"), ")"},
+        {9, "Parhelion (", pointsOf(alltime, "Parhelion"), ")"},
+        {9, "2006, with ", count(20060101, 20061231, all), " releases"},
         {9, "2010 has ", count(20100101, 20100524, all), " so far"},
         {9, "By kind: ", ofKind(issuegen::Kind::Intro, 0, 99999999), " intros"},
-        {9, "intros, ", ofKind(issuegen::Kind::Graphics, 0, 99999999), " graphics collections"},
-        {9, "collections, ", ofKind(issuegen::Kind::Demo, 0, 99999999), " demos"},
-        {9, "demos, ", ofKind(issuegen::Kind::MusicDisk, 0, 99999999), " music"},
+        {9, "intros, ", ofKind(issuegen::Kind::Demo, 0, 99999999), " demos"},
+        {9, "demos, ", ofKind(issuegen::Kind::Graphics, 0, 99999999), " graphics collections"},
+        {9, "collections, ", ofKind(issuegen::Kind::MusicDisk, 0, 99999999), " music"},
         {9, "disks, ", ofKind(issuegen::Kind::Diskmag, 0, 99999999), " diskmag issues"},
         {9, "and ", ofKind(issuegen::Kind::Tool, 0, 99999999), " tools."},
+        {14, "Osmium have put out ", count(0, 99999999, [](const auto& g, const auto&) { return g.name == "Osmium"; }), ""},
+        {14, "and we are ", rankOf(alltime, "Osmium"), "st"},
+        {14, "not twelve, and ", 4 * mags2009, " points"},
+        {14, "to Blue Hour by ", end2009[1].points - (end2009[0].points - 4 * mags2009), ","},
     };
     for (const auto& c : claims) {
         const std::string phrase = c.before + std::to_string(c.value) + c.after;
         EXPECT_TRUE(contains(slotLines(c.slot), phrase)) << "slot " << c.slot << " should say \"" << phrase << "\"";
     }
-    // Slot 5: "four groups stand within twelve points of the leader, two of
-    // them level on 40".
-    int close = 0, level = 0;
-    for (std::size_t i = 1; i < year.size(); ++i) {
-        close += year[i].points >= year[0].points - 12;
-        level += year[i].points == 40;
-    }
-    EXPECT_EQ(close, 4);
-    EXPECT_EQ(level, 2);
-    EXPECT_TRUE(contains(slotLines(5), "two of them level on 40"));
-    // The ranks the prose names.
-    EXPECT_EQ(may[1].name, "Quiet Engine");
-    EXPECT_EQ(may[2].name, "Parhelion");
-    EXPECT_EQ(rankOf(may, "Marrowline"), 7);
-    EXPECT_NE(may[9].points, may[10].points);  // nine groups on the same points, ranks 11 to 19
-    EXPECT_EQ(may[10].points, may[18].points);
-    EXPECT_NE(may[18].points, may[19].points);
-    EXPECT_EQ(rankOf(ranking(db, 20100401, 20100424, 20), "Interlace"), 4);
-    EXPECT_EQ(rankOf(alltime, "Interlace"), 66);
-    EXPECT_EQ(rankOf(alltimeBefore, "Interlace"), 78);
-    EXPECT_EQ(year[0].name, "Hexenkessel");
-    EXPECT_EQ(rankOf(year, "Osmium"), 6);
-    EXPECT_EQ(rankOf(year, "Lodestone"), 8);
-    EXPECT_EQ(alltime[0].name, "Hexenkessel");
-    EXPECT_EQ(alltime[1].name, "Quiet Engine");
-    EXPECT_EQ(rankOf(alltime, "Parhelion"), 6);
-    EXPECT_EQ(rankOf(alltimeBefore, "Parhelion"), 7);
-    EXPECT_EQ(rankOf(alltime, "Crumhorn"), 20);
-    EXPECT_EQ(rankOf(alltimeBefore, "Crumhorn"), 22);
-    // "took it back at the end of 2009 by eleven points"
-    const auto end2009 = ranking(db, 20040101, 20091231, 2);
-    EXPECT_EQ(end2009[0].name, "Hexenkessel");
-    EXPECT_EQ(end2009[0].points - end2009[1].points, 11);
-    // "31 podium places and 18 wins, both the most of any group"
-    int mostPodiums = 0, mostWins = 0, enginePodiums = 0, engineWins = 0;
-    for (const auto& g : db.groups) {
-        int podiums = 0, wins = 0;
-        for (const auto& r : g.releases)
-            if (!r.party.empty() && r.placing >= 1 && r.placing <= 3) ++podiums, wins += r.placing == 1;
-        if (g.name == "Quiet Engine") enginePodiums = podiums, engineWins = wins;
-        else mostPodiums = std::max(mostPodiums, podiums), mostWins = std::max(mostWins, wins);
-    }
-    EXPECT_TRUE(contains(slotLines(9), "parties: " + std::to_string(enginePodiums) + " podium places and " +
-                                           std::to_string(engineWins)));
-    EXPECT_GT(enginePodiums, mostPodiums);
-    EXPECT_GT(engineWins, mostWins);
-    // "Busiest groups: Offbeat in 2006 and Sundog in 2004, 19 releases each";
-    // "Most wins at one party: Quiet Engine, three at Tundra Jam 2009".
-    std::map<std::pair<std::string, int>, int> groupYears;
+    // The ranks and figures the prose gives in words.
+    EXPECT_EQ(may[0].name, "Marrowline");
+    EXPECT_EQ(may[1].name, "Parhelion");
+    EXPECT_EQ(may[2].name, "Hum");  // "Hum come third", Mainframe Moths level behind them
+    EXPECT_EQ(may[3].name, "Mainframe Moths");
+    EXPECT_EQ(may[2].points, may[3].points);
+    EXPECT_EQ(may[4].name, "Quiet Engine");
+    EXPECT_EQ(atPoints(may, 12), 7);  // "Seven groups stand on 12 points, and two of the six on 8 make the top 20"
+    EXPECT_EQ(atPoints(may, 8), 6);
+    EXPECT_EQ(may[18].points, 8);
+    EXPECT_EQ(may[19].points, 8);
+    EXPECT_NE(may[17].points, 8);
+    EXPECT_TRUE(std::abs(3 * atPolarCircuit - 2 * count(20100501, 20100524, all)) < 5);  // "two in three"
+    EXPECT_EQ(year[0].name, "Quiet Engine");
+    EXPECT_EQ(yearBefore[0].name, "Quiet Engine");  // "same as in issue 41"
+    EXPECT_EQ(year[0].points - year[1].points, 11);  // "lead by eleven points"
+    EXPECT_LE(year[0].points - year[4].points, 28);  // "the next four stand within twenty-eight of them"
+    EXPECT_GT(year[0].points - year[5].points, 28);
+    EXPECT_EQ(pointsOf(year, "Blue Hour"), pointsOf(year, "Beeper Brigade"));
+    EXPECT_EQ(pointsOf(year, "Hum"), pointsOf(year, "Crumhorn"));
+    EXPECT_EQ(year[1].name, "Parhelion");
+    EXPECT_EQ(year[2].name, "Mainframe Moths");
+    EXPECT_EQ(rankOf(yearBefore, "Marrowline"), 12);
+    EXPECT_EQ(rankOf(year, "Marrowline"), 4);
+    EXPECT_EQ(rankOf(year, "Hexenkessel"), 5);
+    EXPECT_EQ(rankOf(year, "Azimuth"), 6);
+    EXPECT_EQ(mags2010, 5);  // "twenty of those points from five issues of Pale Monitor"
+    EXPECT_EQ(spring2009[0].name, "Mainframe Moths");
+    EXPECT_EQ(end2009[0].name, "Mainframe Moths");
+    EXPECT_EQ(end2009[1].name, "Blue Hour");
+    EXPECT_EQ(end2009[0].points - end2009[1].points, 10);
+    EXPECT_EQ(ofKind(issuegen::Kind::Diskmag, 20100101, 20100524), 10);  // "ten diskmag issues, eight
+    EXPECT_EQ(ofKind(issuegen::Kind::MusicDisk, 20100101, 20100524), 8);  // music disks and three tools"
+    EXPECT_EQ(ofKind(issuegen::Kind::Tool, 20100101, 20100524), 3);
+    // The all-time page: "the top eight read same", one name back, who leads since when.
+    for (int r = 1; r <= 8; ++r) EXPECT_EQ(rankOf(alltimeBefore, alltime[r - 1].name), r) << r;
+    EXPECT_EQ(moves[3], 1);
+    EXPECT_EQ(rankOf(alltimeBefore, "Kraken"), 0);
+    EXPECT_GT(rankOf(alltime, "Kraken"), 0);
+    EXPECT_EQ(ranking(db, 20040101, 20051231, 1)[0].name, "Sundog");
+    for (int y = 2006; y <= 2009; ++y) EXPECT_EQ(ranking(db, 20040101, y * 10000 + 1231, 1)[0].name, "Quiet Engine") << y;
+    EXPECT_EQ(alltime[0].name, "Quiet Engine");
+    EXPECT_EQ(quietEngine->members.size(), 23u);  // "the Amiga and PC crew of twenty-three"
+    EXPECT_EQ(ranking(db, 20040101, 20071231, 2)[1].name, "Sundog");
+    EXPECT_EQ(ranking(db, 20040101, 20081231, 2)[1].name, "Hexenkessel");  // "second since the end of 2008"
+    const char* top[] = {"Quiet Engine", "Hexenkessel", "Blue Hour", "Parhelion", "Sundog", "Mainframe Moths", "Crumhorn",
+                         "Velour", "Offbeat", "Aphelion"};
+    for (int r = 1; r <= 10; ++r) EXPECT_EQ(alltime[r - 1].name, top[r - 1]) << r;
+    EXPECT_EQ(rankOf(alltimeBefore, "Offbeat"), 10);  // "Offbeat pass them for ninth this month"
+    EXPECT_EQ(rankOf(alltimeBefore, "Aphelion"), 9);
+    // "52 podium places and 23 wins, both the most of any group"; "Daybreak Unit won 15
+    // competitions since 2007, two of them this year".
+    std::map<std::string, int> podiums, wins, wins2010;
     std::map<std::pair<std::string, std::string>, int> partyWins;
     for (const auto& g : db.groups)
         for (const auto& r : g.releases) {
-            ++groupYears[{g.name, r.date.year}];
-            if (!r.party.empty() && r.placing == 1) ++partyWins[{g.name, r.party}];
+            if (r.party.empty() || r.placing < 1 || r.placing > 3) continue;
+            ++podiums[g.name];
+            if (r.placing != 1) continue;
+            ++wins[g.name];
+            wins2010[g.name] += r.date.year == 2010;
+            ++partyWins[{g.name, r.party}];
         }
-    int busiest = 0, mostAtOneParty = 0;
-    for (const auto& [key, n] : groupYears)
-        if (key != std::pair<std::string, int>{"Offbeat", 2006} && key != std::pair<std::string, int>{"Sundog", 2004})
-            busiest = std::max(busiest, n);
+    EXPECT_TRUE(contains(slotLines(9), std::to_string(podiums["Quiet Engine"]) + " podium places and " +
+                                           std::to_string(wins["Quiet Engine"]) + " wins"));
+    for (const auto& [name, n] : podiums)
+        if (name != "Quiet Engine") {
+            EXPECT_LT(n, podiums["Quiet Engine"]) << name;
+            EXPECT_LT(wins[name], wins["Quiet Engine"]) << name;
+        }
+    EXPECT_TRUE(contains(slotLines(14), "Daybreak Unit won " + std::to_string(wins["Daybreak Unit"]) + " competitions"));
+    EXPECT_EQ(wins2010["Daybreak Unit"], 2);
+    // "Two wins at one party: only Quiet Engine, at Lakeview 2007."
     for (const auto& [key, n] : partyWins)
-        if (key.first != "Quiet Engine" || key.second != "Tundra Jam 2009") mostAtOneParty = std::max(mostAtOneParty, n);
-    EXPECT_EQ((groupYears[{"Offbeat", 2006}]), 19);
-    EXPECT_EQ((groupYears[{"Sundog", 2004}]), 19);
-    EXPECT_LT(busiest, 19);
-    EXPECT_EQ((partyWins[{"Quiet Engine", "Tundra Jam 2009"}]), 3);
-    EXPECT_LT(mostAtOneParty, 3);
-    // Busiest years: the two named tie for the most releases.
-    EXPECT_EQ(count(20060101, 20061231, all), count(20090101, 20091231, all));
+        EXPECT_EQ(n >= 2, (key == std::pair<std::string, std::string>{"Quiet Engine", "Lakeview 2007"}))
+            << key.first << " at " << key.second;
+    // The record book: the best month, its next best, the closest year, the busiest group-year.
+    std::vector<std::tuple<int, std::string, int>> months;  // points, group, yyyymm
+    for (int y = 2004; y <= 2010; ++y)
+        for (int m = 1; m <= 12; ++m) {
+            const auto top1 = ranking(db, y * 10000 + m * 100 + 1, y * 10000 + m * 100 + 31, 1);
+            if (!top1.empty()) months.emplace_back(top1[0].points, top1[0].name, y * 100 + m);
+        }
+    std::sort(months.rbegin(), months.rend());
+    EXPECT_EQ(months[0], std::make_tuple(58, std::string("Quiet Engine"), 200704));
+    EXPECT_EQ(ranking(db, 20070401, 20070431, 1)[0].count, 5);
+    EXPECT_EQ(std::get<0>(months[1]), 41);  // "Their own next best: 41", nobody else's higher
+    EXPECT_EQ(std::get<1>(months[1]), "Quiet Engine");
+    int closest = 1000, closestYear = 0;
+    for (int y = 2004; y <= 2009; ++y) {
+        const auto two = ranking(db, y * 10000 + 101, y * 10000 + 1231, 2);
+        if (two[0].points - two[1].points < closest) closest = two[0].points - two[1].points, closestYear = y;
+    }
+    EXPECT_EQ(closestYear, 2008);
+    EXPECT_TRUE(contains(slotLines(9), "2008, Parhelion " + std::to_string(ranking(db, 20080101, 20081231, 2)[0].points) +
+                                           ", Quiet Engine " + std::to_string(ranking(db, 20080101, 20081231, 2)[1].points)));
+    std::map<std::pair<std::string, int>, int> groupYears, groupYearIntros;
+    for (const auto& g : db.groups)
+        for (const auto& r : g.releases) {
+            ++groupYears[{g.name, r.date.year}];
+            groupYearIntros[{g.name, r.date.year}] += r.kind == issuegen::Kind::Intro;
+        }
+    for (const auto& [key, n] : groupYears) {
+        if (key != std::pair<std::string, int>{"Sundog", 2004}) {
+            EXPECT_LT(n, (groupYears[{"Sundog", 2004}])) << key.first;
+        }
+    }
+    EXPECT_TRUE(contains(slotLines(9), std::to_string(groupYears[{"Sundog", 2004}]) + " releases in 2004, " +
+                                           std::to_string(groupYearIntros[{"Sundog", 2004}]) + " of them intros"));
     for (int y = 2004; y <= 2009; ++y)
-        EXPECT_LE(count(y * 10000 + 101, y * 10000 + 1231, all), count(20090101, 20091231, all)) << y;
-    // "Intros rule 2010 so far": more intros than any other kind.
+        EXPECT_LE(count(y * 10000 + 101, y * 10000 + 1231, all), count(20060101, 20061231, all)) << y;
+    // "Osmium ... more than anybody has released of anything but four groups"
+    const int osmium = count(0, 99999999, [](const auto& g, const auto&) { return g.name == "Osmium"; });
+    EXPECT_EQ(osmium, ofGroup("Osmium", issuegen::Kind::Graphics, 0, 99999999));
+    int bigger = 0;
+    for (const auto& g : db.groups) bigger += static_cast<int>(g.releases.size()) > osmium;
+    EXPECT_EQ(bigger, 4);
+    // "Eleven issues, not twelve": the letter overstates, the reply corrects it.
+    EXPECT_EQ(mags2009, 11);
+    EXPECT_GT(end2009[1].points, end2009[0].points - 4 * mags2009);
+    // Intros rule 2010 so far.
     for (auto k : {issuegen::Kind::Demo, issuegen::Kind::MusicDisk, issuegen::Kind::Graphics,
                    issuegen::Kind::Diskmag, issuegen::Kind::Tool})
         EXPECT_LT(ofKind(k, 20100101, 20100524), ofKind(issuegen::Kind::Intro, 20100101, 20100524));
+}
+
+// The productions the pages name as winners did win, where and with whom the
+// pages say; the silences they mention are real.
+TEST_F(Charts, NamedProductionsAndSilencesAreInTheDatabase) {
+    const struct {
+        const char* group;
+        const char* title;
+        const char* party;
+        const char* competition;
+        int placing;
+    } named[] = {
+        {"Marrowline", "Zwischenzeit", "Polar Circuit 2010", "demo", 1},
+        {"Azimuth", "Wind Rose", "Polar Circuit 2010", "intro", 1},
+        {"Offbeat", "Jamtracker 4.0", "Polar Circuit 2010", "wild", 1},
+        {"Hum", "Drone On", "Polar Circuit 2010", "wild", 2},
+        {"Mainframe Moths", "Imaginal Disc", "Polar Circuit 2010", "demo", 2},
+        {"Quiet Engine", "Mainspring", "Polar Circuit 2010", "demo", 3},
+        {"Parhelion", "Sunward Bound", "Polar Circuit 2010", "demo", 4},
+        {"Cinder Hymn", "Afterburn", "Tundra Jam 2010", "demo", 1},
+        {"Interlace", "Deinterlaced", "Lakeview 2010", "demo", 1},
+        {"Parhelion", "Sun Dog 64", "Lakeview 2010", "64k", 1},
+        {"Blue Hour", "Undertow", "Harbour Lights 2009", "demo", 1},
+        {"Hexenkessel", "Stahlbad", "Lakeview 2004", "demo", 1},
+        {"Velour", "Satin", "Polar Circuit 2004", "intro", 1},
+        {"Cinder Hymn", "Ashfall", "Lakeview 2005", "demo", 1},
+        {"Blue Hour", "Nightswim", "Harbour Lights 2006", "demo", 1},
+        {"Quiet Engine", "Clockwork Orchard", "Lakeview 2007", "demo", 1},
+        {"Blue Hour", "Slow Light", "Lakeview 2009", "demo", 1},
+        {"Sisu", "Kantele", "Lakeview 2007", "demo", 8},
+    };
+    for (const auto& n : named) {
+        SCOPED_TRACE(n.title);
+        const issuegen::Release* found = nullptr;
+        for (const auto& g : db.groups)
+            for (const auto& r : g.releases)
+                if (r.title == n.title) {
+                    EXPECT_EQ(g.name, n.group);
+                    found = &r;
+                }
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->party, n.party);
+        EXPECT_EQ(issuegen::competitionName(*found), n.competition);
+        EXPECT_EQ(found->placing, n.placing);
+    }
+    // "All six won their competitions; only Quiet Engine took the year as well."
+    const std::pair<const char*, int> talkedAbout[] = {{"Hexenkessel", 2004}, {"Velour", 2004}, {"Cinder Hymn", 2005},
+                                                       {"Blue Hour", 2006},   {"Quiet Engine", 2007}, {"Blue Hour", 2009}};
+    int yearsTaken = 0;
+    for (const auto& [group, y] : talkedAbout)
+        yearsTaken += ranking(db, y * 10000 + 101, y * 10000 + 1231, 1)[0].name == group;
+    EXPECT_EQ(yearsTaken, 1);
+    EXPECT_EQ(ranking(db, 20070101, 20071231, 1)[0].name, "Quiet Engine");
+    // "Velour ... nothing since Curtain Call in November 2007"; "Aphelion ... silent since
+    // October 2008"; "Kraken, new this month"; "Azimuth ... first intro on 9 January".
+    auto last = [&](const char* name) {
+        issuegen::Release latest;
+        for (const auto& g : db.groups)
+            if (g.name == name)
+                for (const auto& r : g.releases)
+                    if (r.date.key() >= latest.date.key()) latest = r;
+        return latest;
+    };
+    auto first = [&](const char* name) {
+        int key = 99999999;
+        for (const auto& g : db.groups)
+            if (g.name == name)
+                for (const auto& r : g.releases) key = std::min(key, r.date.key());
+        return key;
+    };
+    EXPECT_EQ(last("Velour").title, "Curtain Call");
+    EXPECT_EQ(last("Velour").date.key() / 100, 200711);
+    EXPECT_EQ(last("Aphelion").date.key() / 100, 200810);
+    EXPECT_EQ(first("Kraken") / 100, 201005);
+    EXPECT_EQ(first("Azimuth"), 20100109);
+    EXPECT_EQ(first("Interlace") / 10000, 2008);
+    // "July 2009 reads Quiet Engine, though Blue Hour won the demo competition that weekend";
+    // "thank you for printing Afterburn at the top of February".
+    auto printedDay = [&](int number) {
+        for (const auto& p : db.past)
+            if (p.number == number) return p.date.key();
+        return 0;
+    };
+    ASSERT_GT(printedDay(32), 20090700);
+    ASSERT_GT(printedDay(39), 20100200);
+    EXPECT_EQ(ranking(db, 20090701, printedDay(32), 1)[0].name, "Quiet Engine");
+    EXPECT_EQ(ranking(db, 20100201, printedDay(39), 1)[0].name, "Cinder Hymn");
+}
+
+// Every handle/group signature in the articles names a member of that group,
+// and the musicians the credits name are members of the groups the credits
+// page gives them.
+TEST_F(Charts, SignaturesAndMusiciansBelongToTheirGroups) {
+    std::map<std::string, const issuegen::Group*> byName;
+    for (const auto& g : db.groups) byName[g.name] = &g;
+    auto isMember = [](const issuegen::Group& g, const std::string& who) {
+        return std::find(g.members.begin(), g.members.end(), who) != g.members.end() ||
+               std::find(g.former.begin(), g.former.end(), who) != g.former.end();
+    };
+    int signatures = 0;
+    for (int slot : {11, 13, 14}) {
+        for (const auto& line : slotLines(slot)) {
+            for (const auto& [name, g] : byName) {
+                for (std::size_t at = line.find("/" + name); at != std::string::npos; at = line.find("/" + name, at + 1)) {
+                    const std::size_t end = at + 1 + name.size();
+                    if (end < line.size() && std::isalnum(static_cast<unsigned char>(line[end]))) continue;
+                    const std::string before = line.substr(0, at);
+                    bool known = false;
+                    for (const auto& who : g->members)
+                        known |= before.size() >= who.size() && before.compare(before.size() - who.size(), who.size(), who) == 0;
+                    EXPECT_TRUE(known) << "slot " << slot << ": \"" << line << "\" signs for " << name
+                                       << " with a handle not in its roster";
+                    ++signatures;
+                }
+            }
+        }
+    }
+    EXPECT_GE(signatures, 20);
+    std::map<std::string, std::string> credits;
+    for (const source::Entry& e : source::readKeyValues(std::string(QV_SOURCE_DIR) + "/assets/credits.txt").entries)
+        credits[e.key] = e.value;
+    const auto page = slotLines(13);
+    for (const char* key : {"song1.composer", "song2.composer", "song3.composer", "song4.composer", "sid.composer",
+                            "sid.replay"}) {
+        SCOPED_TRACE(key);
+        const std::string credit = credits[key];
+        ASSERT_FALSE(credit.empty());
+        const auto line = std::find_if(page.begin(), page.end(), [&](const std::string& l) {
+            return l.find(credit) != std::string::npos;
+        });
+        ASSERT_NE(line, page.end()) << "the credits page does not name " << credit;
+        // "Kestrel & Mobius", "Tilde and Saffron": each musician of the credit.
+        std::vector<std::string> people;
+        std::string rest = credit;
+        for (const char* joint : {" & ", " and "})
+            for (std::size_t at; (at = rest.find(joint)) != std::string::npos;) {
+                people.push_back(rest.substr(0, at));
+                rest = rest.substr(at + std::strlen(joint));
+            }
+        people.push_back(rest);
+        for (const auto& who : people) {
+            std::vector<std::string> groups;
+            for (const auto& g : db.groups)
+                if (isMember(g, who)) groups.push_back(g.name);
+            ASSERT_EQ(groups.size(), 1u) << who << " should be in exactly one group";
+            EXPECT_NE(line->find(groups[0]), std::string::npos) << *line << " should say " << who << " is of " << groups[0];
+        }
+    }
 }
 
 TEST_F(Charts, GroupOfTheYearIsEachYearsLeader) {
@@ -461,13 +667,51 @@ TEST(PastWinners, AreTheWinnersAsPrinted) {
         << error;
 }
 
+// The release stats of one group: a roster too long for one line wraps with
+// the names lined up, former members follow, a shared place and a named
+// competition show as results print them.
+TEST(ReleaseStats, WrapRostersAndShowSharedPlaces) {
+    std::string roster;
+    for (int k = 1; k <= 24; ++k) roster += (k > 1 ? ", " : "") + std::string("Member") + std::to_string(k);
+    const std::string db =
+        "issue 42 2010-05-24\nprevious 41 2010-04-24\nstart 2010-01-01\ngroup Alder\nmembers " + roster +
+        "\nformer Old Hand\n2010-05-15 | demo | Ember | Polar Circuit 2010 | 2\n"
+        "2010-05-15 | intro | Spark | Polar Circuit 2010 | 1 | 4k\n"
+        "group Birch\n2010-05-15 | demo | Cone | Polar Circuit 2010 | 2\ngroup Cedar\n2010-05-15 | demo | Bark | Polar Circuit 2010 | 1\n";
+    issuegen::ReleaseDb rdb;
+    issuegen::Diagnostics diags;
+    ASSERT_TRUE(issuegen::parseReleaseDb("db", db, rdb, diags)) << diags[0].text();
+    std::vector<issuegen::ArticleLine> out;
+    std::string error;
+    ASSERT_TRUE(issuegen::makeExpander(rdb)("groupstats", "1", out, error)) << error;
+    std::string names;
+    int rosterLines = 0;
+    bool former = false, shared = false, named = false;
+    for (const auto& l : out) {
+        ASSERT_LE(l.text.size(), 80u) << l.text;
+        if (l.text.rfind(" Members: ", 0) == 0 || (rosterLines > 0 && !former && l.text.rfind("          M", 0) == 0)) {
+            ++rosterLines;
+            names += l.text.substr(10) + " ";
+        }
+        former |= l.text == " Former:  Old Hand";
+        shared |= l.text.find("Ember") != std::string::npos && l.text.find("=2nd") == 72;
+        named |= l.text.find("4k intro") == 11 && l.text.find("1st") == 72;
+    }
+    EXPECT_GE(rosterLines, 3);
+    EXPECT_EQ(names, roster + " ");
+    EXPECT_TRUE(former);
+    EXPECT_TRUE(shared);
+    EXPECT_TRUE(named);
+}
+
 }  // namespace
 
 namespace {
 
 // The repository's database reads as a scene's own list, not a template's
 // output: titles without a recurring pattern, a wide vocabulary, handles
-// that are not built from a few syllables, release counts without a wall.
+// that are not built from a few syllables, release counts without a wall,
+// and the irregular shape of a real scene.
 TEST_F(Charts, TheDatabaseIsNoTemplate) {
     static const std::set<std::string> function = {"the", "of", "a", "an", "and", "in", "on", "for", "to",
                                                    "from", "at", "with", "by", "under", "over", "into"};
@@ -504,6 +748,89 @@ TEST_F(Charts, TheDatabaseIsNoTemplate) {
     EXPECT_GE(vocabulary.size(), 1000u);
     EXPECT_GE(handles.size(), 300u);
     for (const auto& [opening, n] : openings) EXPECT_LE(n, 5) << "handles starting \"" << opening << "\"";
+    // The shape of a scene: a long tail of groups with one to three releases, a
+    // few very busy ones, rosters from one to twenty and more.
+    int small = 0, single = 0, busy = 0, soloRosters = 0, bigRoster = 0, noRoster = 0;
+    for (const auto& g : db.groups) {
+        const int n = static_cast<int>(g.releases.size());
+        small += n <= 3, single += n == 1, busy += n >= 50;
+        soloRosters += g.members.size() == 1, bigRoster = std::max(bigRoster, static_cast<int>(g.members.size()));
+        noRoster += g.members.empty();
+    }
+    const int groups = static_cast<int>(db.groups.size());
+    EXPECT_GE(small * 100, groups * 45) << small << " of " << groups << " groups with one to three releases";
+    EXPECT_LE(small * 100, groups * 75);
+    EXPECT_GE(single * 3, groups);
+    EXPECT_GE(busy, 3);
+    EXPECT_GE(soloRosters, 20);
+    EXPECT_GE(bigRoster, 20);
+    EXPECT_GE(noRoster, 1);
+    // Handles in every style: digits, all lower case, capitals inside, two words.
+    int digits = 0, lowerOnly = 0, oddCaps = 0, twoWords = 0;
+    for (const auto& h : handles) {
+        digits += std::any_of(h.begin(), h.end(), [](char c) { return c >= '0' && c <= '9'; });
+        lowerOnly += std::all_of(h.begin(), h.end(), [](char c) { return !(c >= 'A' && c <= 'Z'); });
+        oddCaps += std::any_of(h.begin() + 1, h.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) &&
+                   h.find(' ') == std::string::npos;
+        twoWords += h.find(' ') != std::string::npos;
+    }
+    EXPECT_GE(digits, 8);
+    EXPECT_GE(lowerOnly, 15);
+    EXPECT_GE(oddCaps, 8);
+    EXPECT_GE(twoWords, 20);
+    // Uneven years, a bump at Christmas and the New Year, quiet summers, and
+    // home releases spread over the week with the weekend ahead.
+    std::map<int, int> perYear;
+    int holidays = 0, summer = 0, home = 0;
+    std::map<int, int> homeDays;
+    for (const auto& g : db.groups)
+        for (const auto& r : g.releases) {
+            ++perYear[r.date.year];
+            const int md = r.date.month * 100 + r.date.day;
+            holidays += md >= 1220 || md <= 106;
+            summer += r.date.month == 6 || r.date.month == 8 || r.date.month == 9;
+            if (r.party.empty()) ++home, ++homeDays[issuegen::weekday(r.date)];
+        }
+    int low = 100000, high = 0;
+    for (int y = 2004; y <= 2009; ++y) low = std::min(low, perYear[y]), high = std::max(high, perYear[y]);
+    EXPECT_GE(high - low, 30);
+    const double perDay = titles / (6.4 * 365.0);
+    EXPECT_GT(holidays / (18.0 * 6.4), 1.3 * perDay);
+    EXPECT_LT(summer / (91.0 * 6.0), perDay);
+    for (const auto& [day, n] : homeDays) EXPECT_LE(n * 100, home * 35) << "weekday " << day;
+    EXPECT_GT(homeDays[5] + homeDays[6], homeDays[1] + homeDays[2]);
+    // Titles two groups used, and a series that reaches its third part.
+    std::map<std::string, std::set<std::string>> byTitle;
+    std::set<std::string> allTitles;
+    for (const auto& g : db.groups)
+        for (const auto& r : g.releases) byTitle[lower(r.title)].insert(g.name), allTitles.insert(r.title);
+    EXPECT_GE(std::count_if(byTitle.begin(), byTitle.end(), [](const auto& t) { return t.second.size() > 1; }), 3);
+    int thirds = 0;
+    for (const auto& t : allTitles)
+        if (t.size() > 4 && t.compare(t.size() - 4, 4, " III") == 0)
+            thirds += allTitles.count(t.substr(0, t.size() - 4) + " II") > 0;
+    EXPECT_GE(thirds, 3);
+    // Competitions as parties run them: one entry per group and competition,
+    // the one exception the Rules name; music disks and picture sets mostly
+    // released outside the competitions.
+    std::map<std::tuple<std::string, std::string, std::string>, int> entries;
+    int setsEntered = 0, sets = 0, shared = 0;
+    for (const auto& g : db.groups)
+        for (const auto& r : g.releases) {
+            const bool set = r.kind == issuegen::Kind::MusicDisk || r.kind == issuegen::Kind::Graphics;
+            sets += set;
+            if (r.party.empty()) continue;
+            setsEntered += set;
+            shared += r.shared;
+            ++entries[{g.name, r.party, issuegen::competitionName(r)}];
+        }
+    for (const auto& [key, n] : entries)
+        EXPECT_EQ(n > 1, key == std::make_tuple(std::string("Mainframe Moths"), std::string("Lakeview 2009"),
+                                                std::string("demo")))
+            << std::get<0>(key) << " at " << std::get<1>(key);
+    EXPECT_LT(setsEntered * 5, sets);
+    EXPECT_GE(shared, 2);
+    EXPECT_TRUE(contains(slotLines(12), "Lakeview 2009, where Mainframe Moths showed two demos"));
     // No count is a ceiling: the busiest group-years are rarer than the ones below them.
     const int top = groupYears.rbegin()->first;
     EXPECT_GE(top, 15);

@@ -7,10 +7,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "issue/content.h"
 #include "issue/viewer.h"
 #include "tools/issuegen/fixedtext.h"
+#include "tools/issuegen/generate.h"
 #include "tools/source/source.h"
 
 using namespace issue;
@@ -48,19 +50,42 @@ const issuegen::FixedStrings& sourceStrings() {
     return strings;
 }
 
+// The issue generated from the sources at test time: each slot's line count
+// is where its source puts the marker, and the compiled-in tables must agree.
+const issuegen::Issue& sourceIssue() {
+    static const issuegen::Issue* const issue = [] {
+        static issuegen::Issue generated;
+        static issuegen::ReleaseDb db;
+        const std::string root = QV_SOURCE_DIR;
+        issuegen::Diagnostics diags;
+        const bool ok = issuegen::generateIssue({root + "/issue/slots", root + "/issue/db/releases.txt",
+                                                 root + "/issue/fixed.txt", root + "/assets/credits.txt",
+                                                 root + "/assets/art/bigfont.txt"},
+                                                db, generated, diags);
+        EXPECT_TRUE(ok) << (diags.empty() ? "" : diags[0].text());
+        return &generated;
+    }();
+    return *issue;
+}
+
+int sourceLineCount(int slot) { return static_cast<int>(sourceIssue().slots[slot].lines.size()) - 1; }
+
 struct SlotCase {
     int slot;
     int lines;
 };
 
-constexpr SlotCase kSlots[] = {
-    {1, 33},  {2, 31},  {3, 62},  {4, 1310}, {5, 47},  {6, 35},  {7, 23},  {8, 181}, {9, 56},  {10, 117},
-    {11, 64}, {12, 411}, {13, 87}, {14, 58},  {15, 135}, {16, 7}, {17, 5}, {18, 7},   {19, 3}, {20, 5},
-};
+std::vector<SlotCase> slotCases() {
+    std::vector<SlotCase> out;
+    for (int s = 1; s <= kMaxSlot; ++s) out.push_back({s, sourceLineCount(s)});
+    return out;
+}
 
 TEST_F(Issue, EverySlotLoadsWithItsLineCountAndMenuEntry) {
-    for (const SlotCase& c : kSlots) {
+    for (const SlotCase& c : slotCases()) {
         SCOPED_TRACE(c.slot);
+        // The class of each slot: shown whole, exactly one view, or scrolling.
+        EXPECT_TRUE(issuegen::fitsLengthClass(issuegen::lengthClass(c.slot), c.lines)) << c.lines;
         viewer.topLine = 17;
         viewer.lineOffset = -5;
         loadArticle(c.slot);
@@ -80,7 +105,7 @@ TEST_F(Issue, EverySlotLoadsWithItsLineCountAndMenuEntry) {
 }
 
 TEST_F(Issue, FilledCellsHoldCompleteCodesAndNothingFollowsTheMarker) {
-    for (const SlotCase& c : kSlots) {
+    for (const SlotCase& c : slotCases()) {
         SCOPED_TRACE(c.slot);
         for (int l = 0; l < c.lines; ++l) {
             ASSERT_LE(content.articleText[l][c.slot].size(), 80u) << "line " << l;
@@ -100,12 +125,15 @@ TEST_F(Issue, FilledCellsHoldCompleteCodesAndNothingFollowsTheMarker) {
 }
 
 TEST_F(Issue, LongArticleThenShortOneLeavesNoTrace) {
+    const int longCount = sourceLineCount(4), shortCount = sourceLineCount(16);
+    ASSERT_GT(longCount, 1000);
+    ASSERT_LT(shortCount, 10);
     loadArticle(4);
-    ASSERT_EQ(viewer.lineCount, 1310);
+    ASSERT_EQ(viewer.lineCount, longCount);
     viewer.glyphGrid[5000][3] = 'Z';  // row 5000 is never written by a load
     loadArticle(16);
-    EXPECT_EQ(viewer.lineCount, 7);
-    for (int row = 8; row < 5000; ++row) {
+    EXPECT_EQ(viewer.lineCount, shortCount);
+    for (int row = shortCount + 1; row < 5000; ++row) {
         for (int j = 0; j <= 80; ++j) {
             ASSERT_EQ(viewer.glyphGrid[row][j], 0) << row << "," << j;
             ASSERT_EQ(viewer.colourGrid[row][j], 1) << row << "," << j;
@@ -122,16 +150,17 @@ TEST_F(Issue, SlotsOutsideTheIssueLoadNothing) {
     for (int slot : {0, -1, 21, 1000}) {
         SCOPED_TRACE(slot);
         loadArticle(slot);
-        EXPECT_EQ(viewer.lineCount, 7);
+        EXPECT_EQ(viewer.lineCount, sourceLineCount(16));
         EXPECT_EQ(viewer.topLine, 3);
     }
 }
 
-TEST_F(Issue, EmptySlotLoadsAsThreeEmptyLines) {
+TEST_F(Issue, EmptySlotLoadsAsEmptyLines) {
     loadArticle(4);
     loadArticle(19);
-    EXPECT_EQ(viewer.lineCount, 3);
-    for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(viewer.lineCount, sourceLineCount(19));
+    EXPECT_GE(viewer.lineCount, 1);
+    for (int row = 0; row < viewer.lineCount; ++row) {
         for (int j = 0; j <= 80; ++j) ASSERT_EQ(viewer.glyphGrid[row][j], 0);
         for (int j = 1; j <= 80; ++j) {
             ASSERT_EQ(viewer.colourGrid[row][j], 1);
@@ -143,7 +172,7 @@ TEST_F(Issue, EmptySlotLoadsAsThreeEmptyLines) {
 }
 
 TEST_F(Issue, RepeatedInterviewPageIsTheSame) {
-    for (int l = 0; l <= 7; ++l) {
+    for (int l = 0; l <= sourceLineCount(16); ++l) {
         EXPECT_EQ(content.articleText[l][18], content.articleText[l][16]);
         EXPECT_EQ(content.articleColours[l][18], content.articleColours[l][16]);
         EXPECT_EQ(content.articleFaces[l][18], content.articleFaces[l][16]);

@@ -15,7 +15,7 @@ using issuegen::SlotArticle;
 
 constexpr int kSlot = 16;  // 7 lines
 
-std::string page(const std::string& body) { return "\n\n" + body + "%pad\n%end\n"; }
+std::string page(const std::string& body) { return "\n\n" + body + "%pad 7\n%end\n"; }
 
 bool parse(const std::string& source, SlotArticle& out, Diagnostics& diags, int slot = kSlot,
            const issuegen::Expander& expander = {}) {
@@ -56,15 +56,22 @@ TEST(Markup, RejectsBrokenSources) {
         {"title without letters", page("%title ~\n"), 3, "no block letter"},
         {"unknown directive", page("%chapter one\n"), 3, "unknown directive %chapter"},
         {"computed content outside chart slots", page("%chart monthly\n"), 3, "used only in slots"},
+        {"text in the heading style without its bands", page("%style S 2\nNEWS\n"), 4, "write it with %heading"},
         {"text that looks like a marker", page("<END> of story\n"), 3, "may not start with <END>"},
         {"missing marker", "\n\nline\n", 3, "missing <END> marker"},
         {"second marker", page("") + "%end\n", 5, "second <END> marker"},
         {"content after the marker", page("") + "more\n", 5, "content after %end"},
-        {"too few lines", "\n\nshort\n%end\n", 4, "expected marker index 7, actual 3"},
-        {"too many lines", "\n\n1\n2\n3\n4\n5\n6\n%end\n", 9, "expected marker index 7, actual 8"},
-        {"pad with too much content", "\n\n1\n2\n3\n4\n5\n6\n%pad\n%end\n", 9, "already has 8 lines"},
-        {"pad away from the marker", "\n\n%pad\nline\n%end\n", 4, "%pad must come just before %end"},
-        {"first lines not empty", "\nhello\n%pad\n%end\n", 2, "must be empty"},
+        // Each slot keeps its class: shown whole (slot 16), exactly one view (slot 1), scrolling (slot 6).
+        {"a short page of any length", "\n\nshort\n%end\n", 0, ""},
+        {"a whole page too long", "\n\n%blank 31\n%end\n", 4, "slot 16 has at most 32 lines (actual 33)"},
+        {"the one-view page a line short", "\n\n%blank 30\n%end\n", 4, "slot 1 has exactly 33 lines (actual 32)", 1},
+        {"the one-view page padded", "\n\n%pad 33\n%end\n", 0, "", 1},
+        {"a scrolling page too short", "\n\n%blank 31\n%end\n", 4, "slot 6 has more than 33 lines (actual 33)", 6},
+        {"a marker past the tables", "\n\n%blank 4998\n%end\n", 4, "past the last line the tables hold (4999)", 6},
+        {"pad with too much content", "\n\n1\n2\n3\n4\n5\n6\n%pad 7\n%end\n", 9, "already has 8 lines"},
+        {"pad without a count", "\n\n%pad\n%end\n", 3, "%pad needs the article's line count"},
+        {"pad away from the marker", "\n\n%pad 7\nline\n%end\n", 4, "%pad must come just before %end"},
+        {"first lines not empty", "\nhello\n%pad 7\n%end\n", 2, "must be empty"},
         {"slot outside 1..20", page(""), 0, "not one of 1 to 20", 21},
         // Slot 6 has 35 lines and scrolls; slot 2 has 31 and is shown whole.
         {"text on the last line of a scrolling article", "\n\n%blank 32\nlast words\n%end\n", 4,
@@ -119,10 +126,10 @@ TEST(Markup, EncodesLines) {
         {"style alone restores", "%style M 2\n%style\nab\n", 2, "ab", run('1', 80), run('1', 80), "0"},
         {"exactly 80 columns", eighty + "\n", 2, eighty, run('1', 80), run('1', 80), "0"},
         {"rule", "%rule 8\n", 2, "", run('1', 80), run('1', 80), "8"},
-        // No band through the heading's letters: the rules sit on the empty lines around it.
-        {"heading line", "%heading NEWS\n", 3, run(' ', 38) + "NEWS", run('S', 80), run('2', 80), "0"},
-        {"band above heading", "%heading NEWS\n", 2, "", run('1', 80), run('1', 80), "4"},
-        {"band below heading", "%heading NEWS\n", 4, "", run('1', 80), run('1', 80), "4"},
+        // The blue band behind the heading's letters, the red one on the empty lines around it.
+        {"heading line", "%heading NEWS\n", 3, run(' ', 38) + "NEWS", run('S', 80), run('2', 80), "4"},
+        {"band above heading", "%heading NEWS\n", 2, "", run('1', 80), run('1', 80), "2"},
+        {"band below heading", "%heading NEWS\n", 4, "", run('1', 80), run('1', 80), "2"},
         {"centred", "%center {7}abcd\n", 2, run(' ', 38) + "abcd", run('1', 38) + "7777" + run('1', 38),
          run('1', 80), "0"},
         {"centred odd", "%center abc\n", 2, run(' ', 38) + "abc", run('1', 80), run('1', 80), "0"},

@@ -39,7 +39,8 @@ TEST(ReleaseDb, RejectsBrokenEntries) {
         {"placing word", kHeader + g + "2010-05-01 | demo | X | Some Party | first\n", 5, "placing must be"},
         {"title too long", kHeader + g + "2010-05-01 | demo | " + std::string(29, 'x') + "\n", 5, "release title"},
         {"party too long", kHeader + g + "2010-05-01 | demo | X | " + std::string(21, 'p') + "\n", 5, "party name"},
-        {"too many fields", kHeader + g + "2010-05-01 | demo | X | P | 1 | 2\n", 5, "a release is"},
+        {"too many fields", kHeader + g + "2010-05-01 | demo | X | P | 1 | wild | 2\n", 5, "a release is"},
+        {"competition without a name", kHeader + g + "2010-05-01 | demo | X | P | 1 | 2\n", 5, "competition name must be"},
         {"release without group", kHeader + "2010-05-01 | demo | X\n", 4, "before the first group"},
         {"group twice", kHeader + g + "2010-05-01 | demo | X\n" + g + "2010-05-02 | demo | Y\n", 6, "already defined"},
         {"group without releases", kHeader + g, 4, "has no releases"},
@@ -116,6 +117,29 @@ TEST(ReleaseDb, RejectsAnUnbelievableScene) {
         {"past issue newer than the previous", kHeader + "past 41 2010-04-20\n" + g + "2010-05-03 | demo | X\n", 4,
          "older than the previous one"},
         {"past line without a date", kHeader + "past 40\n" + g + "2010-05-03 | demo | X\n", 4, "expected \"past NUMBER"},
+        // Competitions other than the kind's own are named; a kind's name stays with its kind.
+        {"a demo in the intro competition", kHeader + g + "2010-05-15 | demo | X | P | 1 | intro\n", 5,
+         "a demo in the intro competition"},
+        {"competition name too long", kHeader + g + "2010-05-15 | demo | X | P | 1 | wildcards\n", 5,
+         "competition name must be 1 to 8"},
+        {"a named competition's podium",
+         kHeader + g + "2010-05-15 | demo | X | P | 1 | wild\n2010-05-15 | tool | Y | P | 3 | wild\n" + k +
+             "2010-05-15 | intro | Z | P | 4 | wild\n",
+         5, "the wild competition of P has results but no 2nd place"},
+        {"handle twice", kHeader + g + "members Ash, Birch\nformer Ash\n2010-05-03 | demo | X\n", 6,
+         "\"Ash\" is listed twice for Nine Lives"},
+        // Titles no list would hold.
+        {"named after a group", kHeader + g + "2010-05-03 | demo | X\n" + k + "2010-05-04 | intro | Nine Lives\n", 7,
+         "\"Nine Lives\" is named after the group Nine Lives (line 4)"},
+        {"a group's name with a number", kHeader + g + "2010-05-03 | demo | kiln 2\n" + k + "2010-05-04 | intro | Y\n", 5,
+         "named after the group Kiln"},
+        {"a sequel number after a number", kHeader + g + "2010-05-03 | demo | Dragonfly 7 2\n", 5, "ends in two numbers"},
+        {"x plus s", kHeader + g + "2010-05-03 | demo | Equinoxs of Tin\n", 5, "\"equinoxs\" is not a plural"},
+        {"lens plus s", kHeader + g + "2010-05-03 | demo | Lenss of Steel\n", 5, "\"lenss\" is not a plural"},
+        {"ss plus s", kHeader + g + "2010-05-03 | demo | Wirelesss of Chrome\n", 5, "\"wirelesss\""},
+        {"us plus s", kHeader + g + "2010-05-03 | demo | Choruss of Granite\n", 5, "\"choruss\""},
+        {"nx plus s", kHeader + g + "2010-05-03 | demo | The Lynxs!\n", 5, "\"lynxs\""},
+        {"sh plus s", kHeader + g + "2010-05-03 | demo | Ashs\n", 5, "\"ashs\""},
     };
     for (const DbRejection& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,6 +168,15 @@ TEST(ReleaseDb, AcceptsWhatARealSceneDoes) {
             "2009-04-01 | demo | Sandstorm\n2010-04-01 | demo | Sandstorm 2\n" + k + "2010-04-02 | demo | Sandstorm\n",
         // Past issues, each in its month.
         "past 40 2010-03-26\npast 39 2010-02-22\n" + g + "2010-05-03 | demo | X\n",
+        // A wild competition of several kinds; a 4k and a 64k intro of one group, both won; an
+        // unplaced entry of a party without results.
+        g + "2010-05-15 | demo | X | P | 1 | wild\n2010-05-15 | intro | Y | P | 1 | 4k\n2010-05-15 | intro | Z | P | 1 | 64k\n" +
+            k + "2010-05-15 | tool | W | P | 2 | wild\n2010-05-15 | graphics | V | P | 3 | wild\n"
+                "2010-05-16 | demo | U | Q | | wild\n",
+        // Real words that end in a double s, and real plurals.
+        g + "2010-05-03 | demo | Glass Moss\n2010-05-04 | demo | Fuss and Truss\n2010-05-05 | demo | Schluss\n"
+            "2010-05-06 | demo | Foxes and Boxes\n2010-05-07 | demo | Lenses\n2010-05-08 | demo | Area 51\n"
+            "2010-05-09 | demo | Kilns\n" + k + "2010-05-10 | demo | Z\n",
     };
     for (const std::string& c : cases) {
         SCOPED_TRACE(c);
@@ -151,6 +184,25 @@ TEST(ReleaseDb, AcceptsWhatARealSceneDoes) {
         Diagnostics diags;
         EXPECT_TRUE(issuegen::parseReleaseDb("db", kHeader + c, db, diags)) << allText(diags);
     }
+}
+
+TEST(ReleaseDb, MarksSharedPlacesAndReadsRosters) {
+    issuegen::ReleaseDb db;
+    Diagnostics diags;
+    ASSERT_TRUE(issuegen::parseReleaseDb("db", kHeader + "group Nine Lives\nmembers Ash, Birch\nmembers Cedar\nformer Dell\n"
+                                                          "2010-05-15 | demo | X | P | 1\n2010-05-15 | intro | Y | P | 2\n"
+                                                          "group Kiln\n2010-05-15 | demo | Z | P | 2\n"
+                                                          "2010-05-15 | demo | W | P | 2\n2010-05-15 | intro | V | P | 1\n",
+                                         db, diags))
+        << allText(diags);
+    const auto& g = db.groups[0];
+    EXPECT_EQ(g.members, (std::vector<std::string>{"Ash", "Birch", "Cedar"}));
+    EXPECT_EQ(g.former, (std::vector<std::string>{"Dell"}));
+    EXPECT_FALSE(g.releases[0].shared);
+    EXPECT_FALSE(g.releases[1].shared);  // the intros' 2nd is nobody else's
+    EXPECT_TRUE(db.groups[1].releases[0].shared);
+    EXPECT_TRUE(db.groups[1].releases[1].shared);
+    EXPECT_EQ(issuegen::releasePoints(db.groups[1].releases[0]), 17);  // each shared 2nd earns the 2nd's bonus
 }
 
 TEST(ReleaseDb, ReadsReleases) {
@@ -535,6 +587,21 @@ TEST(HtmlEdition, ShowsEveryMenuArticleWithItsCodes) {
         EXPECT_NE(section.find("href=\"#menus\"", end), std::string::npos) << section.substr(0, 30);
     }
     EXPECT_EQ(sections, 16);
+}
+
+// A heading in the HTML edition looks as in the reader: the blue band behind
+// its letters, the red one on the empty lines above and below.
+TEST(HtmlEdition, HeadingsKeepTheirBands) {
+    issuegen::Issue issue;
+    Diagnostics diags;
+    ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", goodFixed(), kCredits, issue.strings, diags));
+    for (int s = 1; s <= 20; ++s) issue.slots[s].lines = {line(""), line("<END>")};
+    ASSERT_TRUE(issuegen::parseSlotSource("slot.txt", "\n\n%heading NEWS\n%end\n", 16, {}, issue.slots[16], diags))
+        << (diags.empty() ? "" : diags[0].text());
+    const std::string html = issuegen::emitHtml(issue);
+    EXPECT_NE(html.find("<div class=\"l b2\"></div>\n<div class=\"l b4\"><span class=\"c28 f2\">" + std::string(38, ' ') +
+                        "NEWS</span></div>\n<div class=\"l b2\"></div>"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -78,17 +78,34 @@ ArticleLine centred(const Builder& b) {
     return c.line();
 }
 
+// The kind column: the kind, with the competition in front where it is not
+// the kind's own and both fit ("4k intro", "wild demo"; a music disk in the
+// wild stays "music disk": the points follow the kind).
+std::string kindColumn(const Release& r) {
+    if (r.party.empty() || r.competition.empty()) return kindName(r.kind);
+    const std::string both = r.competition + " " + kindName(r.kind);
+    return both.size() <= 10 ? both : kindName(r.kind);
+}
+
+// A placing as results print it; a shared one with "=" before it ("=2nd"),
+// its suffix dropped where the column is too narrow ("=12").
+std::string placingColumn(const Release& r) {
+    if (!r.shared) return placingText(r.placing);
+    const std::string marked = "=" + placingText(r.placing);
+    return marked.size() <= 4 ? marked : "=" + std::to_string(r.placing);
+}
+
 ArticleLine releaseLine(const Release& r) {
     Builder b;
     b.put(dmy(r.date), 'P');
     b.padTo(11, ' ', '1');
-    b.put(kindName(r.kind), 'G');
+    b.put(kindColumn(r), 'G');
     b.padTo(22, ' ', '1');
     b.put(r.title, '1');
     b.padTo(51, ' ', '1');
     if (!r.party.empty()) b.put(r.party, 'S');
     b.padTo(72, ' ', '1');
-    if (!r.party.empty() && r.placing > 0) b.put(placingText(r.placing), r.placing <= 3 ? 'D' : '3');
+    if (!r.party.empty() && r.placing > 0) b.put(placingColumn(r), r.placing <= 3 ? 'D' : '3');
     b.padTo(76, ' ', '1');
     b.put(fmt("%4d", releasePoints(r)), '1');
     return b.line();
@@ -98,6 +115,28 @@ const ChartRow* findGroup(const std::vector<ChartRow>& rows, const Group* g) {
     for (const ChartRow& r : rows)
         if (r.group == g) return &r;
     return nullptr;
+}
+
+// A roster under its label, wrapped at 80 columns with the names lined up
+// under the first; "unknown" for an empty list where one is always shown.
+void rosterLines(const std::string& label, const std::vector<std::string>& names, bool always,
+                 std::vector<ArticleLine>& out) {
+    if (names.empty() && !always) return;
+    Builder b;
+    b.put(label, '3');
+    if (names.empty()) b.put("unknown", 'G');
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string piece = names[i] + (i + 1 < names.size() ? "," : "");
+        if (b.text.size() > label.size() && b.text.size() + 1 + piece.size() > static_cast<std::size_t>(kColumns)) {
+            out.push_back(b.line());
+            b = Builder{};
+            b.put(std::string(label.size(), ' '), '3');
+        } else if (b.text.size() > label.size()) {
+            b.put(" ", 'G');
+        }
+        b.put(piece, 'G');
+    }
+    out.push_back(b.line());
 }
 
 // A count of 1 to 9999, written without spaces.
@@ -320,16 +359,8 @@ Expander makeExpander(const ReleaseDb& db) {
                     error = "group \"" + g.name + "\": " + error;
                     return false;
                 }
-                Builder m;
-                m.put(" Members: ", '3');
-                std::string members;
-                for (const auto& who : g.members) members += (members.empty() ? "" : ", ") + who;
-                m.put(members.empty() ? "unknown" : members, 'G');
-                if (m.text.size() > static_cast<std::size_t>(kColumns)) {
-                    error = "group \"" + g.name + "\": the members line is longer than 80 characters";
-                    return false;
-                }
-                out.push_back(m.line());
+                rosterLines(" Members: ", g.members, true, out);
+                rosterLines(" Former:  ", g.former, false, out);
 
                 Builder s;
                 auto tally = [](int points, int count) {

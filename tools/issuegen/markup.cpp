@@ -10,14 +10,18 @@ namespace issuegen {
 
 namespace {
 
-constexpr int kRequired[kSlotCount + 1] = {0,  33, 31, 62, 1310, 47, 35, 23, 181, 56, 117,
-                                           64, 411, 87, 58, 135, 7, 5, 7, 3, 5};
+using enum LengthClass;
+constexpr LengthClass kClass[kSlotCount + 1] = {Whole, Page, Whole,  Scrolls, Scrolls, Scrolls, Scrolls,
+                                                Whole, Scrolls, Scrolls, Scrolls, Scrolls, Scrolls, Scrolls,
+                                                Scrolls, Scrolls, Whole, Whole, Whole, Whole, Whole};
 
 // The most empty lines one %blank gives.
 constexpr int kMaxBlankLines = 5000;
 
-// The band of the empty lines above and below a heading (blue).
-const char* const kHeadingRule = "4";
+// A heading's bands: blue behind its letters, red on the empty lines that
+// frame it.
+const char* const kHeadingBand = "4";
+const char* const kHeadingFrameBand = "2";
 
 bool parseCount(std::string_view s, int lo, int hi, int& value) {
     int v = 0;
@@ -51,6 +55,18 @@ bool placed(std::string_view markup, int align, char colour, char face, ArticleL
 
 bool isBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
+// A line in the heading's style: text in pale green, thin face, every column.
+bool looksLikeHeading(const ArticleLine& l) {
+    return !isBlank(l.text) && l.colours == std::string(kColumns, 'S') && l.faces == std::string(kColumns, '2');
+}
+
+// Whether line i of lines is a heading as the issue draws them: the blue
+// band behind its letters, an empty line with the red band above and below.
+bool isFramedHeading(const std::vector<ArticleLine>& lines, std::size_t i) {
+    auto frame = [&](std::size_t k) { return k < lines.size() && lines[k].text.empty() && lines[k].band == kHeadingFrameBand; };
+    return lines[i].band == kHeadingBand && i > 0 && frame(i - 1) && frame(i + 1);
+}
+
 }  // namespace
 
 ArticleLine standardLine(std::string text, std::string band) {
@@ -64,7 +80,25 @@ ArticleLine standardLine(std::string text, std::string band) {
 
 bool isColourCode(char c) { return (c >= '1' && c <= '9') || (c >= 'A' && c <= 'V'); }
 
-int requiredLineCount(int slot) { return slot >= 1 && slot <= kSlotCount ? kRequired[slot] : 0; }
+LengthClass lengthClass(int slot) { return slot >= 1 && slot <= kSlotCount ? kClass[slot] : Whole; }
+
+bool fitsLengthClass(LengthClass c, int lines) {
+    switch (c) {
+        case Whole: return lines <= kViewRows;
+        case Page: return lines == kViewRows + 1;
+        case Scrolls: return lines > kViewRows + 1;
+    }
+    return false;
+}
+
+std::string lengthClassText(LengthClass c) {
+    switch (c) {
+        case Whole: return "at most " + std::to_string(kViewRows) + " lines";
+        case Page: return "exactly " + std::to_string(kViewRows + 1) + " lines";
+        case Scrolls: return "more than " + std::to_string(kViewRows + 1) + " lines";
+    }
+    return {};
+}
 
 bool isComputedSlot(int slot) {
     return slot == 1 || slot == 3 || slot == 4 || slot == 5 || slot == 7 || slot == 8;
@@ -166,8 +200,7 @@ bool parseSlotSource(const std::string& file, std::string_view source, int slot,
     const std::size_t before = diags.size();
     auto fail = [&](int lineNo, std::string message) { diags.push_back({file, lineNo, std::move(message)}); };
 
-    const int required = requiredLineCount(slot);
-    if (required == 0) {
+    if (slot < 1 || slot > kSlotCount) {
         fail(0, "slot " + std::to_string(slot) + " is not one of 1 to 20");
         return false;
     }
@@ -176,6 +209,7 @@ bool parseSlotSource(const std::string& file, std::string_view source, int slot,
     char styleFace = '1';
     int endLine = 0;       // source line of %end, 0 while none
     int padLine = 0;       // source line of a pending %pad
+    int padTo = 0;         // the line count it asks for
     int lineNo = 0;
     std::size_t pos = 0;
     auto noteOrigin = [&](int from) {
@@ -232,21 +266,26 @@ bool parseSlotSource(const std::string& file, std::string_view source, int slot,
             if (!trim(args).empty()) fail(lineNo, "%end takes no argument");
             endLine = lineNo;
             if (padLine != 0) {
-                while (static_cast<int>(lines.size()) < required) lines.push_back(standardLine());
+                while (static_cast<int>(lines.size()) < padTo) lines.push_back(standardLine());
                 padLine = 0;
             }
             const int at = static_cast<int>(lines.size());
-            if (at != required)
-                fail(lineNo, "<END> marker at line index " + std::to_string(at) + ", but slot " +
-                                 std::to_string(slot) + " needs " + std::to_string(required) +
-                                 " lines (expected marker index " + std::to_string(required) + ", actual " +
-                                 std::to_string(at) + ")");
+            const LengthClass c = lengthClass(slot);
+            if (at > kMaxMarkerLine)
+                fail(lineNo, "<END> marker at line index " + std::to_string(at) + ", past the last line the tables hold (" +
+                                 std::to_string(kMaxMarkerLine) + ")");
+            else if (!fitsLengthClass(c, at))
+                fail(lineNo, "<END> marker at line index " + std::to_string(at) + ", but slot " + std::to_string(slot) +
+                                 " has " + lengthClassText(c) + " (actual " + std::to_string(at) + ")");
             lines.push_back(standardLine("<END>"));
         } else if (name == "pad") {
-            if (static_cast<int>(lines.size()) > required)
-                fail(lineNo, "%pad: the article already has " + std::to_string(lines.size()) +
-                                 " lines, more than the " + std::to_string(required) + " slot " +
-                                 std::to_string(slot) + " needs");
+            if (!parseCount(args, 1, kMaxMarkerLine, padTo)) {
+                fail(lineNo, "%pad needs the article's line count, 1 to " + std::to_string(kMaxMarkerLine));
+                continue;
+            }
+            if (static_cast<int>(lines.size()) > padTo)
+                fail(lineNo, "%pad " + std::to_string(padTo) + ": the article already has " +
+                                 std::to_string(lines.size()) + " lines");
             padLine = lineNo;
         } else if (name == "style") {
             const std::string_view a = trim(args);
@@ -279,12 +318,12 @@ bool parseSlotSource(const std::string& file, std::string_view source, int slot,
             h.text = std::string(indent, ' ') + text;
             h.colours.assign(kColumns, 'S');
             h.faces.assign(kColumns, '2');
-            // The heading's own line stays plain: a rule through it would strike
-            // out the thin letters. The rules frame it on the empty lines around.
-            h.band = "0";
-            lines.push_back(standardLine({}, kHeadingRule));
+            // The rule runs behind the thin letters (the band is drawn first),
+            // the empty lines above and below carry the frame.
+            h.band = kHeadingBand;
+            lines.push_back(standardLine({}, kHeadingFrameBand));
             lines.push_back(std::move(h));
-            lines.push_back(standardLine({}, kHeadingRule));
+            lines.push_back(standardLine({}, kHeadingFrameBand));
         } else if (name == "rule") {
             int n = 0;
             if (!parseCount(args, 1, 8, n)) {
@@ -336,8 +375,8 @@ bool parseSlotSource(const std::string& file, std::string_view source, int slot,
     noteOrigin(lineNo);
     if (padLine != 0) fail(padLine, "%pad must come just before %end");
     if (endLine == 0)
-        fail(lineNo, "missing <END> marker: end the file with %end (slot " + std::to_string(slot) + " needs " +
-                         std::to_string(required) + " lines)");
+        fail(lineNo, "missing <END> marker: end the file with %end (slot " + std::to_string(slot) + " has " +
+                         lengthClassText(lengthClass(slot)) + ")");
 
     // Every line that reaches the tables must fit the model.
     if (diags.size() == before) {
@@ -346,6 +385,13 @@ bool parseSlotSource(const std::string& file, std::string_view source, int slot,
             if (!validateLine(out.lines[i], error))
                 fail(out.origin[i], "article line " + std::to_string(i) + ": " + error);
         }
+        // Headings look one way throughout the issue; text in their style
+        // without their bands reads as a heading drawn wrong.
+        for (std::size_t i = 0; i < out.lines.size(); ++i)
+            if (looksLikeHeading(out.lines[i]) && !isFramedHeading(out.lines, i))
+                fail(out.origin[i], "article line " + std::to_string(i) +
+                                        " is in the heading style (colour S, face 2) without a heading's bands: "
+                                        "write it with %heading");
         for (int i = 0; i < 2 && i + 1 < static_cast<int>(out.lines.size()); ++i)
             if (!out.lines[i].text.empty())
                 fail(out.origin[i], "article line " + std::to_string(i) + " must be empty (the view clips the first two lines)");

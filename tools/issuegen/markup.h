@@ -35,9 +35,14 @@ bool isColourCode(char c);
 // from their alphabets, and a band code 0..8.
 bool validateLine(const ArticleLine& line, std::string& error);
 
-// The number of lines (the marker's index) each slot must have; 0 for an
-// unknown slot.
-int requiredLineCount(int slot);
+// The lines after the marker's index: an article is shown whole (at most
+// 32 lines), fills the view exactly (33), or scrolls (more). Each slot keeps
+// its class; its exact count is where its source puts the marker.
+enum class LengthClass { Whole, Page, Scrolls };
+constexpr int kMaxMarkerLine = 4999;  // the last line index that can hold the marker
+LengthClass lengthClass(int slot);
+bool fitsLengthClass(LengthClass c, int lines);
+std::string lengthClassText(LengthClass c);  // "at most 32 lines", ...
 
 // Inline markup of one line of code page 437 text: {C} colour, {} style
 // colour, {f1}/{f2} face, {f} style face, {{ a literal brace. Produces the

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "tools/issuegen/cp437.h"
 #include "tools/issuegen/text.h"
@@ -146,7 +147,7 @@ void checkPartyWeekends(const ReleaseDb& db, const Fail& fail) {
         }
 }
 
-// A competition is one kind at one party. Its places lie within its number
+// A competition is one kind at one party, or one named competition ("wild"). Its places lie within its number
 // of entries, and where results were published (any entry placed) the
 // podium is complete: 1st, 2nd and 3rd, as far as there are entries, a
 // shared place standing in for the places it covers (1, 2, 2 has no 3rd).
@@ -154,12 +155,12 @@ void checkCompetitions(const ReleaseDb& db, const Fail& fail) {
     struct Competition {
         std::vector<const Release*> entries;
     };
-    std::map<std::pair<std::string, int>, Competition> competitions;
+    std::map<std::pair<std::string, std::string>, Competition> competitions;
     for (const Group& g : db.groups)
         for (const Release& r : g.releases)
-            if (!r.party.empty()) competitions[{r.party, static_cast<int>(r.kind)}].entries.push_back(&r);
+            if (!r.party.empty()) competitions[{r.party, competitionName(r)}].entries.push_back(&r);
     for (const auto& [key, c] : competitions) {
-        const std::string name = std::string(kindName(static_cast<Kind>(key.second))) + " competition of " + key.first;
+        const std::string name = key.second + " competition of " + key.first;
         const int n = static_cast<int>(c.entries.size());
         std::vector<int> places;
         const Release* first = c.entries.front();
@@ -226,8 +227,87 @@ void checkDuplicates(const ReleaseDb& db, const Fail& fail) {
     }
 }
 
+// The words of a title, lower case, without the punctuation around them.
+std::vector<std::string> titleWords(std::string_view title) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || (c & 0x80); };
+    std::vector<std::string> words;
+    for (std::string_view w : split(title, ' ')) {
+        std::string l = lower(w);
+        while (!l.empty() && !letter(l.back())) l.pop_back();
+        while (!l.empty() && !letter(l.front())) l.erase(l.begin());
+        if (!l.empty()) words.push_back(l);
+    }
+    return words;
+}
+
+bool isNumber(std::string_view w) {
+    return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isVowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y'; }
+
+// A plural made by adding "s" to a word that already ends in s, x, z or sh:
+// "Equinoxs", "Lynxs", "Lenss", "Wirelesss", "Choruss". Words that really end
+// in a double s keep a vowel before it ("Glass", "Moss"), and the "-uss" ones
+// are short ("Fuss", "Truss") or German after an l or n ("Schluss", "Genuss");
+// the broken ones are Latin words in -us of two syllables or more.
+bool isBrokenPlural(const std::string& w) {
+    const std::size_t n = w.size();
+    if (n < 4 || w.back() != 's') return false;
+    auto endsWith = [&](const char* tail) {
+        const std::size_t k = std::char_traits<char>::length(tail);
+        return n >= k && w.compare(n - k, k, tail) == 0;
+    };
+    if (endsWith("xs") || endsWith("zs") || endsWith("shs") || endsWith("sss")) return true;
+    if (!endsWith("ss")) return false;
+    const char before = w[n - 3];
+    if (before >= 'a' && before <= 'z' && !isVowel(before)) return true;  // "lenss"
+    if (before != 'u' || n < 6 || std::string_view("rtcmdpvg").find(w[n - 4]) == std::string_view::npos) return false;
+    int syllables = 0;  // vowel groups before the -us
+    for (std::size_t i = 0; i + 4 < n; ++i)
+        if (isVowel(w[i]) && (i == 0 || !isVowel(w[i - 1]))) ++syllables;
+    return syllables >= 1;
+}
+
+// Titles that no release list of a scene holds: one named after a group
+// ("Kiln" by anybody, "Kiln 2"), a sequel number after a number
+// ("Dragonfly 7 2"), a broken plural.
+void checkTitles(const ReleaseDb& db, const Fail& fail) {
+    std::map<std::string, const Group*> groupNames;
+    for (const Group& g : db.groups) groupNames.emplace(lower(g.name), &g);
+    for (const Group& g : db.groups)
+        for (const Release& r : g.releases) {
+            std::string key = sameTitleKey(r.title);
+            const std::size_t sp = key.rfind(' ');
+            if (sp != std::string::npos && isNumber(std::string_view(key).substr(sp + 1))) key.resize(sp);
+            if (const auto it = groupNames.find(key); it != groupNames.end())
+                fail(r.sourceLine, "\"" + r.title + "\" is named after the group " + it->second->name +
+                                       " (line " + std::to_string(it->second->sourceLine) +
+                                       "): a release list would read it as the group");
+            const auto words = titleWords(r.title);
+            if (words.size() >= 3 && isNumber(words[words.size() - 1]) && isNumber(words[words.size() - 2]))
+                fail(r.sourceLine, "\"" + r.title + "\" ends in two numbers: a sequel of a numbered title takes "
+                                                      "the next number or a roman numeral");
+            for (const std::string& w : words)
+                if (isBrokenPlural(w))
+                    fail(r.sourceLine, "\"" + r.title + "\": \"" + w +
+                                           "\" is not a plural (a word ending in s, x, z or sh takes -es)");
+        }
+}
+
 // How many months month (y, m) lies before the month of date d.
 int monthsBefore(const Date& d, int y, int m) { return (d.year - y) * 12 + (d.month - m); }
+
+// A placing that two or more entries of one competition hold is shared.
+void markSharedPlaces(ReleaseDb& db) {
+    std::map<std::tuple<std::string, std::string, int>, int> held;
+    for (const Group& g : db.groups)
+        for (const Release& r : g.releases)
+            if (!r.party.empty() && r.placing > 0) ++held[{r.party, competitionName(r), r.placing}];
+    for (Group& g : db.groups)
+        for (Release& r : g.releases)
+            r.shared = !r.party.empty() && r.placing > 0 && held[{r.party, competitionName(r), r.placing}] > 1;
+}
 
 }  // namespace
 
@@ -271,6 +351,8 @@ int basePoints(Kind kind) {
     }
     return 0;
 }
+
+std::string competitionName(const Release& r) { return r.competition.empty() ? kindName(r.kind) : r.competition; }
 
 int placingBonus(int placing) { return placing == 1 ? 8 : placing == 2 ? 5 : placing == 3 ? 3 : 0; }
 
@@ -347,13 +429,25 @@ bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& d
                 if (other.name == g.name)
                     fail(lineNo, "group \"" + g.name + "\" already defined at line " + std::to_string(other.sourceLine));
             db.groups.push_back(std::move(g));
-        } else if (l.rfind("members ", 0) == 0) {
+        } else if (l.rfind("members ", 0) == 0 || l.rfind("former ", 0) == 0) {
+            const bool current = l[0] == 'm';
             if (db.groups.empty()) {
-                fail(lineNo, "members before the first group");
+                fail(lineNo, std::string(current ? "members" : "former members") + " before the first group");
                 continue;
             }
-            for (auto m : split(l.substr(8), ','))
-                if (!m.empty()) db.groups.back().members.emplace_back(m);
+            Group& g = db.groups.back();
+            for (auto m : split(l.substr(current ? 8 : 7), ',')) {
+                if (m.empty()) continue;
+                if (m.size() > kMaxHandle) {
+                    fail(lineNo, "handle \"" + std::string(m) + "\" is longer than " + std::to_string(kMaxHandle) +
+                                     " characters");
+                    continue;
+                }
+                const bool twice = std::find(g.members.begin(), g.members.end(), m) != g.members.end() ||
+                                   std::find(g.former.begin(), g.former.end(), m) != g.former.end();
+                if (twice) fail(lineNo, "\"" + std::string(m) + "\" is listed twice for " + g.name);
+                else (current ? g.members : g.former).emplace_back(m);
+            }
         } else if (l.find('|') != std::string_view::npos) {
             if (db.groups.empty()) {
                 fail(lineNo, "release before the first group");
@@ -362,8 +456,8 @@ bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& d
             const auto f = split(l, '|');
             Release r;
             r.sourceLine = lineNo;
-            if (f.size() < 3 || f.size() > 5) {
-                fail(lineNo, "a release is DATE | KIND | TITLE [| PARTY [| PLACING]]");
+            if (f.size() < 3 || f.size() > 6) {
+                fail(lineNo, "a release is DATE | KIND | TITLE [| PARTY [| PLACING [| COMPETITION]]]");
                 continue;
             }
             if (!parseDate(f[0], r.date)) {
@@ -387,9 +481,31 @@ bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& d
                     continue;
                 }
             }
-            if (f.size() == 5 && (!parseInt(f[4], r.placing) || r.placing < 1 || r.placing > 99)) {
+            const bool unplaced = f.size() == 6 && f[4].empty();
+            if (f.size() >= 5 && !unplaced && (!parseInt(f[4], r.placing) || r.placing < 1 || r.placing > 99)) {
                 fail(lineNo, "placing must be a number 1 to 99");
                 continue;
+            }
+            if (f.size() == 6) {
+                r.competition = std::string(f[5]);
+                Kind named;
+                const bool kindWord = parseKind(r.competition, named) ||
+                                      (r.competition == kindName(Kind::MusicDisk) && (named = Kind::MusicDisk, true));
+                const bool word = std::all_of(r.competition.begin(), r.competition.end(), [](char c) {
+                                      return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ';
+                                  }) && std::any_of(r.competition.begin(), r.competition.end(),
+                                                    [](char c) { return c >= 'a' && c <= 'z'; });
+                if (!word || r.competition.size() > kMaxCompetition) {
+                    fail(lineNo, "competition name must be 1 to " + std::to_string(kMaxCompetition) +
+                                     " lower-case letters and digits (\"wild\", \"4k\")");
+                    continue;
+                }
+                if (kindWord && named != r.kind) {
+                    fail(lineNo, "a " + std::string(kindName(r.kind)) + " in the " + r.competition +
+                                     " competition: name the competition only when it is not the kind's own");
+                    continue;
+                }
+                if (kindWord) r.competition.clear();
             }
             db.groups.back().releases.push_back(std::move(r));
         } else {
@@ -426,9 +542,11 @@ bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& d
         checkCompetitions(db, f);
         checkToolOwners(db, f);
         checkDuplicates(db, f);
+        checkTitles(db, f);
         std::stable_sort(diags.begin() + static_cast<std::ptrdiff_t>(before), diags.end(),
                          [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
     }
+    if (diags.size() == before) markSharedPlaces(db);
     return diags.size() == before;
 }
 

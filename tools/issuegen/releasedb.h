@@ -8,9 +8,12 @@
 //   past 40 2010-03-26         an earlier issue's release date (its charts'
 //                              cut-off), one line per issue
 //   group NAME                 starts a group; its releases follow
-//   members A, B, C            the group's members (optional)
-//   DATE | KIND | TITLE [| PARTY [| PLACING]]
-// KIND is demo, intro, musicdisk, graphics, diskmag or tool.
+//   members A, B, C            the group's members (optional; more lines add more)
+//   former D, E                members who have left (optional, the same way)
+//   DATE | KIND | TITLE [| PARTY [| PLACING [| COMPETITION]]]
+// KIND is demo, intro, musicdisk, graphics, diskmag or tool. COMPETITION
+// names a competition other than the kind's own ("wild", "4k"); with it the
+// placing may be left empty.
 #pragma once
 
 #include <string>
@@ -33,14 +36,20 @@ struct Release {
     Date date;
     Kind kind = Kind::Demo;
     std::string title;  // code page 437
-    std::string party;  // empty when not entered in a competition
-    int placing = 0;    // 0 when not placed
+    std::string party;        // empty when not entered in a competition
+    int placing = 0;          // 0 when not placed
+    std::string competition;  // empty for the kind's own competition
+    bool shared = false;      // another entry of its competition has the same placing
     int sourceLine = 0;
 };
+
+// The competition a party entry was in: its own name, or its kind's.
+std::string competitionName(const Release& r);
 
 struct Group {
     std::string name;  // code page 437
     std::vector<std::string> members;
+    std::vector<std::string> former;
     std::vector<Release> releases;
     int sourceLine = 0;
 };
@@ -75,12 +84,15 @@ int weekday(const Date& d);
 constexpr std::size_t kMaxGroupName = 24;
 constexpr std::size_t kMaxTitle = 28;
 constexpr std::size_t kMaxParty = 20;
+constexpr std::size_t kMaxCompetition = 8;
+constexpr std::size_t kMaxHandle = 24;
 
 // Reads the database and checks it: the format and ranges first, then what
 // a real scene's list cannot hold (a party entry off its Friday-to-Sunday
 // weekend, a placing beyond its competition's entries, results without a
-// full podium, a tool under two groups, a release twice). Every problem is
-// one diagnostic with its line; false when there is any.
+// full podium, a tool under two groups, a release twice, a release named
+// after a group, a plural no writer would make). Every problem is one
+// diagnostic with its line; false when there is any.
 bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& db, Diagnostics& diags);
 
 // Scoring: base points per kind, placing bonus, points of one release.

@@ -21,9 +21,9 @@ struct PsidFields {
 // program, its load address and the header.
 constexpr std::size_t kMaxPsidImage = kPsidDataOffset + 2 + 0x10000;
 
-// How the player reads an image where it differs from what the header or
-// the file says: one line per field that is out of range and taken some
-// other way (empty for a well-formed image).
+// How the tools' player reads an image (whole, as loadPsidWhole does) where
+// that differs from what the header or the file says: one line per field
+// read some other way (empty for a well-formed single-song PAL tune).
 std::vector<std::string> psidCorrections(const std::uint8_t* image, std::size_t count);
 
 // Header + program: the program starts with its little-endian load address,

@@ -32,17 +32,27 @@ int wrap(int argc, char** argv) {
     const source::KeyValues tunes = source::readKeyValues(argv[5]);
     const std::string tune = std::string("tune") + argv[6];
 
+    // Each field is checked where it is written, so that a problem names
+    // the line of the source it comes from.
     auto address = [&](const char* field) -> std::uint16_t {
         const source::Entry& e = tunes.require(tune + "." + field);
         unsigned long long v = 0;
-        if (!source::parseUnsigned(e.value, 0xFFFF, v))
-            source::fail(tunes.at(e), e.key + ": '" + e.value + "' is not an address 0..0xFFFF (decimal or 0x hex)");
+        if (!source::parseUnsigned(e.value, 0xFFFF, v) || v == 0)
+            source::fail(tunes.at(e), e.key + ": " + source::quote(e.value) +
+                                          " is not an address 0x0001..0xFFFF (decimal or 0x hex)");
         return static_cast<std::uint16_t>(v);
     };
+    auto text = [&](const source::KeyValues& kv, const std::string& key) {
+        const source::Entry& e = kv.require(key);
+        if (e.value.size() >= kPsidTextField)
+            source::fail(kv.at(e), key + ": " + std::to_string(e.value.size()) + " characters, more than the " +
+                                       std::to_string(kPsidTextField - 1) + " a PSID text field holds");
+        return e.value;
+    };
     PsidFields fields;
-    fields.title = tunes.require(tune + ".title").value;
-    fields.release = tunes.require("release").value;
-    fields.author = credits.require("sid.composer").value;
+    fields.title = text(tunes, tune + ".title");
+    fields.release = text(tunes, "release");
+    fields.author = text(credits, "sid.composer");
     fields.initAddress = address("init");
     fields.playAddress = address("play");
     const source::Entry& speed = tunes.require(tune + ".speed");
@@ -118,13 +128,14 @@ int credits(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    source::checkStandardOutputAtExit("qv-psid");
     try {
         const std::string command = argc >= 2 ? argv[1] : "";
         if (command == "wrap") return wrap(argc, argv);
         if (command == "embed") return embed(argc, argv);
         if (command == "credits") return credits(argc, argv);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "qv-psid: %s\n", e.what());
+        std::fprintf(stderr, "qv-psid: %s\n", source::printable(e.what()).c_str());
         return 1;
     }
     std::fprintf(stderr, "usage: qv-psid wrap|embed|credits ...\n");

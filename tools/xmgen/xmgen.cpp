@@ -51,6 +51,7 @@ int embed(const std::string& out, const std::vector<std::string>& inputs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    source::checkStandardOutputAtExit("xmgen");
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
         if (args.size() >= 2 && args[0] == "--embed") return embed(args[1], {args.begin() + 2, args.end()});
@@ -58,8 +59,8 @@ int main(int argc, char** argv) {
             std::cerr << "usage: xmgen SONG.txt CREDITS.txt OUT.xm | xmgen --embed OUT.cpp XM...\n";
             return 2;
         }
-        song::Parsed song = song::parse(args[0], source::readFile(args[0]));
-        for (const std::string& w : song.warnings) std::cerr << "xmgen: " << w << '\n';
+        song::Parsed song = song::parse(args[0], source::readText(args[0]));
+        for (const std::string& w : song.warnings) std::cerr << "xmgen: " << source::printable(w) << '\n';
         if (song.key.empty()) fail(args[0], "no 'song KEY' line (the credits key)");
         const source::KeyValues credits = source::readKeyValues(args[1]);
         const source::Entry* title = credits.find(song.key + ".title");
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
         source::writeFile(args[2], std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         return 0;
     } catch (const std::exception& e) {
-        std::cerr << "xmgen: " << e.what() << '\n';
+        std::cerr << "xmgen: " << source::printable(e.what()) << '\n';
         return 1;
     }
 }

@@ -730,4 +730,31 @@ TEST(ToolsOnBadInput, SayWhereAndWhyAndExitNonZero) {
     fs::remove_all(base);
 }
 
+// A render ended from outside while it writes leaves nothing: neither a WAV
+// whose header claims the whole length nor its temporary file.
+TEST(ToolsOnBadInput, ARenderEndedBySigtermLeavesNothing) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "qv_sigterm";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        execl(SID_RENDER_PATH, SID_RENDER_PATH, "3", "2000000", "o.wav", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Until the temporary file is there (or the render has ended after all).
+    bool writing = false;
+    for (int i = 0; i < 20000 && !writing; ++i) {
+        for (const auto& e : fs::directory_iterator(dir)) writing = writing || e.path().filename().string()[0] == '.';
+        if (!writing) usleep(500);
+    }
+    EXPECT_TRUE(writing) << "no temporary file appeared";
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(fs::is_empty(dir)) << fs::directory_iterator(dir)->path();
+    fs::remove_all(dir);
+}
+
 }  // namespace

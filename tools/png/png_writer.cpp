@@ -70,9 +70,11 @@ bool writePngXrgb(const std::string& path, int width, int height, const std::uin
 }
 
 bool readPngXrgb(const std::string& path, int& width, int& height, std::vector<std::uint32_t>& pixels) {
+    std::string bytes, error;
+    if (!source::readFile(path, source::kMaxSourceBytes, bytes, error)) return false;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
     image.format = PNG_FORMAT_BGRA;
     width = static_cast<int>(image.width);
     height = static_cast<int>(image.height);

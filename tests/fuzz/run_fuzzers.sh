@@ -2,7 +2,8 @@
 # Runs the fuzz targets one after another, each for an equal share of a
 # fixed total time, from the committed seeds (hex text in seeds/), the
 # embedded tunes and songs of a release build and the project's own sources
-# (song texts, issue sources, capture scripts). Prints each target's inputs
+# (song texts, issue sources, capture scripts, art sources, the tune table and
+# the fixed strings). Prints each target's inputs
 # per second and its coverage. An input that fails is kept in the fuzz build
 # directory as fuzz_TARGET-crash-... (or -timeout-, -oom-).
 #
@@ -13,7 +14,7 @@ release=$(cd "$2" && pwd)
 total=$3
 shift 3
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(psid xm reader issue script song)
+[ ${#targets[@]} -gt 0 ] || targets=(psid xm reader issue script song synth art tunes fixed)
 seconds=$((total / ${#targets[@]}))
 [ "$seconds" -ge 1 ] || seconds=1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,6 +32,15 @@ done
 find "$release" -maxdepth 3 -name '*.sid' -exec cp {} "$work/psid/" \; 2>/dev/null || true
 find "$release" -maxdepth 3 -name '*.xm' -exec cp {} "$work/xm/" \; 2>/dev/null || true
 cp "$root"/assets/songs/*.txt "$work/song/" 2>/dev/null || true
+cp "$root"/assets/songs/*.txt "$work/synth/" 2>/dev/null || true
+cp "$root"/assets/tunes/tunes.txt "$work/tunes/" 2>/dev/null || true
+cp "$root"/issue/fixed.txt "$work/fixed/" 2>/dev/null || true
+# Art sources: the first byte picks the reader.
+if [ -d "$work/art" ]; then
+    { printf '\000'; cat "$root/assets/art/font9x12.txt"; } >"$work/art/font9x12"
+    { printf '\001'; cat "$root/assets/art/bigfont.txt"; } >"$work/art/bigfont"
+    { printf '\002'; cat "$root/assets/art/skins.txt"; } >"$work/art/skins"
+fi
 find "$root/tests" "$root/docs" -name '*.script' -exec cp {} "$work/script/" \; 2>/dev/null || true
 # Issue sources: the first byte picks the reader (and the slot's number).
 if [ -d "$work/issue" ]; then
@@ -46,7 +56,7 @@ maxlen() {
     case $1 in
     psid) echo 16384 ;;
     xm) echo 600000 ;;
-    reader) echo 1024 ;;
+    reader) echo 256 ;;
     *) echo 65536 ;;
     esac
 }

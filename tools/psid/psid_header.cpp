@@ -60,6 +60,39 @@ std::vector<std::string> psidCorrections(const std::uint8_t* image, std::size_t 
     return out;
 }
 
+PsidFields tuneFields(const source::KeyValues& tunes, const source::KeyValues& credits, const std::string& number) {
+    const std::string tune = "tune" + number;
+    // Each field is checked where it is read, so that a problem names the
+    // line of the source it comes from.
+    auto address = [&](const char* field) -> std::uint16_t {
+        const source::Entry& e = tunes.require(tune + "." + field);
+        unsigned long long v = 0;
+        if (!source::parseUnsigned(e.value, 0xFFFF, v) || v == 0)
+            source::fail(tunes.at(e), e.key + ": " + source::quote(e.value) +
+                                          " is not an address 0x0001..0xFFFF (decimal or 0x hex)");
+        return static_cast<std::uint16_t>(v);
+    };
+    auto text = [&](const source::KeyValues& kv, const std::string& key) {
+        const source::Entry& e = kv.require(key);
+        if (e.value.size() >= kPsidTextField)
+            source::fail(kv.at(e), key + ": " + std::to_string(e.value.size()) + " characters, more than the " +
+                                       std::to_string(kPsidTextField - 1) + " a PSID text field holds");
+        return e.value;
+    };
+    PsidFields fields;
+    fields.title = text(tunes, tune + ".title");
+    fields.release = text(tunes, "release");
+    fields.author = text(credits, "sid.composer");
+    fields.initAddress = address("init");
+    fields.playAddress = address("play");
+    const source::Entry& speed = tunes.require(tune + ".speed");
+    unsigned long long bits = 0;
+    if (!source::parseUnsigned(speed.value, 0xFFFFFFFF, bits))
+        source::fail(tunes.at(speed), speed.key + ": " + source::quote(speed.value) + " is not a number 0..0xFFFFFFFF");
+    fields.speedBits = static_cast<std::uint32_t>(bits);
+    return fields;
+}
+
 namespace {
 
 void putWord(std::vector<std::uint8_t>& image, std::size_t at, std::uint32_t value) {

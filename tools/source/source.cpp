@@ -198,7 +198,9 @@ struct HoldEndSignals {
 };
 #else
 void installEndHandlers() {}
-struct HoldEndSignals {};
+struct HoldEndSignals {
+    HoldEndSignals() {}  // no signals to hold off
+};
 #endif
 
 int rememberTemp(const std::string& path) {

@@ -757,4 +757,43 @@ TEST(ToolsOnBadInput, ARenderEndedBySigtermLeavesNothing) {
     fs::remove_all(dir);
 }
 
+// A module the player library (libxmp 4.5.0) faults on while it plays (in
+// its effect processing), found by fuzz_xm: the tools name the file and end
+// with the status the README gives, leaving no output. Sanitizer builds
+// leave the fault to the sanitizer.
+const char kLibraryFaultXm[] =
+    "457874656e646564204d6f64756c653a2073656564008003000060610000454432584d00001a46617374547261636b65"
+    "722076322e303020202804011401000001000000050001000000010006007d0000cbffffff000000ff73c1d629c2fc90"
+    "151c002dff0d009af622ffff6060000003c9fe0d011cffcb0072033c00d7ffa0ff4101ff3900f400e9feac008901b3fd"
+    "c100a6ffffff1e0172ff8eff73c1d629c2fc90159a2862ffffff1e0172ff8eff73c1d629c2fc9015e9feac008901b3fd"
+    "c100a6ffffff1e0172ff8eff73c1d629c2fc90154d6f64756c653a204e656f6e205472616d2052696465000000000000"
+    "8eff73c1d629c2fc90159a2862bcff7a007c0020002f00fcff56fffdfeff50002dff0d009af622ffff6060000003c9fe"
+    "0d011cffcb0072033c00d7ffa0ff4101ff3900f400e9feac008901b3fdc100a6ffffff1e0172ff8eff73c1d629c2fc90"
+    "150000000000008effc100a6ffffff1e0172ff8eff73c1d615";
+
+TEST(ToolsOnBadInput, AFaultInsideThePlayerLibraryNamesTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reports the fault in this build";
+#endif
+    const fs::path dir = fs::path(::testing::TempDir()) / "qv_library_fault";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string bytes;
+    for (const char* p = kLibraryFaultXm; p[0] && p[1]; p += 2) bytes += static_cast<char>(std::stoi(std::string(p, 2), nullptr, 16));
+    std::ofstream(dir / "fault.xm", std::ios::binary) << bytes;
+    for (const auto& [tool, args] : {std::pair<std::string, std::vector<std::string>>{"xmrender", {"fault.xm", "o.wav", "o.png"}},
+                                     {"qv-sonogram", {"fault.xm", "5", "o.png"}}}) {
+        SCOPED_TRACE(tool);
+        const Outcome o = run(tool, args, dir);
+        if (o.status == 0) GTEST_SKIP() << "this libxmp plays the module without a fault";
+        EXPECT_EQ(o.status, 3) << o.err;
+        EXPECT_NE(o.err.find(tool + ": fault.xm: the player library failed on this module (invalid memory access)"),
+                  std::string::npos)
+            << o.err;
+        std::map<std::string, std::string> left = tree(dir);
+        EXPECT_EQ(left.size(), 2u) << "outputs or temporary files left";  // fault.xm and stderr.txt
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace

@@ -607,6 +607,8 @@ extern "C" void onFault(int sig, siginfo_t* info, void*) {
                      : sig == SIGFPE  ? "arithmetic fault"       : "illegal instruction";
     put(name, std::strlen(name));
     put(faultTail, faultTailLength);
+    for (int i = 0; i < kTempSlots; ++i)
+        if (tempUsed[i]) unlink(tempPaths[i]);
     _exit(kLibraryFaultStatus);
 }
 #endif

@@ -83,22 +83,32 @@ fault_owner() {
 status=0
 for target in "${targets[@]}"; do
     echo "== fuzz_$target for ${seconds}s ($(ls "$work/$target" | wc -l) seeds)"
-    rc=0
-    "$fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$(maxlen "$target")" -timeout=20 -rss_limit_mb=4096 \
-        -print_final_stats=1 -artifact_prefix="$fuzz/fuzz_$target-" "$work/$target" >"$work/$target.log" 2>&1 || rc=$?
-    if [ "$rc" -ne 0 ]; then
+    # A fault inside libxmp's own code is the library's: it is shown and its
+    # input kept, but it is not ours to fix and does not fail the run; the
+    # target goes on for the rest of its time from the corpus it has grown.
+    units=0
+    runs=0
+    start=$SECONDS
+    : >"$work/$target.all.log"
+    while [ $((SECONDS - start)) -lt "$seconds" ] && [ "$runs" -lt 20 ]; do
+        runs=$((runs + 1))
+        rc=0
+        "$fuzz/fuzz_$target" -max_total_time=$((seconds - (SECONDS - start))) -max_len="$(maxlen "$target")" -timeout=20 \
+            -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$fuzz/fuzz_$target-" "$work/$target" \
+            >"$work/$target.log" 2>&1 || rc=$?
+        cat "$work/$target.log" >>"$work/$target.all.log"
+        units=$((units + $(grep -E '^stat::number_of_executed_units' "$work/$target.log" | awk '{print $2}' | tail -n 1 || echo 0)))
+        [ "$rc" -eq 0 ] && break
         tail -n 40 "$work/$target.log"
-        # A fault inside libxmp's own code is the library's: it is shown and
-        # its input kept, but it is not ours to fix and does not fail the run.
         if [ "$(fault_owner "$work/$target.log")" = library ]; then
-            echo "fuzz_$target: the fault above is inside libxmp (input kept in $fuzz)"
+            echo "fuzz_$target: the fault above is inside libxmp (input kept in $fuzz); going on"
         else
             status=1
+            break
         fi
-    fi
-    units=$(grep -E '^stat::number_of_executed_units' "$work/$target.log" | awk '{print $2}')
-    cov=$(grep -E '^#[0-9]+' "$work/$target.log" | grep -o 'cov: [0-9]*' | tail -n 1 || true)
-    echo "fuzz_$target: ${units:-0} inputs in ${seconds}s ($(( ${units:-0} / seconds ))/s), ${cov:-cov: ?} edges," \
-         "peak $(grep -E '^stat::peak_rss_mb' "$work/$target.log" | awk '{print $2}') MB"
+    done
+    cov=$(grep -E '^#[0-9]+' "$work/$target.all.log" | grep -o 'cov: [0-9]*' | tail -n 1 || true)
+    echo "fuzz_$target: $units inputs in ${seconds}s ($((units / seconds))/s), ${cov:-cov: ?} edges," \
+         "peak $(grep -E '^stat::peak_rss_mb' "$work/$target.all.log" | awk '{print $2}' | sort -n | tail -n 1) MB"
 done
 exit $status

@@ -401,7 +401,9 @@ bool OutputFile::open(const std::string& path, std::string& error) {
         outputs().push_back({st.st_dev, st.st_ino, path, target_, this});
         return true;
     }
-    // A regular file: a temporary one beside it, renamed over it at the end.
+    // A regular file: a temporary one beside it, renamed over it at the end
+    // (not over a file we could not have written).
+    if (exists && ::access(target_.c_str(), W_OK) != 0) return cannot(errno);
     for (const FileId& f : outputs())
         if (f.target == target_) {
             error = path + ": not written: it is the output " + f.path + " as well";

@@ -1,4 +1,5 @@
 // The magazine on the desktop, and its command line.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,15 @@ int tuneNumber(const char* text) {
     return (*end == '\0' && n >= 1 && n <= 12) ? static_cast<int>(n) : 0;
 }
 
+// Status 0 when what was printed on standard output landed, 1 with the
+// system's reason when it did not (a full disk, a closed pipe).
+int printed() {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+    std::fprintf(stderr, "quorveline: standard output: cannot write (%s)\n", std::strerror(errno != 0 ? errno : EIO));
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,11 +59,11 @@ int main(int argc, char** argv) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
             std::fputs(kHelp, stdout);
-            return 0;
+            return printed();
         }
         if (std::strcmp(arg, "--version") == 0) {
             std::printf("quorveline %s\n", QUORVELINE_VERSION);
-            return 0;
+            return printed();
         }
         if (std::strcmp(arg, "--window") == 0) {
             display.windowed = true;

@@ -73,9 +73,10 @@ void HeadlessPlatform::record(Device& d, std::int64_t upTo) {
     const std::int64_t to = std::min(upTo, d.startSample + d.delivered);
     if (to <= from) return;
     if (captureAudio) {
-        if (audio_.size() < static_cast<std::size_t>(to)) audio_.resize(static_cast<std::size_t>(to), 0);
+        const std::size_t end = static_cast<std::size_t>(to - audioBase_);
+        if (audio_.size() < end) audio_.resize(end, 0);
         for (std::int64_t t = from; t < to; ++t)
-            audio_[static_cast<std::size_t>(t)] += d.chunk[static_cast<std::size_t>(t - chunkStart)];
+            audio_[static_cast<std::size_t>(t - audioBase_)] += d.chunk[static_cast<std::size_t>(t - chunkStart)];
     }
     d.recorded = to - d.startSample;
 }
@@ -95,6 +96,25 @@ void HeadlessPlatform::pumpAudio() {
 void HeadlessPlatform::advance(double seconds) {
     now_ += seconds;
     pumpAudio();
+    // What lies before the present sample no device can change any more.
+    if (captureAudio && audioSink) {
+        const std::int64_t final = std::min<std::int64_t>(timelineSample() - audioBase_,
+                                                          static_cast<std::int64_t>(audio_.size()));
+        if (final >= kTimelineRate) handOver(static_cast<std::size_t>(final));
+    }
+}
+
+void HeadlessPlatform::handOver(std::size_t count) {
+    std::vector<std::int16_t> block(count);
+    for (std::size_t i = 0; i < count; ++i)
+        block[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(audio_[i], -32768, 32767));
+    audio_.erase(audio_.begin(), audio_.begin() + static_cast<std::ptrdiff_t>(count));
+    audioBase_ += static_cast<std::int64_t>(count);
+    audioSink(block.data(), block.size());
+}
+
+void HeadlessPlatform::finishAudio() {
+    if (captureAudio && audioSink && !audio_.empty()) handOver(audio_.size());
 }
 
 void HeadlessPlatform::sleepMs(int ms) {
@@ -181,7 +201,7 @@ void HeadlessPlatform::closeAudio(int handle) {
             }
             applyFadeOut(tail.data(), fade);
             if (captureAudio) {
-                const std::size_t at = static_cast<std::size_t>(d->startSample + d->recorded);
+                const std::size_t at = static_cast<std::size_t>(d->startSample + d->recorded - audioBase_);
                 if (audio_.size() < at + tail.size()) audio_.resize(at + tail.size(), 0);
                 for (std::size_t i = 0; i < tail.size(); ++i) audio_[at + i] += tail[i];
             }

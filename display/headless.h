@@ -54,6 +54,12 @@ public:
     // it is resumed to the moment it is closed (plus its fade-out), never
     // what it had pulled ahead of the clock.
     bool captureAudio = false;
+    // With a sink the recording is handed to it, clipped to 16 bits, as it
+    // becomes final (before the clock's present sample) instead of being
+    // kept, so that memory stays flat however long the run; finishAudio()
+    // hands over the rest. The sink sees the samples audioClipped() gives.
+    std::function<void(const std::int16_t* samples, std::size_t count)> audioSink;
+    void finishAudio();
 
     // --- results ------------------------------------------------------
     int framesPresented() const { return frames_; }
@@ -116,7 +122,9 @@ private:
     std::size_t nextEvent_ = 0;
     std::vector<Device> devices_;
     int nextHandle_ = 1;
-    std::vector<std::int32_t> audio_;
+    void handOver(std::size_t count);
+    std::vector<std::int32_t> audio_;   // the recording from sample audioBase_ on
+    std::int64_t audioBase_ = 0;        // samples already handed to audioSink
     std::vector<Message> messages_;
 };
 

@@ -31,15 +31,15 @@ void resetMachine(std::int32_t rate) {
     resetProcessor();
 }
 
-void loadPsid(const std::uint8_t* image, std::size_t count) {
+namespace {
+// The loader over the first `length` bytes of the program part.
+void load(const std::uint8_t* image, std::size_t count, std::size_t length) {
     SidMachine& m = sidMachine;
-    if (image == nullptr) count = 0;
     const std::size_t d = imageByte(image, count, 7);
     m.initAddress = static_cast<std::uint16_t>(imageByte(image, count, 10) << 8 | imageByte(image, count, 11));
     m.playAddress = static_cast<std::uint16_t>(imageByte(image, count, 12) << 8 | imageByte(image, count, 13));
     m.loadAddress = static_cast<std::uint16_t>(imageByte(image, count, d) | imageByte(image, count, d + 1) << 8);
     std::memset(m.memory, 0, sizeof m.memory);
-    const std::size_t length = count & 0xFFFF;
     if (length > d + 2) {
         std::size_t bytes = length - d - 2;
         // Program bytes that would land past 0xFFFF are dropped.
@@ -52,6 +52,17 @@ void loadPsid(const std::uint8_t* image, std::size_t count) {
         callRoutine(m.initAddress, 0);
         m.playAddress = static_cast<std::uint16_t>(m.memory[0x0314] | m.memory[0x0315] << 8);
     }
+}
+}  // namespace
+
+void loadPsid(const std::uint8_t* image, std::size_t count) {
+    if (image == nullptr) count = 0;
+    load(image, count, count & 0xFFFF);
+}
+
+void loadPsidWhole(const std::uint8_t* image, std::size_t count) {
+    if (image == nullptr) count = 0;
+    load(image, count, count);
 }
 
 void startSong(int song) { callRoutine(sidMachine.initAddress, static_cast<std::uint8_t>(song)); }
@@ -66,7 +77,7 @@ std::uint32_t renderTuneHeadless(const std::uint8_t* image, std::size_t count, i
                                  std::vector<std::int16_t>* samples,
                                  std::vector<std::uint32_t>* playInstructions) {
     resetMachine(kSampleRate);
-    loadPsid(image, count);
+    loadPsidWhole(image, count);
     startSong(0);
     const std::uint32_t initInstructions = sidMachine.lastCallInstructions;
     if (samples) samples->assign(static_cast<std::size_t>(frames > 0 ? frames : 0) * kFrameSamples, 0);

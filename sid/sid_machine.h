@@ -66,12 +66,15 @@ void resetMachine(std::int32_t rate);
 // sequence is accepted: missing header bytes read as 0, program bytes that
 // would land past 0xFFFF are dropped.
 void loadPsid(const std::uint8_t* image, std::size_t count);
+// The same for the tools, which read an image of 64 KiB or more whole where
+// loadPsid takes its length modulo 65536, as the program does.
+void loadPsidWhole(const std::uint8_t* image, std::size_t count);
 // Runs the init routine with A = song.
 void startSong(int song);
 // One frame: the play routine, then count samples.
 void playFrame(std::int16_t* destination, int count);
 
-// Runs a tune without any device, as sid-render does: reset, load,
+// Runs a tune without any device, as sid-render does: reset, load whole,
 // startSong(0), then frames x playFrame(882). samples (if given) receives all
 // frames' samples; playInstructions (if given) the instruction count of each
 // play call. Returns the instruction count of the init call.

@@ -168,6 +168,46 @@ TEST(Headless, AClosedDeviceContributesNothingAfterItsClose) {
     }
 }
 
+// Handed to a sink as it becomes final, the recording is the one kept
+// whole: the same samples, clipped, over gaps, fades and overlaps, while
+// only the unfinished part is held.
+TEST(Headless, ARecordingHandedOverAsItGoesIsTheOneKeptWhole) {
+    std::vector<std::int16_t> streamed;
+    std::vector<std::int16_t> kept;
+    std::size_t heldMost = 0;
+    for (const bool sink : {false, true}) {
+        display::HeadlessPlatform p;
+        p.captureAudio = true;
+        if (sink)
+            p.audioSink = [&](const std::int16_t* samples, std::size_t count) {
+                streamed.insert(streamed.end(), samples, samples + count);
+            };
+        Ramp first, second;
+        second.next = 31000;  // mixed with the first: past 16 bits, clipped
+        char err[64];
+        display::AudioRequest request{44100, 441, &Ramp::callback, &first};
+        request.fadeOutSamples = 220;
+        for (int round = 0; round < 3; ++round) {
+            const int ha = p.openAudio(request, err, sizeof err);
+            p.resumeAudio(ha);
+            p.sleepMs(1500);
+            const int hb = p.openAudio({44100, 441, &Ramp::callback, &second}, err, sizeof err);
+            p.resumeAudio(hb);
+            p.sleepMs(700);
+            p.closeAudio(ha);
+            p.sleepMs(300);
+            p.closeAudio(hb);
+            p.sleepMs(2000);  // silence between the rounds
+            if (sink) heldMost = std::max(heldMost, p.audio().size());
+        }
+        p.finishAudio();
+        if (!sink) kept = p.audioClipped();
+    }
+    EXPECT_EQ(streamed, kept);
+    EXPECT_GT(kept.size(), 3u * 44100);
+    EXPECT_LT(heldMost, 3u * 44100);  // never the whole recording at once
+}
+
 TEST(Headless, FadeOutFallsInAStraightLineToZero) {
     std::int16_t samples[4] = {-32768, 32767, 1000, -4};
     display::applyFadeOut(samples, 4);

@@ -1,6 +1,8 @@
 // Any text as a song source: xmgen's reader either builds a module that
-// keeps every limit of the format or throws a located error. Samples are
-// not synthesized, so that an input costs the parsing only.
+// keeps every limit of the format or throws a located error. As fuzz_song
+// the samples are not synthesized, so that an input costs the parsing only;
+// as fuzz_synth (QV_FUZZ_SYNTHESIZE) they are, within a small budget of
+// synthesis (a few milliseconds an input), and none may come out empty.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,14 +11,19 @@
 #include <string>
 #include <string_view>
 
+#include "tools/source/source.h"
 #include "tools/xmgen/song.h"
 #include "tools/xmgen/xm_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string text = source::normaliseText(std::string_view(reinterpret_cast<const char*>(data), size));
     song::Parsed parsed;
     try {
+#if defined(QV_FUZZ_SYNTHESIZE)
+        parsed = song::parse("fuzz.txt", text, true, song::Budget{1'000'000, 2'000'000});
+#else
         parsed = song::parse("fuzz.txt", text, false);
+#endif
     } catch (const std::runtime_error& e) {
         if (std::string_view(e.what()).substr(0, 9) != "fuzz.txt:") {
             std::fprintf(stderr, "an error without its place: %s\n", e.what());
@@ -30,6 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "accepted a module past the limits: %s\n", problem.c_str());
         std::abort();
     }
+#if defined(QV_FUZZ_SYNTHESIZE)
+    for (const xm::Instrument& in : parsed.module.instruments)
+        for (const xm::Sample& s : in.samples)
+            if (s.data.empty()) {
+                std::fprintf(stderr, "an empty sample in '%s'\n", in.name.c_str());
+                std::abort();
+            }
+#endif
     volatile std::size_t sink = xm::write(parsed.module).size();
     (void)sink;
     return 0;

@@ -2,7 +2,8 @@
 # Runs the fuzz targets one after another, each for an equal share of a
 # fixed total time, from the committed seeds (hex text in seeds/), the
 # embedded tunes and songs of a release build and the project's own sources
-# (song texts, issue sources, capture scripts). Prints each target's inputs
+# (song texts, issue sources, capture scripts, art sources, the tune table and
+# the fixed strings). Prints each target's inputs
 # per second and its coverage. An input that fails is kept in the fuzz build
 # directory as fuzz_TARGET-crash-... (or -timeout-, -oom-).
 #
@@ -13,7 +14,7 @@ release=$(cd "$2" && pwd)
 total=$3
 shift 3
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(psid xm reader issue script song)
+[ ${#targets[@]} -gt 0 ] || targets=(psid xm reader issue script song synth art tunes fixed)
 seconds=$((total / ${#targets[@]}))
 [ "$seconds" -ge 1 ] || seconds=1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,6 +32,15 @@ done
 find "$release" -maxdepth 3 -name '*.sid' -exec cp {} "$work/psid/" \; 2>/dev/null || true
 find "$release" -maxdepth 3 -name '*.xm' -exec cp {} "$work/xm/" \; 2>/dev/null || true
 cp "$root"/assets/songs/*.txt "$work/song/" 2>/dev/null || true
+cp "$root"/assets/songs/*.txt "$work/synth/" 2>/dev/null || true
+cp "$root"/assets/tunes/tunes.txt "$work/tunes/" 2>/dev/null || true
+cp "$root"/issue/fixed.txt "$work/fixed/" 2>/dev/null || true
+# Art sources: the first byte picks the reader.
+if [ -d "$work/art" ]; then
+    { printf '\000'; cat "$root/assets/art/font9x12.txt"; } >"$work/art/font9x12"
+    { printf '\001'; cat "$root/assets/art/bigfont.txt"; } >"$work/art/bigfont"
+    { printf '\002'; cat "$root/assets/art/skins.txt"; } >"$work/art/skins"
+fi
 find "$root/tests" "$root/docs" -name '*.script' -exec cp {} "$work/script/" \; 2>/dev/null || true
 # Issue sources: the first byte picks the reader (and the slot's number).
 if [ -d "$work/issue" ]; then
@@ -46,7 +56,7 @@ maxlen() {
     case $1 in
     psid) echo 16384 ;;
     xm) echo 600000 ;;
-    reader) echo 1024 ;;
+    reader) echo 256 ;;
     *) echo 65536 ;;
     esac
 }
@@ -73,22 +83,32 @@ fault_owner() {
 status=0
 for target in "${targets[@]}"; do
     echo "== fuzz_$target for ${seconds}s ($(ls "$work/$target" | wc -l) seeds)"
-    rc=0
-    "$fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$(maxlen "$target")" -timeout=20 -rss_limit_mb=4096 \
-        -print_final_stats=1 -artifact_prefix="$fuzz/fuzz_$target-" "$work/$target" >"$work/$target.log" 2>&1 || rc=$?
-    if [ "$rc" -ne 0 ]; then
+    # A fault inside libxmp's own code is the library's: it is shown and its
+    # input kept, but it is not ours to fix and does not fail the run; the
+    # target goes on for the rest of its time from the corpus it has grown.
+    units=0
+    runs=0
+    start=$SECONDS
+    : >"$work/$target.all.log"
+    while [ $((SECONDS - start)) -lt "$seconds" ] && [ "$runs" -lt 20 ]; do
+        runs=$((runs + 1))
+        rc=0
+        "$fuzz/fuzz_$target" -max_total_time=$((seconds - (SECONDS - start))) -max_len="$(maxlen "$target")" -timeout=20 \
+            -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$fuzz/fuzz_$target-" "$work/$target" \
+            >"$work/$target.log" 2>&1 || rc=$?
+        cat "$work/$target.log" >>"$work/$target.all.log"
+        units=$((units + $(grep -E '^stat::number_of_executed_units' "$work/$target.log" | awk '{print $2}' | tail -n 1 || echo 0)))
+        [ "$rc" -eq 0 ] && break
         tail -n 40 "$work/$target.log"
-        # A fault inside libxmp's own code is the library's: it is shown and
-        # its input kept, but it is not ours to fix and does not fail the run.
         if [ "$(fault_owner "$work/$target.log")" = library ]; then
-            echo "fuzz_$target: the fault above is inside libxmp (input kept in $fuzz)"
+            echo "fuzz_$target: the fault above is inside libxmp (input kept in $fuzz); going on"
         else
             status=1
+            break
         fi
-    fi
-    units=$(grep -E '^stat::number_of_executed_units' "$work/$target.log" | awk '{print $2}')
-    cov=$(grep -E '^#[0-9]+' "$work/$target.log" | grep -o 'cov: [0-9]*' | tail -n 1 || true)
-    echo "fuzz_$target: ${units:-0} inputs in ${seconds}s ($(( ${units:-0} / seconds ))/s), ${cov:-cov: ?} edges," \
-         "peak $(grep -E '^stat::peak_rss_mb' "$work/$target.log" | awk '{print $2}') MB"
+    done
+    cov=$(grep -E '^#[0-9]+' "$work/$target.all.log" | grep -o 'cov: [0-9]*' | tail -n 1 || true)
+    echo "fuzz_$target: $units inputs in ${seconds}s ($((units / seconds))/s), ${cov:-cov: ?} edges," \
+         "peak $(grep -E '^stat::peak_rss_mb' "$work/$target.all.log" | awk '{print $2}' | sort -n | tail -n 1) MB"
 done
 exit $status

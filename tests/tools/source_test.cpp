@@ -4,11 +4,18 @@
 // does not land is reported.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/tools/reals_cases.h"
@@ -151,6 +158,7 @@ TEST(SourceKeyValues, EachProblemWithItsLine) {
 
 TEST(SourceFiles, OnlyRegularFilesOfTheirSizeAreRead) {
     const std::string dir = ::testing::TempDir() + "qv_source_test";
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string file = dir + "/ten.txt";
     std::ofstream(file) << "0123456789";
@@ -159,27 +167,220 @@ TEST(SourceFiles, OnlyRegularFilesOfTheirSizeAreRead) {
     EXPECT_EQ(bytes, "0123456789");
     EXPECT_FALSE(source::readFile(file, 9, bytes, error));
     EXPECT_NE(error.find(file + ": 10 bytes"), std::string::npos) << error;
-    EXPECT_FALSE(source::readFile(dir, 100, bytes, error));
-    EXPECT_EQ(error, dir + ": not a regular file");
-    EXPECT_FALSE(source::readFile("/dev/zero", 100, bytes, error));
-    EXPECT_FALSE(source::readFile(dir + "/missing", 100, bytes, error));
-    EXPECT_EQ(error.rfind(dir + "/missing: cannot read", 0), 0u) << error;
+    // What is not a regular file is refused with what it is, and never
+    // waited on: a FIFO without a writer does not block.
+    const std::string fifo = dir + "/fifo", loop = dir + "/loop";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("loop", loop);
+    struct Case {
+        std::string path, message;
+    };
+    for (const Case& c : {Case{dir, dir + ": not a regular file (a folder)"},
+                          Case{fifo, fifo + ": not a regular file (a FIFO)"},
+                          Case{"/dev/zero", "/dev/zero: not a regular file (a character device)"},
+                          Case{loop, loop + ": cannot read (Too many levels of symbolic links)"},
+                          Case{dir + "/missing", dir + "/missing: cannot read (No such file or directory)"}}) {
+        EXPECT_FALSE(source::readFile(c.path, 100, bytes, error)) << c.path;
+        EXPECT_EQ(error, c.message);
+    }
     std::filesystem::remove_all(dir);
 }
 
-TEST(SourceFiles, AWriteThatDoesNotLandIsReported) {
+TEST(SourceFiles, TextIsReadTheSameWithAnyLineEndsAndAByteOrderMark) {
+    EXPECT_EQ(source::normaliseText("a\nb\n"), "a\nb\n");
+    EXPECT_EQ(source::normaliseText("\xEF\xBB\xBF" "a\r\nb\r\n"), "a\nb\n");
+    EXPECT_EQ(source::normaliseText("a\rb\r\rc"), "a\nb\n\nc");
+    EXPECT_EQ(source::normaliseText("a\r\n\r\nb"), "a\n\nb");
+    EXPECT_EQ(source::normaliseText("x\xEF\xBB\xBF"), "x\xEF\xBB\xBF");  // only at the start
+}
+
+TEST(SourceMessages, QuotedTextIsShortAndPrintable) {
+    EXPECT_EQ(source::quote("abc"), "'abc'");
+    EXPECT_EQ(source::quote(std::string(100, 'x')), "'" + std::string(60, 'x') + "...'");
+    EXPECT_EQ(source::quote(std::string("a\0b\tc\x7F", 6)), "'a\\x00b\\x09c\\x7F'");
+    EXPECT_EQ(source::quote("Gr\xC3\xBC\xC3\x9F" "e"), "'Gr\xC3\xBC\xC3\x9F" "e'");  // UTF-8 kept
+    EXPECT_EQ(source::quote("\xC0\xAF\xFF"), "'\\xC0\\xAF\\xFF'");                // broken UTF-8 escaped
+    // A message: every long run that is not a path is cut, control bytes escaped.
+    const std::string path = "/a/very/long/folder/name/that/goes/on/and/on/for/more/than/sixty/characters.txt";
+    EXPECT_EQ(source::printable(path + ":3: unknown command " + std::string(1000, 'z') + "\x01"),
+              path + ":3: unknown command " + std::string(60, 'z') + "...");
+    EXPECT_EQ(source::printable("bad\nline\x1B"), "bad\\nline\\x1B");
+}
+
+namespace fs = std::filesystem;
+
+// A folder of its own for each test of the outputs.
+std::string outputFolder(const char* name) {
+    const std::string dir = ::testing::TempDir() + "qv_source_" + name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int entries(const std::string& dir) {
+    return static_cast<int>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+TEST(SourceOutputs, AFileLandsWholeUnderItsNameOrNotAtAll) {
+    const std::string dir = outputFolder("whole");
+    const std::string path = dir + "/out.txt";
+    std::string error;
+    {
+        source::OutputFile out;
+        ASSERT_TRUE(out.open(path, error)) << error;
+        out.write("half");
+        EXPECT_FALSE(fs::exists(path));  // nothing under the name while it is written
+        EXPECT_EQ(entries(dir), 1);      // the temporary file beside it
+    }                                    // never committed: discarded
+    EXPECT_EQ(entries(dir), 0);
+    std::ofstream(path) << "old";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    source::OutputFile out;
+    ASSERT_TRUE(out.open(path, error)) << error;
+    out.write("header....body");
+    ASSERT_TRUE(out.writeAt(0, "HEADER", 6));
+    EXPECT_EQ(contents(path), "old");
+    ASSERT_TRUE(out.commit(error)) << error;
+    EXPECT_EQ(contents(path), "HEADER....body");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(entries(dir), 1);
+    fs::remove_all(dir);
+}
+
+TEST(SourceOutputs, ThroughASymlinkTheTargetIsReplacedAndTheLinkKept) {
+    const std::string dir = outputFolder("link");
+    fs::create_directories(dir + "/real");
+    std::ofstream(dir + "/real/target.txt") << "old";
+    fs::create_symlink("real/target.txt", dir + "/link.txt");
+    std::string error;
+    ASSERT_TRUE(source::writeFile(dir + "/link.txt", "new", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir + "/link.txt"));
+    EXPECT_EQ(contents(dir + "/real/target.txt"), "new");
+    fs::remove_all(dir);
+}
+
+TEST(SourceOutputs, AnInputOrAnotherOutputIsNeverWrittenOver) {
+    const std::string dir = outputFolder("same");
+    std::ofstream(dir + "/in.txt") << "input";
+    fs::create_symlink("in.txt", dir + "/alias.txt");
+    fs::create_hard_link(dir + "/in.txt", dir + "/hard.txt");
+    std::string bytes, error;
+    ASSERT_TRUE(source::readFile(dir + "/in.txt", 100, bytes, error)) << error;
+    for (const char* name : {"/in.txt", "/alias.txt", "/hard.txt"}) {
+        EXPECT_FALSE(source::writeFile(dir + name, "output", error)) << name;
+        EXPECT_EQ(error, dir + name + ": not written: it is the input " + dir + "/in.txt");
+    }
+    EXPECT_EQ(contents(dir + "/in.txt"), "input");
+    source::OutputFile a, b;
+    ASSERT_TRUE(a.open(dir + "/out.txt", error)) << error;
+    EXPECT_FALSE(b.open(dir + "/out.txt", error));
+    EXPECT_EQ(error, dir + "/out.txt: not written: it is the output " + dir + "/out.txt as well");
+    ASSERT_TRUE(a.commit(error)) << error;
+    EXPECT_TRUE(b.open(dir + "/out.txt", error)) << error;  // a finished output may be written again
+    fs::remove_all(dir);
+}
+
+TEST(SourceOutputs, DevicesAndFifosAreWrittenInPlaceAndNeverWaitedOn) {
+    const std::string dir = outputFolder("special");
     std::string error;
     EXPECT_FALSE(source::writeFile("/dev/full", "x", error));
-    EXPECT_EQ(error.rfind("/dev/full: cannot write", 0), 0u) << error;
-    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));  // a device is never removed
-    EXPECT_FALSE(source::writeFile("/nonexistent-folder/x.txt", "x", error));
-    EXPECT_NE(error.find("/nonexistent-folder/x.txt"), std::string::npos);
-    const std::string file = ::testing::TempDir() + "qv_source_write.txt";
-    ASSERT_TRUE(source::writeFile(file, "written", error)) << error;
-    std::string back;
-    ASSERT_TRUE(source::readFile(file, 100, back, error));
-    EXPECT_EQ(back, "written");
-    std::remove(file.c_str());
+    EXPECT_EQ(error, "/dev/full: cannot write (No space left on device)");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));  // a device is never replaced
+    EXPECT_TRUE(source::writeFile("/dev/null", "x", error)) << error;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(source::writeFile(fifo, "x", error));  // nothing reads it: refused at once
+    EXPECT_EQ(error, fifo + ": cannot write (a FIFO that nothing reads)");
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(source::writeFile(fifo, "through", error)) << error;
+    char got[16] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 7);
+    EXPECT_STREQ(got, "through");
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_FALSE(source::writeFile(dir, "x", error));
+    EXPECT_EQ(error, dir + ": cannot write (Is a directory)");
+    EXPECT_FALSE(source::writeFile(dir + "/no/such/folder.txt", "x", error));
+    EXPECT_EQ(error, dir + "/no/such/folder.txt: cannot write (No such file or directory)");
+    fs::remove_all(dir);
+}
+
+// The outcome of a child process that runs body.
+template <class Body>
+int inChild(Body body, int& signal) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SourceOutputs, AnEndingSignalLeavesNothingBehind) {
+    const std::string dir = outputFolder("signal");
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        int got = 0;
+        inChild(
+            [&] {
+                source::OutputFile out;
+                std::string error;
+                if (!out.open(dir + "/out.wav", error)) _exit(9);
+                out.write("RIFF");
+                raise(sig);
+                _exit(8);
+            },
+            got);
+        EXPECT_EQ(got, sig);
+        EXPECT_EQ(entries(dir), 0) << "after signal " << sig;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(SourceFaults, OnlyAFaultInsideTheLibraryIsClaimed) {
+    if (source::sanitizerBuild()) GTEST_SKIP() << "the sanitizer reports faults in this build";
+    auto fault = [] {
+        volatile int* nowhere = nullptr;
+        *nowhere = 1;
+    };
+    int signal = 0;
+    // Inside a library call: the message and the named status.
+    EXPECT_EQ(inChild(
+                  [&] {
+                      source::reportLibraryFaults("tool", "x.xm", "the library failed");
+                      source::LibraryCall inside;
+                      fault();
+                  },
+                  signal),
+              source::kLibraryFaultStatus);
+    EXPECT_EQ(signal, 0);
+    // Outside one, or sent from outside: the signal's own effect.
+    inChild(
+        [&] {
+            source::reportLibraryFaults("tool", "x.xm", "the library failed");
+            fault();
+        },
+        signal);
+    EXPECT_EQ(signal, SIGSEGV);
+    inChild(
+        [&] {
+            source::reportLibraryFaults("tool", "x.xm", "the library failed");
+            source::LibraryCall inside;
+            kill(getpid(), SIGFPE);
+        },
+        signal);
+    EXPECT_EQ(signal, SIGFPE);
 }
 
 }  // namespace

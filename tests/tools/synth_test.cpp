@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tools/xmgen/song.h"
 #include "tools/xmgen/synth.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST(Synth, TakesTheDcOutOfWhatItSynthesizes) {
         synth::tone(params({{"wave", "fm"}, {"ratio", "1"}, {"index", "1.3"}, {"idecay", "0.35"}, {"isus", "0.15"},
                             {"decay", "0.9"}, {"sustain", "0.4"}, {"hold", "0.8"}, {"rate", "16000"},
                             {"chord", "0,4,7,11,14"}}),
-                    130.8, 7);
+                    130.8, 7, song::kMaxInstrumentWork);
     ASSERT_GT(looped.loopLength, 0);
     const std::size_t start = static_cast<std::size_t>(looped.loopStart), end = start + looped.loopLength;
     const int peak = peakOf(looped.data);
@@ -55,14 +56,14 @@ TEST(Synth, TakesTheDcOutOfWhatItSynthesizes) {
 
     const synth::Rendered once = synth::tone(params({{"wave", "fm"}, {"ratio", "1"}, {"index", "2"}, {"loop", "0"},
                                                      {"length", "1"}, {"decay", "0.5"}, {"rate", "22050"}}),
-                                             220, 9);
+                                             220, 9, song::kMaxInstrumentWork);
     EXPECT_LT(std::fabs(meanOf(once.data, 0, once.data.size())), peakOf(once.data) / 1000.0);
 }
 
 TEST(Synth, SnareNoiseFollowsItsNdecay) {
     auto tail = [](const char* ndecay) {
         const synth::Rendered r = synth::drum(
-            params({{"type", "snare"}, {"noise", "0.8"}, {"ndecay", ndecay}, {"length", "0.6"}, {"rate", "44100"}}), 5);
+            params({{"type", "snare"}, {"noise", "0.8"}, {"ndecay", ndecay}, {"length", "0.6"}, {"rate", "44100"}}), 5, song::kMaxInstrumentWork);
         double sum = 0;
         for (std::size_t i = 44100 / 5; i < r.data.size(); ++i) sum += static_cast<double>(r.data[i]) * r.data[i];
         return sum;
@@ -71,7 +72,7 @@ TEST(Synth, SnareNoiseFollowsItsNdecay) {
     EXPECT_LT(tail("0.04"), tail("0.3") / 100);
     // Without ndecay the noise follows decay, and the sample lasts four
     // times the noise's decay.
-    const synth::Rendered shortSnare = synth::drum(params({{"type", "snare"}, {"ndecay", "0.05"}}), 5);
+    const synth::Rendered shortSnare = synth::drum(params({{"type", "snare"}, {"ndecay", "0.05"}}), 5, song::kMaxInstrumentWork);
     EXPECT_EQ(shortSnare.data.size(), static_cast<std::size_t>(std::lround((0.05 * 4 + 0.02) * 44100)));
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace artgen {
@@ -18,23 +19,28 @@ struct IndexedImage {
 };
 
 // 9 x 12 font sheet (2048 x 28) from a glyph text file. False with a message
-// when the source is malformed.
+// "file:line: reason" when the source cannot be read or is malformed.
 bool buildFontSheet(const std::string& sourcePath, IndexedImage& out, std::string& error);
+// The same from the source's text (LF line ends).
+bool parseFontSheet(const std::string& sourcePath, std::string_view text, IndexedImage& out, std::string& error);
 
 // 32 x 32 intro font sheet (1888 x 32) from a glyph text file.
 bool buildBigFontSheet(const std::string& sourcePath, IndexedImage& out, std::string& error);
+bool parseBigFontSheet(const std::string& sourcePath, std::string_view text, IndexedImage& out, std::string& error);
 
 // Skin pictures (800 x 600 each) from the design parameter file; skin 1 is
 // "Grunge", skin 2 "Carbon". The font sheet supplies the caption letters.
 // The layout record (buttons, scrollbar, rows, tints) of each skin is read
 // from the same file into layouts[1] and layouts[2]; the buttons are painted
-// where it puts them.
+// where it puts them. A parameter nothing reads (a misspelt key) is refused.
 bool buildSkins(const std::string& parameterPath, const IndexedImage& fontSheet, const IndexedImage& bigFont,
                 IndexedImage& grunge, IndexedImage& carbon, SkinLayout (&layouts)[3], std::string& error);
-// Writes the layout record as a C++ source defining skinLayouts.
-bool writeSkinLayouts(const std::string& path, const SkinLayout (&layouts)[3]);
-
-// Reads a whole text file; false when it cannot be read.
-bool readText(const std::string& path, std::string& out);
+// The same from the file's text; with paint false only the parameters and
+// the layout are read (for checking a source quickly).
+bool parseSkins(const std::string& parameterPath, std::string_view text, const IndexedImage& fontSheet,
+                const IndexedImage& bigFont, IndexedImage& grunge, IndexedImage& carbon, SkinLayout (&layouts)[3],
+                std::string& error, bool paint = true);
+// The layout record as a C++ source defining skinLayouts.
+std::string skinLayoutsSource(const SkinLayout (&layouts)[3]);
 
 }  // namespace artgen

@@ -3,15 +3,18 @@
 #include <sstream>
 
 #include "tools/artgen/art.h"
+#include "tools/source/source.h"
 
 namespace artgen {
 
 bool buildBigFontSheet(const std::string& sourcePath, IndexedImage& out, std::string& error) {
     std::string text;
-    if (!readText(sourcePath, text)) {
-        error = "cannot read " + sourcePath;
-        return false;
-    }
+    if (!source::readText(sourcePath, text, error)) return false;
+    return parseBigFontSheet(sourcePath, text, out, error);
+}
+
+bool parseBigFontSheet(const std::string& sourcePath, std::string_view sourceText, IndexedImage& out, std::string& error) {
+    const std::string text(sourceText);
     constexpr int kCells = 59, kW = kCells * 32, kH = 32, kBlocks = 15;
     out.width = kW;
     out.height = kH;
@@ -25,7 +28,8 @@ bool buildBigFontSheet(const std::string& sourcePath, IndexedImage& out, std::st
         if (line.empty() || line[0] == '#') continue;
         const int code = line.size() == 6 && line.compare(0, 5, "char ") == 0 ? (unsigned char)line[5] : -1;
         if (code < 33 || code > 90 || code == '#' || code == '<' || code == '>' || code == '@' || seen[code]) {
-            error = sourcePath + ":" + std::to_string(lineNo) + ": expected 'char C' for a new glyph";
+            error = sourcePath + ":" + std::to_string(lineNo) + ": expected 'char C' for a new glyph (C a capital, digit or mark), not " +
+                    source::quote(line);
             return false;
         }
         seen[code] = true;

@@ -176,17 +176,32 @@ Cell smoothThin(const Cell& in) {
 
 }  // namespace
 
-bool readText(const std::string& path, std::string& out) {
-    std::string error;
-    return source::readFile(path, source::kMaxSourceBytes, out, error);
+namespace {
+// "code N" with N one whole number lo..hi, or the problem with it.
+bool glyphCode(const std::string& line, const char* word, long long lo, long long hi, long long& code,
+               std::string& problem) {
+    const std::vector<std::string> w = source::words(line);
+    if (w.empty() || w[0] != word) {
+        problem = std::string("expected '") + word + " N' for a new glyph, not " + source::quote(line);
+        return false;
+    }
+    if (w.size() != 2 || !source::parseInt(w[1], lo, hi, code)) {
+        problem = std::string(word) + " " + source::quote(w.size() > 1 ? line.substr(line.find(w[1])) : "") +
+                  " is not one whole number " + std::to_string(lo) + ".." + std::to_string(hi);
+        return false;
+    }
+    return true;
 }
+}  // namespace
 
 bool buildFontSheet(const std::string& sourcePath, IndexedImage& out, std::string& error) {
     std::string text;
-    if (!readText(sourcePath, text)) {
-        error = "cannot read " + sourcePath;
-        return false;
-    }
+    if (!source::readText(sourcePath, text, error)) return false;
+    return parseFontSheet(sourcePath, text, out, error);
+}
+
+bool parseFontSheet(const std::string& sourcePath, std::string_view sourceText, IndexedImage& out, std::string& error) {
+    const std::string text(sourceText);
     std::array<Cell, 256> bold{}, thin{};
     std::array<bool, 256> seen{};
     std::istringstream in(text);
@@ -195,10 +210,16 @@ bool buildFontSheet(const std::string& sourcePath, IndexedImage& out, std::strin
     while (std::getline(in, line)) {
         ++lineNo;
         if (line.empty() || line[0] == '#') continue;
-        int code = 0;
-        if (std::sscanf(line.c_str(), "code %d", &code) != 1 || code < 33 || code > 254 ||
-            isConstructedGlyph(code) || seen[code]) {
-            error = sourcePath + ":" + std::to_string(lineNo) + ": expected 'code N' for a new text glyph";
+        long long number = 0;
+        std::string problem;
+        if (!glyphCode(line, "code", 33, 254, number, problem)) {
+            error = sourcePath + ":" + std::to_string(lineNo) + ": " + problem;
+            return false;
+        }
+        const int code = static_cast<int>(number);
+        if (isConstructedGlyph(code) || seen[code]) {
+            error = sourcePath + ":" + std::to_string(lineNo) + ": glyph " + std::to_string(code) +
+                    (seen[code] ? " is given twice" : " is drawn by the generator (a box or block glyph)");
             return false;
         }
         seen[code] = true;

@@ -11,13 +11,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "tools/artgen/cp437.h"
+#include "tools/source/source.h"
 
 namespace {
 
@@ -30,11 +31,29 @@ struct ConsoleFont {
 };
 
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes, error;
+    if (!source::readFile(path, source::kMaxSourceBytes, bytes, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
+
+// The text built in memory, then written as one output that lands whole.
+struct Text {
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* file = open_memstream(&data, &size);
+    ~Text() { std::free(data); }
+    int write(const std::string& path) {
+        std::fclose(file);
+        std::string error;
+        if (source::writeFile(path, std::string_view(data, size), error)) return 0;
+        std::fprintf(stderr, "artgen-import: %s\n", error.c_str());
+        return 1;
+    }
+};
 
 unsigned le32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (unsigned(p[3]) << 24); }
 
@@ -99,7 +118,8 @@ int importConsole(const std::string& fontPath, const std::string& outPath) {
         std::fprintf(stderr, "cannot use %s (need an 8-pixel wide console font, 12 rows or more)\n", fontPath.c_str());
         return 1;
     }
-    std::FILE* out = std::fopen(outPath.c_str(), "w");
+    Text text;
+    std::FILE* out = text.file;
     if (!out) return 1;
     std::fprintf(out,
                  "# Glyphs of the 9 x 12 reader font, codes 33..254 (code page 437).\n"
@@ -126,8 +146,7 @@ int importConsole(const std::string& fontPath, const std::string& outPath) {
             std::fprintf(out, "%s %s\n", bold, thin);
         }
     }
-    std::fclose(out);
-    return 0;
+    return text.write(outPath);
 }
 
 // Renders each capital large, then samples it into 15 x 15 blocks: the cap
@@ -142,7 +161,8 @@ int importOutline(const std::string& fontPath, const std::string& outPath) {
     FT_Load_Char(face, 'H', FT_LOAD_RENDER);
     const double capHeight = face->glyph->bitmap_top;
     const double scale = 15.0 / capHeight;  // blocks per rendered pixel
-    std::FILE* out = std::fopen(outPath.c_str(), "w");
+    Text text;
+    std::FILE* out = text.file;
     if (!out) return 1;
     std::fprintf(out,
                  "# Glyphs of the 32 x 32 intro font: 15 x 15 blocks, each drawn as 2 x 2 pixels.\n"
@@ -183,10 +203,9 @@ int importOutline(const std::string& fontPath, const std::string& outPath) {
             std::fputc('\n', out);
         }
     }
-    std::fclose(out);
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
-    return 0;
+    return text.write(outPath);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 namespace artgen {
 
+// False with "file: cannot write (reason)" at the first picture that does
+// not land.
 bool writePreviews(const std::string& dir, const IndexedImage& font, const IndexedImage& bigFont,
-                   const IndexedImage& grunge, const IndexedImage& carbon);
+                   const IndexedImage& grunge, const IndexedImage& carbon, std::string& error);
 
 }  // namespace artgen

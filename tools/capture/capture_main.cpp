@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string text, readError;
-    if (!source::readFile(scriptPath, std::size_t{16} << 20, text, readError)) {
+    if (!source::readText(scriptPath, text, readError)) {
         std::fprintf(stderr, "%s\n", readError.c_str());
         return 2;
     }
@@ -132,13 +132,30 @@ int main(int argc, char** argv) {
     display::InputScript script;
     std::string error;
     if (!display::parseInputScript(text, headless, script, error)) {
-        std::fprintf(stderr, "%s: %s\n", scriptPath.c_str(), error.c_str());
+        std::fprintf(stderr, "%s: %s\n", scriptPath.c_str(), source::printable(error).c_str());
         return 2;
     }
     headless.frameLimit = maxFrames;
     headless.displayAvailable = !noDisplay;
     headless.audioAvailable = !noAudio;
     headless.captureAudio = !audioPath.empty();
+
+    // The recording goes to its file as the run goes; the header's sizes are
+    // put in at the end (a pipe or a device gets the largest sizes instead).
+    source::OutputFile audio;
+    std::uint64_t audioSamples = 0;
+    if (!audioPath.empty()) {
+        if (!audio.open(audioPath, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        const std::vector<std::uint8_t> header = wavHeaderMono16(44100, audio.seekable() ? 0 : kMaxWavSamples);
+        audio.write(header.data(), header.size());
+        headless.audioSink = [&](const std::int16_t* samples, std::size_t count) {
+            audioSamples += count;
+            writeWavSamples(audio, samples, count);  // a failed write is reported at the commit
+        };
+    }
 
     std::multimap<int, std::string> captures;
     for (const auto& c : script.captures) captures.emplace(c.frame, c.file);
@@ -148,17 +165,26 @@ int main(int argc, char** argv) {
         if (frame == 1) firstFrameSeconds = secondsSinceProcessStart();
         auto range = captures.equal_range(frame);
         for (auto it = range.first; it != range.second; ++it)
-            if (!writePngXrgb(it->second, 800, 600, pixels)) {
-                std::fprintf(stderr, "cannot write %s\n", it->second.c_str());
+            if (!writePngXrgb(it->second, 800, 600, pixels, error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
                 writeFailed = true;
             }
     };
     auto finish = [&](int status) {
         for (const auto& m : headless.messages()) std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
         if (!audioPath.empty()) {
-            const auto samples = headless.audioClipped();
-            if (!writeWavMono16(audioPath, 44100, samples.data(), samples.size())) {
-                std::fprintf(stderr, "cannot write %s\n", audioPath.c_str());
+            headless.finishAudio();
+            if (audio.seekable()) {
+                const std::vector<std::uint8_t> header = wavHeaderMono16(44100, audioSamples);
+                audio.writeAt(0, header.data(), header.size());
+            }
+            if (audioSamples > kMaxWavSamples) {
+                std::fprintf(stderr, "%s: cannot write (the recording passed the 4 GiB a WAV file holds)\n",
+                             audioPath.c_str());
+                audio.discard();
+                writeFailed = true;
+            } else if (!audio.commit(error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
                 writeFailed = true;
             }
         }
@@ -169,14 +195,13 @@ int main(int argc, char** argv) {
             std::printf("first frame %.1f ms after process start; peak resident memory %.1f MB\n",
                         firstFrameSeconds * 1000.0, static_cast<double>(usage.ru_maxrss) / 1024.0);
         }
-        std::fflush(stdout);
+        if (!source::standardOutputWritten() && status == 0) status = 1;
         std::_Exit(status);
     };
     headless.onFrameLimit = [&]() {
         std::fprintf(stderr, "stopped after %d frames without an exit\n", maxFrames);
         finish(124);
     };
-
     display::setPlatform(&headless);
     const int status = app::runMagazine();
     finish(status == -1 ? 255 : status);

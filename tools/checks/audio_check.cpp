@@ -20,15 +20,14 @@
 namespace {
 
 bool readAll(const std::string& path, std::vector<std::int16_t>& out, std::size_t skipBytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::vector<unsigned char> bytes;
-    unsigned char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    std::fclose(f);
-    if (bytes.size() < skipBytes) return false;
-    out.resize((bytes.size() - skipBytes) / 2);
+    std::string text, error;
+    if (!source::readFile(path, std::size_t{1} << 32, text, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    if (text.size() < skipBytes) return false;
+    out.resize((text.size() - skipBytes) / 2);
     for (std::size_t i = 0; i < out.size(); ++i)
         out[i] = static_cast<std::int16_t>(bytes[skipBytes + 2 * i] | bytes[skipBytes + 2 * i + 1] << 8);
     return true;

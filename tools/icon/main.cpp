@@ -1,27 +1,24 @@
 // quorveline-icon DESCRIPTION OUTDIR
 // Draws every size the description lists as OUTDIR/quorveline-N.png.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "tools/icon/icon.h"
 #include "tools/png/png_writer.h"
+#include "tools/source/source.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: quorveline-icon DESCRIPTION OUTDIR\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "quorveline-icon: cannot read %s\n", argv[1]);
+    std::string text, error;
+    if (!source::readText(argv[1], text, error)) {
+        std::fprintf(stderr, "quorveline-icon: %s\n", error.c_str());
         return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     icon::IconStyle style;
-    std::string error;
-    if (!icon::parseIconStyle(text.str(), argv[1], style, error)) {
+    if (!icon::parseIconStyle(text, argv[1], style, error)) {
         std::fprintf(stderr, "quorveline-icon: %s\n", error.c_str());
         return 1;
     }
@@ -32,8 +29,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         const std::string path = std::string(argv[2]) + "/quorveline-" + std::to_string(size.size) + ".png";
-        if (!writePngRgb(path, size.size, size.size, rgb.data())) {
-            std::fprintf(stderr, "quorveline-icon: cannot write %s\n", path.c_str());
+        if (!writePngRgb(path, size.size, size.size, rgb.data(), error)) {
+            std::fprintf(stderr, "quorveline-icon: %s\n", error.c_str());
             return 1;
         }
     }

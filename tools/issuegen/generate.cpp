@@ -12,9 +12,14 @@ namespace issuegen {
 
 namespace {
 
-bool readFile(const std::string& path, std::string& text) {
+// A source as text; when it cannot be read, the reason (the system's, or
+// what the path is instead of a regular file) is a problem of that file.
+bool readSource(const std::string& path, std::string& text, Diagnostics& diags) {
     std::string error;
-    return source::readFile(path, source::kMaxSourceBytes, text, error);
+    if (source::readText(path, text, error)) return true;
+    const std::string prefix = path + ": ";
+    diags.push_back({path, 0, error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error});
+    return false;
 }
 
 bool mentions(const SlotArticle& article, const std::string& needle) {
@@ -56,18 +61,15 @@ bool generateIssue(const SourcePaths& paths, ReleaseDb& db, Issue& issue, Diagno
     const std::size_t before = diags.size();
     std::string text;
     Credits credits;
-    if (!readFile(paths.creditsFile, text)) diags.push_back({paths.creditsFile, 0, "cannot read"});
-    else parseCredits(paths.creditsFile, text, credits, diags);
-    if (!readFile(paths.fixedFile, text)) diags.push_back({paths.fixedFile, 0, "cannot read"});
-    else if (parseFixedStrings(paths.fixedFile, text, credits, issue.strings, diags)) {
+    if (readSource(paths.creditsFile, text, diags)) parseCredits(paths.creditsFile, text, credits, diags);
+    if (readSource(paths.fixedFile, text, diags) &&
+        parseFixedStrings(paths.fixedFile, text, credits, issue.strings, diags)) {
         IntroGlyphs glyphs;
-        if (!readFile(paths.introFontFile, text)) diags.push_back({paths.introFontFile, 0, "cannot read"});
-        else if (readIntroGlyphs(paths.introFontFile, text, glyphs, diags))
+        if (readSource(paths.introFontFile, text, diags) && readIntroGlyphs(paths.introFontFile, text, glyphs, diags))
             checkScrollerPieces(paths.fixedFile, issue.strings.scrollerPieces, glyphs, diags);
     }
     bool haveDb = false;
-    if (!readFile(paths.dbFile, text)) diags.push_back({paths.dbFile, 0, "cannot read"});
-    else haveDb = parseReleaseDb(paths.dbFile, text, db, diags);
+    if (readSource(paths.dbFile, text, diags)) haveDb = parseReleaseDb(paths.dbFile, text, db, diags);
     const Expander expander = haveDb ? makeExpander(db) : Expander{};
 
     std::string found[kSlotCount + 1];
@@ -97,10 +99,7 @@ bool generateIssue(const SourcePaths& paths, ReleaseDb& db, Issue& issue, Diagno
             diags.push_back({paths.slotsDir, 0, "no file for slot " + std::to_string(s)});
             continue;
         }
-        if (!readFile(found[s], text)) {
-            diags.push_back({found[s], 0, "cannot read"});
-            continue;
-        }
+        if (!readSource(found[s], text, diags)) continue;
         parseSlotSource(found[s], text, s, expander, issue.slots[s], diags);
     }
     if (diags.size() == before) checkIssue(issue, credits, diags);

@@ -3,25 +3,16 @@
 //   issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT --dump SLOT
 // The second form prints one article as plain text with its line numbers.
 // Prints every problem as file:line: message and exits with status 1 when
-// there is any; the outputs are written only for a clean issue.
+// there is any; the outputs are written only for a clean issue, and land
+// together or not at all.
 #include <cstdio>
 
 #include "tools/issuegen/cp437.h"
 #include "tools/issuegen/generate.h"
 #include "tools/source/source.h"
 
-namespace {
-
-bool writeFile(const char* path, const std::string& text) {
-    std::string error;
-    if (source::writeFile(path, text, error)) return true;
-    std::fprintf(stderr, "issuegen: %s\n", error.c_str());
-    return false;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
+    source::checkStandardOutputAtExit("issuegen");
     if (argc != 8) {
         std::fprintf(stderr, "usage: issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT OUT_CPP OUT_HTML\n");
         return 2;
@@ -31,14 +22,15 @@ int main(int argc, char** argv) {
     static issuegen::Issue issue;
     issuegen::Diagnostics diags;
     if (!issuegen::generateIssue(paths, db, issue, diags)) {
-        for (const auto& d : diags) std::fprintf(stderr, "%s\n", d.text().c_str());
+        for (const auto& d : diags) std::fprintf(stderr, "%s\n", source::printable(d.text()).c_str());
         std::fprintf(stderr, "issuegen: %zu problem(s), issue not written\n", diags.size());
         return 1;
     }
     if (std::string(argv[6]) == "--dump") {
         long long slot = 0;
         if (!source::parseInt(argv[7], 1, issuegen::kSlotCount, slot)) {
-            std::fprintf(stderr, "issuegen: --dump needs a slot number 1..%d, not '%s'\n", issuegen::kSlotCount, argv[7]);
+            std::fprintf(stderr, "issuegen: --dump needs a slot number 1..%d, not %s\n", issuegen::kSlotCount,
+                         source::quote(argv[7]).c_str());
             return 2;
         }
         const auto& lines = issue.slots[slot].lines;
@@ -49,8 +41,16 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (!writeFile(argv[6], issuegen::emitCpp(issue)) || !writeFile(argv[7], issuegen::emitHtml(issue))) {
-        std::fprintf(stderr, "issuegen: the issue is not written\n");
+    source::OutputFile cpp, html;
+    std::string error;
+    bool written = cpp.open(argv[6], error) && html.open(argv[7], error);
+    if (written) {
+        cpp.write(issuegen::emitCpp(issue));
+        html.write(issuegen::emitHtml(issue));
+        written = source::commitAll({&cpp, &html}, error);  // a failed write is reported here
+    }
+    if (!written) {
+        std::fprintf(stderr, "issuegen: %s\nissuegen: the issue is not written\n", error.c_str());
         return 1;
     }
     return 0;

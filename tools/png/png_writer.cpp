@@ -4,26 +4,18 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 
 namespace {
-struct FileCloser {
-    void operator()(std::FILE* f) const {
-        if (f) std::fclose(f);
-    }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// Flushes and closes, true only when everything written reached the file.
-bool closeChecked(File& f) {
-    const bool ok = std::fflush(f.get()) == 0 && std::ferror(f.get()) == 0;
-    return std::fclose(f.release()) == 0 && ok;
+void appendToString(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
 }
+void flushNothing(png_structp) {}
 }  // namespace
 
-bool writePngRgb(const std::string& path, int width, int height, const std::uint8_t* rgb) {
-    File f(std::fopen(path.c_str(), "wb"));
-    if (!f) return false;
+bool encodePngRgb(int width, int height, const std::uint8_t* rgb, std::string& bytes) {
+    bytes.clear();
+    if (width <= 0 || height <= 0) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -31,7 +23,7 @@ bool writePngRgb(const std::string& path, int width, int height, const std::uint
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, f.get());
+    png_set_write_fn(png, &bytes, appendToString, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -39,23 +31,50 @@ bool writePngRgb(const std::string& path, int width, int height, const std::uint
         png_write_row(png, const_cast<png_bytep>(rgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return closeChecked(f);
+    return true;
 }
 
-bool writePngXrgb(const std::string& path, int width, int height, const std::uint32_t* pixels) {
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * static_cast<std::size_t>(height); ++i) {
+namespace {
+bool writePicture(const std::string& path, int width, int height, bool encoded, const std::string& bytes,
+                  std::string& error) {
+    if (!encoded) {
+        error = path + ": cannot write (a " + std::to_string(width) + " x " + std::to_string(height) +
+                " picture cannot be encoded)";
+        return false;
+    }
+    return source::writeFile(path, bytes, error);
+}
+}  // namespace
+
+bool writePngRgb(const std::string& path, int width, int height, const std::uint8_t* rgb, std::string& error) {
+    std::string bytes;
+    const bool encoded = encodePngRgb(width, height, rgb, bytes);
+    return writePicture(path, width, height, encoded, bytes, error);
+}
+
+bool encodePngXrgb(int width, int height, const std::uint32_t* pixels, std::string& png) {
+    const std::size_t count = width > 0 && height > 0 ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) : 0;
+    std::vector<std::uint8_t> rgb(count * 3);
+    for (std::size_t i = 0; i < count; ++i) {
         rgb[i * 3 + 0] = static_cast<std::uint8_t>(pixels[i] >> 16);
         rgb[i * 3 + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
         rgb[i * 3 + 2] = static_cast<std::uint8_t>(pixels[i]);
     }
-    return writePngRgb(path, width, height, rgb.data());
+    return encodePngRgb(width, height, rgb.data(), png);
+}
+
+bool writePngXrgb(const std::string& path, int width, int height, const std::uint32_t* pixels, std::string& error) {
+    std::string bytes;
+    const bool encoded = encodePngXrgb(width, height, pixels, bytes);
+    return writePicture(path, width, height, encoded, bytes, error);
 }
 
 bool readPngXrgb(const std::string& path, int& width, int& height, std::vector<std::uint32_t>& pixels) {
+    std::string bytes, error;
+    if (!source::readFile(path, source::kMaxSourceBytes, bytes, error)) return false;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
     image.format = PNG_FORMAT_BGRA;
     width = static_cast<int>(image.width);
     height = static_cast<int>(image.height);
@@ -98,22 +117,31 @@ std::vector<std::uint8_t> wavHeaderMono16(int rate, std::uint64_t count) {
     return h;
 }
 
-bool writeWavMono16(const std::string& path, int rate, const std::int16_t* samples, std::size_t count) {
-    if (count > kMaxWavSamples) return false;
-    File f(std::fopen(path.c_str(), "wb"));
-    if (!f) return false;
-    const std::vector<std::uint8_t> header = wavHeaderMono16(rate, count);
-    bool ok = std::fwrite(header.data(), 1, header.size(), f.get()) == header.size();
-    std::vector<std::uint8_t> block;
-    for (std::size_t i = 0; i < count && ok; i += 65536) {
-        const std::size_t n = std::min<std::size_t>(65536, count - i);
-        block.resize(n * 2);
+bool writeWavSamples(source::OutputFile& out, const std::int16_t* samples, std::size_t count) {
+    std::uint8_t block[8192];
+    bool ok = true;
+    for (std::size_t i = 0; i < count && ok; i += sizeof block / 2) {
+        const std::size_t n = std::min<std::size_t>(sizeof block / 2, count - i);
         for (std::size_t k = 0; k < n; ++k) {
             const auto v = static_cast<std::uint16_t>(samples[i + k]);
             block[2 * k] = static_cast<std::uint8_t>(v);
             block[2 * k + 1] = static_cast<std::uint8_t>(v >> 8);
         }
-        ok = std::fwrite(block.data(), 1, block.size(), f.get()) == block.size();
+        ok = out.write(block, n * 2);
     }
-    return closeChecked(f) && ok;
+    return ok;
+}
+
+bool writeWavMono16(const std::string& path, int rate, const std::int16_t* samples, std::size_t count,
+                    std::string& error) {
+    if (count > kMaxWavSamples) {
+        error = path + ": cannot write (" + std::to_string(count) + " samples are more than a WAV file holds)";
+        return false;
+    }
+    source::OutputFile out;
+    if (!out.open(path, error)) return false;
+    const std::vector<std::uint8_t> header = wavHeaderMono16(rate, count);
+    out.write(header.data(), header.size());
+    writeWavSamples(out, samples, count);
+    return out.commit(error);
 }

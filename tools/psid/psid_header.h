@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/source/source.h"
+
 constexpr std::size_t kPsidDataOffset = 0x7C;
 constexpr std::size_t kPsidTextField = 32;
 
@@ -21,10 +23,15 @@ struct PsidFields {
 // program, its load address and the header.
 constexpr std::size_t kMaxPsidImage = kPsidDataOffset + 2 + 0x10000;
 
-// How the player reads an image where it differs from what the header or
-// the file says: one line per field that is out of range and taken some
-// other way (empty for a well-formed image).
+// How the tools' player reads an image (whole, as loadPsidWhole does) where
+// that differs from what the header or the file says: one line per field
+// read some other way (empty for a well-formed single-song PAL tune).
 std::vector<std::string> psidCorrections(const std::uint8_t* image, std::size_t count);
+
+// The fields of tune NUMBER ("01".."12") from the tune table (tuneNN.title,
+// .init, .play, .speed and the shared release line) and the credits (the
+// composer); throws source::Error at the line of a field that is wrong.
+PsidFields tuneFields(const source::KeyValues& tunes, const source::KeyValues& credits, const std::string& number);
 
 // Header + program: the program starts with its little-endian load address,
 // which the header leaves as 0 (taken from the data). Fails on texts longer

@@ -30,26 +30,7 @@ int wrap(int argc, char** argv) {
     const std::string program = source::readFile(argv[2], 2 + 0x10000);
     const source::KeyValues credits = source::readKeyValues(argv[4]);
     const source::KeyValues tunes = source::readKeyValues(argv[5]);
-    const std::string tune = std::string("tune") + argv[6];
-
-    auto address = [&](const char* field) -> std::uint16_t {
-        const source::Entry& e = tunes.require(tune + "." + field);
-        unsigned long long v = 0;
-        if (!source::parseUnsigned(e.value, 0xFFFF, v))
-            source::fail(tunes.at(e), e.key + ": '" + e.value + "' is not an address 0..0xFFFF (decimal or 0x hex)");
-        return static_cast<std::uint16_t>(v);
-    };
-    PsidFields fields;
-    fields.title = tunes.require(tune + ".title").value;
-    fields.release = tunes.require("release").value;
-    fields.author = credits.require("sid.composer").value;
-    fields.initAddress = address("init");
-    fields.playAddress = address("play");
-    const source::Entry& speed = tunes.require(tune + ".speed");
-    unsigned long long bits = 0;
-    if (!source::parseUnsigned(speed.value, 0xFFFFFFFF, bits))
-        source::fail(tunes.at(speed), speed.key + ": '" + speed.value + "' is not a number 0..0xFFFFFFFF");
-    fields.speedBits = static_cast<std::uint32_t>(bits);
+    const PsidFields fields = tuneFields(tunes, credits, argv[6]);
 
     std::vector<std::uint8_t> image;
     std::string error;
@@ -118,13 +99,14 @@ int credits(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    source::checkStandardOutputAtExit("qv-psid");
     try {
         const std::string command = argc >= 2 ? argv[1] : "";
         if (command == "wrap") return wrap(argc, argv);
         if (command == "embed") return embed(argc, argv);
         if (command == "credits") return credits(argc, argv);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "qv-psid: %s\n", e.what());
+        std::fprintf(stderr, "qv-psid: %s\n", source::printable(e.what()).c_str());
         return 1;
     }
     std::fprintf(stderr, "usage: qv-psid wrap|embed|credits ...\n");

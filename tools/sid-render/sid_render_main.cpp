@@ -3,13 +3,17 @@
 // Renders an embedded tune N (1..12) or any PSID file the way the player
 // does: reset, load, init with song 0, then FRAMES play calls of 882 samples
 // each, written as a 44100 Hz 16-bit mono WAV file. The samples go to the
-// file frame by frame. Warns when the image's header is read other than it
-// says, and when init or play calls were cut off at the instruction bound.
+// file frame by frame; the file lands under its name only when whole. Warns
+// when the image's header is read other than it says, when init or play
+// calls were cut off at the instruction bound, and when the run's
+// instruction budget was spent (the remaining frames then play without
+// their play calls).
 #include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "sid/sid_cpu.h"
 #include "sid/sid_machine.h"
 #include "tools/png/png_writer.h"
 #include "tools/psid/psid_header.h"
@@ -21,6 +25,10 @@ namespace {
 
 // The most play calls one WAV file can hold.
 constexpr long long kMaxFrames = static_cast<long long>(kMaxWavSamples / kFrameSamples);
+// The most 6502 instructions one run executes: about 20 s of routines that
+// never return, while a real tune's longest run (670 instructions a call,
+// kMaxFrames calls) needs a sixth of it.
+constexpr std::uint64_t kMaxRunInstructions = 10'000'000'000ull;
 
 int usage() {
     std::fprintf(stderr, "usage: sid-render FILE.sid|N FRAMES OUT.wav\n"
@@ -31,6 +39,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    source::checkStandardOutputAtExit("sid-render");
     if (argc != 4) return usage();
     long long frames = 0;
     if (!source::parseInt(argv[2], 0, std::numeric_limits<long long>::max(), frames)) {
@@ -82,15 +91,22 @@ int main(int argc, char** argv) {
     out.write(header.data(), header.size());
 
     resetMachine(kSampleRate);
-    loadPsid(image, count);
+    loadPsidWhole(image, count);
     startSong(0);
     const bool initCutOff = sidMachine.lastCallCutOff != 0;
-    long long playCutOffs = 0;
+    std::uint64_t instructions = sidMachine.lastCallInstructions;
+    long long playCutOffs = 0, budgetSpentAt = -1;
     std::int16_t samples[kFrameSamples];
     std::uint8_t bytes[kFrameSamples * 2];
     for (long long k = 0; k < frames; ++k) {
-        playFrame(samples, kFrameSamples);
-        if (sidMachine.lastCallCutOff != 0) ++playCutOffs;
+        if (budgetSpentAt < 0 && instructions + kMaxRoutineInstructions > kMaxRunInstructions) budgetSpentAt = k;
+        if (budgetSpentAt >= 0) {
+            renderSamples(samples, kFrameSamples);
+        } else {
+            playFrame(samples, kFrameSamples);
+            instructions += sidMachine.lastCallInstructions;
+            if (sidMachine.lastCallCutOff != 0) ++playCutOffs;
+        }
         for (int i = 0; i < kFrameSamples; ++i) {
             const auto v = static_cast<std::uint16_t>(samples[i]);
             bytes[2 * i] = static_cast<std::uint8_t>(v);
@@ -98,7 +114,7 @@ int main(int argc, char** argv) {
         }
         if (!out.write(bytes, sizeof bytes)) break;
     }
-    if (!out.close(error)) {
+    if (!out.commit(error)) {
         std::fprintf(stderr, "sid-render: %s\n", error.c_str());
         return 1;
     }
@@ -106,5 +122,11 @@ int main(int argc, char** argv) {
     if (playCutOffs > 0)
         std::fprintf(stderr, "sid-render: %s: warning: %lld of %lld play calls were cut off at the instruction bound\n",
                      name.c_str(), playCutOffs, frames);
+    if (budgetSpentAt >= 0)
+        std::fprintf(stderr,
+                     "sid-render: %s: warning: the run's %llu instructions were spent by frame %lld; the %lld frames "
+                     "after it play without their play calls\n",
+                     name.c_str(), static_cast<unsigned long long>(kMaxRunInstructions), budgetSpentAt,
+                     frames - budgetSpentAt);
     return 0;
 }

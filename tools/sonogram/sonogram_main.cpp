@@ -17,8 +17,10 @@
 #include "music/memory_file.h"
 #include "sid/sid_machine.h"
 #include "tools/png/png_writer.h"
+#include "tools/psid/psid_header.h"
 #include "tools/sonogram/sonogram.h"
 #include "tools/source/source.h"
+#include "tools/xmgen/xm_writer.h"
 
 using namespace sid;
 
@@ -32,6 +34,7 @@ bool hasXmMagic(const std::vector<std::uint8_t>& file) {
 // One pass through an XM song at 44100 Hz mono, as the reader plays it,
 // until the song loops or `seconds` have passed.
 bool renderSong(const std::vector<std::uint8_t>& file, long seconds, std::vector<std::int16_t>& samples) {
+    source::LibraryCall inside;
     xmp_context ctx = xmp_create_context();
     if (xmp_load_module_from_memory(ctx, file.data(), static_cast<long>(file.size())) != 0) {
         xmp_free_context(ctx);
@@ -56,14 +59,21 @@ bool renderSong(const std::vector<std::uint8_t>& file, long seconds, std::vector
 }  // namespace
 
 int main(int argc, char** argv) {
+    source::checkStandardOutputAtExit("qv-sonogram");
     if (argc != 4) {
         std::fprintf(stderr, "usage: qv-sonogram N|FILE.sid|FILE.xm SECONDS OUT.png\n");
+        return 2;
+    }
+    long long seconds = 0;
+    if (!source::parseInt(argv[2], 1, 3600, seconds)) {
+        std::fprintf(stderr, "qv-sonogram: SECONDS %s is not a whole number 1..3600\n", source::quote(argv[2]).c_str());
         return 2;
     }
     std::vector<std::uint8_t> file;
     const std::uint8_t* image = nullptr;
     std::size_t count = 0;
     long long tune = 0;
+    std::string name = argv[1];
     if (source::parseInt(argv[1], -(1LL << 40), 1LL << 40, tune)) {
         if (tune < 1 || tune > TuneTable::kTunes) {
             std::fprintf(stderr, "qv-sonogram: tunes are 1..12\n");
@@ -71,9 +81,10 @@ int main(int argc, char** argv) {
         }
         image = tuneTable[static_cast<int>(tune)].data;
         count = tuneTable[static_cast<int>(tune)].size;
+        name = "embedded tune " + std::to_string(tune);
     } else {
         std::string bytes, error;
-        if (!source::readFile(argv[1], source::kMaxSourceBytes, bytes, error)) {  // a PSID image or an XM song
+        if (!source::readFile(argv[1], xm::kMaxModuleBytes, bytes, error)) {  // a PSID image or an XM song
             std::fprintf(stderr, "qv-sonogram: %s\n", error.c_str());
             return 1;
         }
@@ -81,30 +92,54 @@ int main(int argc, char** argv) {
         image = file.data();
         count = file.size();
     }
-    long long seconds = 0;
-    if (!source::parseInt(argv[2], 1, 3600, seconds) || count == 0) {
-        std::fprintf(stderr, "qv-sonogram: nothing to render\n");
-        return 2;
+    if (count == 0) {
+        std::fprintf(stderr, "qv-sonogram: %s: an empty file is neither a tune nor a song\n", name.c_str());
+        return 1;
+    }
+    const bool song = hasXmMagic(file);
+    if (song && !music::isXmImage(file.data(), file.size())) {
+        std::fprintf(stderr, "qv-sonogram: %s is not an XM module (no Extended Module header of version 1.02 to 1.04)\n",
+                     argv[1]);
+        return 1;
+    }
+    if (!song && count > kMaxPsidImage) {
+        std::fprintf(stderr, "qv-sonogram: %s: %zu bytes, more than the %zu a PSID image may have (and no XM header)\n",
+                     argv[1], count, kMaxPsidImage);
+        return 1;
+    }
+    source::OutputFile out;
+    std::string error;
+    if (!out.open(argv[3], error)) {
+        std::fprintf(stderr, "qv-sonogram: %s\n", error.c_str());
+        return 1;
     }
     std::vector<std::int16_t> samples;
-    if (hasXmMagic(file)) {
-        if (!music::isXmImage(file.data(), file.size())) {
-            std::fprintf(stderr, "qv-sonogram: %s is not an XM module (no Extended Module header of version 1.02 to 1.04)\n",
-                         argv[1]);
-            return 1;
-        }
-        source::reportArithmeticFaults("qv-sonogram", argv[1], "the player library failed on this module");
+    if (song) {
+        source::reportLibraryFaults("qv-sonogram", argv[1], "the player library failed on this module");
         if (!renderSong(file, seconds, samples)) {
             std::fprintf(stderr, "qv-sonogram: %s does not load as an XM song\n", argv[1]);
             return 1;
         }
     } else {
+        for (const std::string& c : psidCorrections(image, count))
+            std::fprintf(stderr, "qv-sonogram: %s: warning: %s\n", name.c_str(), c.c_str());
         renderTuneHeadless(image, count, static_cast<int>(seconds * 50), &samples, nullptr);
     }
     std::vector<std::uint32_t> pixels;
     const SonogramSize size = renderSonogram(samples, kSampleRate / 5, 192, pixels);
-    if (size.width == 0 || !writePngXrgb(argv[3], size.width, size.height, pixels.data())) {
-        std::fprintf(stderr, "qv-sonogram: cannot write %s\n", argv[3]);
+    std::string png;
+    if (size.width == 0) {
+        std::fprintf(stderr, "qv-sonogram: %s: %.2f s of sound is shorter than one column (0.2 s); no picture\n",
+                     name.c_str(), static_cast<double>(samples.size()) / kSampleRate);
+        return 1;
+    }
+    if (!encodePngXrgb(size.width, size.height, pixels.data(), png)) {
+        std::fprintf(stderr, "qv-sonogram: %s: cannot write (the picture cannot be encoded)\n", argv[3]);
+        return 1;
+    }
+    out.write(png);
+    if (!out.commit(error)) {
+        std::fprintf(stderr, "qv-sonogram: %s\n", error.c_str());
         return 1;
     }
     return 0;

@@ -1,11 +1,13 @@
-// Reading the human-edited sources of the tools: numbers that are a whole
-// token within a named range, files that are checked before they are read,
-// "key = value" sources, and output that is reported written only once it
-// is on disk. Every problem is a located message: "file:line: reason".
+// The one way in and out of the tools: numbers that are a whole token within
+// a named range, inputs that are checked before they are read, "key = value"
+// sources, outputs that are whole or absent, and faults of a library
+// reported with the input's name. Every problem is a located message:
+// "file:line: reason".
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -28,7 +30,7 @@ struct Where {
 // A problem in an input: what() is "file:line: message".
 class Error : public std::runtime_error {
 public:
-    Error(const Where& where, const std::string& message) : std::runtime_error(where.text() + ": " + message) {}
+    Error(const Where& where, const std::string& message);
 };
 [[noreturn]] inline void fail(const Where& where, const std::string& message) { throw Error(where, message); }
 
@@ -46,44 +48,103 @@ bool parseReal(std::string_view token, double min, double max, double& value);
 long long readInt(std::string_view token, long long min, long long max, const Where& where, std::string_view field);
 double readReal(std::string_view token, double min, double max, const Where& where, std::string_view field);
 
-// --- Files -----------------------------------------------------------------
-// The whole of a regular file of at most maxBytes; false with a message
-// (naming the path) for a missing file, a directory, a device, or one that
-// is too long.
+// --- Inputs ----------------------------------------------------------------
+// The whole of a regular file of at most maxBytes. The file is opened
+// without waiting (a FIFO or a device is refused, never read from) and
+// remembered as an input of this run, so that no output is written over it.
+// False with "path: reason" for a missing or unreadable file (the system's
+// reason), anything that is not a regular file, or one that is too long.
 bool readFile(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& error);
 // The same, throwing Error.
 std::string readFile(const std::string& path, std::size_t maxBytes = kMaxSourceBytes);
+// A hand-written source as text: the file, with a UTF-8 byte-order mark
+// dropped and CRLF and CR line ends turned into LF, as every editor's files
+// are read the same way.
+bool readText(const std::string& path, std::string& text, std::string& error);
+std::string readText(const std::string& path);
+// The same for text already in memory.
+std::string normaliseText(std::string_view text);
 
-// Writes bytes to path, checking every write, the flush and the close;
-// false with a message naming the path when any of them fails.
-bool writeFile(const std::string& path, std::string_view bytes, std::string& error);
-// The same, throwing Error.
-void writeFile(const std::string& path, std::string_view bytes);
-
-// An output file written piece by piece; close() tells whether all of it
-// landed. A regular file that did not all land (or was never closed) is
-// removed, so that no half-written output is taken for a whole one.
+// --- Outputs ---------------------------------------------------------------
+// An output written piece by piece that is whole or absent. A regular file
+// (or a new one) is written to a unique temporary file in its folder (the
+// folder of a symlink's target) and renamed into place by commit(); a run
+// that fails, or ends on SIGINT, SIGTERM or SIGHUP, leaves nothing under the
+// output's name. Anything else is written in place: a device, a FIFO that
+// has a reader (one without is refused, not waited on), "-" for standard
+// output. An output that is the same file as an input read through
+// readFile, or as another output, is refused before anything is written.
 class OutputFile {
 public:
     OutputFile() = default;
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
-    ~OutputFile();
+    ~OutputFile();                                       // not committed: discarded
     bool open(const std::string& path, std::string& error);
-    bool write(const void* data, std::size_t count);   // false once anything failed
-    bool close(std::string& error);                    // flush and close, checked
+    bool write(const void* data, std::size_t count);    // false once anything failed
+    bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
+    // Overwrites bytes already written (a header whose sizes are known at the
+    // end); only where seekable().
+    bool writeAt(std::uint64_t offset, const void* data, std::size_t count);
+    bool seekable() const { return temporary_; }
+    // Everything flushed and closed, checked, then renamed into place.
+    bool commit(std::string& error);
+    // Flushed and closed, checked, but not yet renamed (see commitAll).
+    bool finish(std::string& error);
+    // The temporary file removed; nothing lands.
+    void discard();
+    const std::string& path() const { return path_; }
+
 private:
-    std::FILE* file_ = nullptr;
-    std::string path_;
+    bool flush();
+    int fd_ = -1;
+    std::string path_;      // as given
+    std::string target_;    // where it lands: path_ with its symlinks followed
+    std::string temp_;      // the temporary file, while there is one
+    int slot_ = -1;         // its place in the list the signal handler removes
+    bool temporary_ = false;
+    bool finished_ = false;
     int errno_ = 0;
-    bool regular_ = false;
+    std::string buffer_;
 };
 
-// --- Faults in a library ------------------------------------------------------
-// From here on an arithmetic fault (SIGFPE), as a library can raise on a
-// crafted input, ends the process with "tool: file: what failed on it" and
-// status 1 instead of a bare signal.
-void reportArithmeticFaults(const std::string& tool, const std::string& file, const std::string& what);
+// Finishes every output, then renames them all into place; when any of them
+// fails, none lands.
+bool commitAll(const std::vector<OutputFile*>& outputs, std::string& error);
+
+// Writes bytes to path as one OutputFile; false with "path: cannot write
+// (reason)" when it does not land.
+bool writeFile(const std::string& path, std::string_view bytes, std::string& error);
+// The same, throwing Error.
+void writeFile(const std::string& path, std::string_view bytes);
+
+// From here on standard output is flushed and checked when the program
+// exits: when it did not all land (a full disk, a closed pipe) the program
+// ends with "tool: standard output: cannot write (reason)" and status 1.
+void checkStandardOutputAtExit(const std::string& tool);
+// The same check at once, for a program that ends with _exit: false (after
+// the message) when standard output did not all land.
+bool standardOutputWritten();
+
+// --- Faults inside a library ---------------------------------------------------
+// The exit status of a tool whose player library failed on an input.
+constexpr int kLibraryFaultStatus = 3;
+// From here on a fault the processor raises (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL) while a LibraryCall is open ends the process with "tool: file:
+// what (the fault)" and status kLibraryFaultStatus. Signals sent from
+// outside, and faults elsewhere, keep their usual effect. Sanitizer builds
+// leave the faults to the sanitizer, whose report says more.
+void reportLibraryFaults(const std::string& tool, const std::string& file, const std::string& what);
+// Open while the library runs: RAII around each call into it.
+class LibraryCall {
+public:
+    LibraryCall();
+    ~LibraryCall();
+    LibraryCall(const LibraryCall&) = delete;
+    LibraryCall& operator=(const LibraryCall&) = delete;
+};
+// Whether this build leaves faults to a sanitizer.
+bool sanitizerBuild();
 
 // --- key = value sources ---------------------------------------------------
 // Lines of "key = value"; blank lines and lines whose first non-blank
@@ -122,5 +183,12 @@ KeyValues readKeyValues(const std::string& path, Separator separator = Separator
 // --- Text helpers ------------------------------------------------------------
 std::string_view trim(std::string_view s);            // without spaces, tabs, CR around
 std::vector<std::string> words(std::string_view s);  // split at spaces and tabs
+// Text from an input as a message quotes it: in single quotes, at most 60
+// characters (then "..."), control bytes and broken UTF-8 escaped as \xNN.
+std::string quote(std::string_view text);
+// A message made fit to print: control bytes and broken UTF-8 escaped, and
+// any run of more than 60 characters without a blank (other than a path)
+// shortened.
+std::string printable(std::string_view message);
 
 }  // namespace source

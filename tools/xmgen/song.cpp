@@ -30,15 +30,16 @@ namespace {
 constexpr int kMaxTrackRows = 65536;
 constexpr int kMaxChordRows = 4096;
 
+// Made printable here: a message may quote any bytes of the source.
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
-    throw std::runtime_error(where + ": " + what);
+    throw std::runtime_error(source::printable(where + ": " + what));
 }
 
 // A whole-token integer within [lo, hi], or a located error naming the field.
 int number(const std::string& token, int lo, int hi, const std::string& where, const std::string& field) {
     long long v = 0;
     if (!source::parseInt(token, lo, hi, v))
-        fail(where, field + " '" + token + "' is not a whole number " + std::to_string(lo) + ".." + std::to_string(hi));
+        fail(where, field + " " + source::quote(token) + " is not a whole number " + std::to_string(lo) + ".." + std::to_string(hi));
     return static_cast<int>(v);
 }
 
@@ -143,23 +144,23 @@ struct TokenReader {
             if (m == '@' || m == 'v') {
                 std::size_t j = i;
                 while (j < tok.size() && std::isdigit(static_cast<unsigned char>(tok[j]))) ++j;
-                if (j == i) fail(where, "number expected in " + tok);
+                if (j == i) fail(where, "number expected in " + source::quote(tok));
                 const std::string digits = tok.substr(i, j - i);
                 if (m == '@') c.instrument = static_cast<std::uint8_t>(number(digits, 1, xm::kMaxInstruments, where, "instrument in " + tok));
                 else c.volume = static_cast<std::uint8_t>(0x10 + number(digits, 0, 64, where, "volume in " + tok));
                 i = j;
             } else if (m == 'x') {
-                if (i + 3 > tok.size()) fail(where, "effect needs 3 characters in " + tok);
+                if (i + 3 > tok.size()) fail(where, "effect needs 3 characters in " + source::quote(tok));
                 const int e = effectNumber(tok[i]);
-                if (e < 0) fail(where, "bad effect in " + tok);
+                if (e < 0) fail(where, "bad effect in " + source::quote(tok));
                 c.effect = static_cast<std::uint8_t>(e);
                 unsigned long long param = 0;
                 if (!source::parseUnsignedBase(tok.substr(i + 1, 2), 16, 0xFF, param))
-                    fail(where, "effect parameter in " + tok + " is not two hex digits");
+                    fail(where, "effect parameter in " + source::quote(tok) + " is not two hex digits");
                 c.param = static_cast<std::uint8_t>(param);
                 i += 3;
             } else {
-                fail(where, "cannot read " + tok);
+                fail(where, "cannot read " + source::quote(tok));
             }
         }
     }
@@ -245,10 +246,10 @@ struct TokenReader {
             i = 3;
         } else if ((note = chordTone(tok, i)) >= 0) {
         } else {
-            fail(where, "cannot read " + tok);
+            fail(where, "cannot read " + source::quote(tok));
         }
         if (note >= 0) {
-            if (note > 95) fail(where, "note too high in " + tok);
+            if (note > 95) fail(where, "note too high in " + source::quote(tok));
             c.note = static_cast<std::uint8_t>(note + 1);
             if (c.instrument == 0) c.instrument = static_cast<std::uint8_t>(instrument);
         }
@@ -380,8 +381,18 @@ void tune(xm::Sample& s, double semitones) {
 
 // Set while a source is only being checked: every sample is one silent frame.
 bool synthesizeSamples = true;
+// The synthesis work allowed, and what the song's instruments have taken.
+song::Budget budget;
+std::uint64_t songWork = 0;
 
-xm::Sample makeSample(const synth::Params& p, double baseHz, int key, const std::string& name) {
+std::string workText(std::uint64_t work) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", static_cast<double>(work));
+    return text;
+}
+
+xm::Sample makeSample(const synth::Params& p, double baseHz, int key, const std::string& name,
+                      std::uint64_t& instrumentWork, const std::string& where) {
     xm::Sample s;
     s.name = name;
     if (!synthesizeSamples) {
@@ -391,14 +402,25 @@ xm::Sample makeSample(const synth::Params& p, double baseHz, int key, const std:
         return s;
     }
     const std::string type = p.text("type", "tone");
-    synth::Rendered r;
-    if (isDrum(type)) {
-        r = synth::drum(p, hashName(name));
-        tune(s, 48 - key + 12 * xmath::log2(r.rate / 8363.0));
-    } else {
-        r = synth::tone(p, baseHz, hashName(name));
-        tune(s, 48 - 57 + 12 * xmath::log2(440.0 * r.rate / (8363.0 * r.rootHz)));
+    const std::uint64_t left = std::min(budget.instrument - std::min(budget.instrument, instrumentWork),
+                                        budget.song - std::min(budget.song, songWork));
+    synth::Rendered r = isDrum(type) ? synth::drum(p, hashName(name), left) : synth::tone(p, baseHz, hashName(name), left);
+    if (r.work > left) {
+        const std::uint64_t instrument = instrumentWork + r.work;
+        if (instrument > budget.instrument)
+            fail(where, name + ": its synthesis takes " + workText(instrument) + " sample-oscillators, more than the " +
+                            workText(budget.instrument) +
+                            " an instrument may (fewer voices, chord notes or octaves, a shorter length, a lower "
+                            "rate or a larger span)");
+        fail(where, name + ": the song's instruments up to here take " + workText(songWork + r.work) +
+                        " sample-oscillators, more than the " + workText(budget.song) + " a song may");
     }
+    instrumentWork += r.work;
+    songWork += r.work;
+    if (isDrum(type))
+        tune(s, 48 - key + 12 * xmath::log2(r.rate / 8363.0));
+    else
+        tune(s, 48 - 57 + 12 * xmath::log2(440.0 * r.rate / (8363.0 * r.rootHz)));
     s.data = std::move(r.data);
     s.loopStart = r.loopStart;
     s.loopLength = r.loopLength;
@@ -414,17 +436,18 @@ void buildInstrument(Song& song, int number, const std::string& name, const synt
                      const std::vector<synth::Params>& parts, xm::Instrument in, const std::string& where) {
     in.name = name;
     std::fill(std::begin(in.noteSample), std::end(in.noteSample), 0);
+    std::uint64_t work = 0;
     if (!parts.empty()) {
         // A kit: each part sits on its own key.
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const int key = parseNote(parts[i].text("key", "C-4"));
             if (key < 0) fail(where, name + ": part needs key=NOTE");
-            in.samples.push_back(makeSample(parts[i], noteHz(key), key, name + " " + parts[i].text("type", "")));
+            in.samples.push_back(makeSample(parts[i], noteHz(key), key, name + " " + parts[i].text("type", ""), work, where));
             in.noteSample[key] = static_cast<std::uint8_t>(i);
         }
     } else if (isDrum(p.text("type", "tone"))) {
         const int key = parseNote(p.text("key", "C-4"));
-        in.samples.push_back(makeSample(p, 0, key, name));
+        in.samples.push_back(makeSample(p, 0, key, name, work, where));
     } else {
         // One bandlimited sample per octave.
         const std::string oct = p.text("oct", "4-4");
@@ -435,7 +458,7 @@ void buildInstrument(Song& song, int number, const std::string& name, const synt
             fail(where, name + ": oct=" + oct + " is not LOW-HIGH with octaves 0..7");
         for (long long o = lo; o <= hi; ++o)
             in.samples.push_back(makeSample(p, noteHz(12 * static_cast<int>(o)), 12 * static_cast<int>(o),
-                                            name + " o" + std::to_string(o)));
+                                            name + " o" + std::to_string(o), work, where));
         for (int n = 0; n < 96; ++n)
             in.noteSample[n] = static_cast<std::uint8_t>(std::clamp<long long>(n / 12, lo, hi) - lo);
     }
@@ -555,7 +578,7 @@ Song parseSong(const std::string& path, std::string_view text, std::vector<std::
                     if (parseNote(part.text("key", "")) < 0) fail(sub, "a part needs key=NOTE");
                     if (parts.size() == static_cast<std::size_t>(xm::kMaxSamples)) fail(sub, "more than 16 parts in one kit");
                     parts.push_back(part);
-                } else fail(sub, "unknown instrument line " + s[0]);
+                } else fail(sub, "unknown instrument line " + source::quote(s[0]));
             }
             if (li == lines.size()) fail(where, "inst without end");
             buildInstrument(song, instNumber, name, p, parts, instrument, where);
@@ -563,7 +586,7 @@ Song parseSong(const std::string& path, std::string_view text, std::vector<std::
             // A copy of another track, its notes moved by shift semitones.
             const auto kv = options(w, where, {"from", "shift", "inst"});
             auto it = song.tracks.find(kv.at("from"));
-            if (it == song.tracks.end()) fail(where, "unknown track " + kv.at("from"));
+            if (it == song.tracks.end()) fail(where, "unknown track " + source::quote(kv.at("from")));
             std::vector<xm::Cell> cells = it->second;
             if (w.size() < 2) fail(where, "track NAME from=OTHER [shift=S] [inst=N]");
             const int shift = kv.count("shift") ? number(kv.at("shift"), -95, 95, where, "shift") : 0;
@@ -625,7 +648,7 @@ Song parseSong(const std::string& path, std::string_view text, std::vector<std::
                 const std::string& t = w[eq + 1 + static_cast<std::size_t>(c)];
                 if (t == "-") continue;
                 auto it = song.tracks.find(t);
-                if (it == song.tracks.end()) fail(where, "unknown track " + t);
+                if (it == song.tracks.end()) fail(where, "unknown track " + source::quote(t));
                 // A shorter track repeats, but only a whole number of times:
                 // anything else is a miscounted row.
                 if (rows % static_cast<int>(it->second.size()) != 0)
@@ -646,7 +669,7 @@ Song parseSong(const std::string& path, std::string_view text, std::vector<std::
                     name = name.substr(0, star);
                 }
                 auto it = song.patternNumbers.find(name);
-                if (it == song.patternNumbers.end()) fail(where, "unknown pattern " + name);
+                if (it == song.patternNumbers.end()) fail(where, "unknown pattern " + source::quote(name));
                 if (song.module.orders.size() + static_cast<std::size_t>(times) > static_cast<std::size_t>(xm::kMaxOrders))
                     fail(where, "order list longer than " + std::to_string(xm::kMaxOrders) + " entries");
                 for (int k = 0; k < times; ++k) {
@@ -655,7 +678,7 @@ Song parseSong(const std::string& path, std::string_view text, std::vector<std::
                 }
             }
         } else {
-            fail(where, "unknown command " + cmd);
+            fail(where, "unknown command " + source::quote(cmd));
         }
     }
     for (std::size_t i = 0; i < song.module.instruments.size(); ++i)
@@ -680,8 +703,10 @@ Song parseSong(const std::string& path, std::string_view text, std::vector<std::
 
 namespace song {
 
-Parsed parse(const std::string& file, std::string_view text, bool synthesize) {
+Parsed parse(const std::string& file, std::string_view text, bool synthesize, const Budget& limits) {
     synthesizeSamples = synthesize;
+    budget = limits;
+    songWork = 0;
     Parsed out;
     Song s = parseSong(file, text, out.warnings);
     out.key = s.key;
@@ -691,11 +716,12 @@ Parsed parse(const std::string& file, std::string_view text, bool synthesize) {
 
 Made make(const std::string& songFile, std::string_view songText, const std::string& creditsFile,
           std::string_view creditsText) {
-    Parsed song = parse(songFile, songText);
+    // The same line ends and byte-order mark rules as a source read from a file.
+    Parsed song = parse(songFile, source::normaliseText(songText));
     if (song.key.empty()) fail(songFile, "no 'song KEY' line (the credits key)");
     std::vector<source::LineProblem> problems;
     const source::KeyValues credits =
-        source::parseKeyValues(creditsFile, creditsText, source::Separator::Equals, problems);
+        source::parseKeyValues(creditsFile, source::normaliseText(creditsText), source::Separator::Equals, problems);
     if (!problems.empty()) source::fail({creditsFile, problems[0].line}, problems[0].message);
     const source::Entry* title = credits.find(song.key + ".title");
     const source::Entry* composer = credits.find(song.key + ".composer");

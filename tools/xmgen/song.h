@@ -17,10 +17,22 @@ struct Parsed {
     std::vector<std::string> warnings;  // "file:line: warning: ..."
 };
 
+// The most synthesis work, in sample-oscillators (samples times the
+// oscillators summed into each), one instrument and one song may take: a
+// budget instead of a run of hours on values that are each in range. The
+// largest instrument of the four songs takes 3.3e7 of it, the largest song
+// 1.5e8; a billion is about two seconds of synthesis.
+constexpr std::uint64_t kMaxInstrumentWork = 1'000'000'000;
+constexpr std::uint64_t kMaxSongWork = 4'000'000'000;
+struct Budget {
+    std::uint64_t instrument = kMaxInstrumentWork;
+    std::uint64_t song = kMaxSongWork;
+};
+
 // Reads a song source; a problem throws std::runtime_error with
 // "file:line: reason". With synthesize false every sample is one silent
 // frame (for checking a source quickly).
-Parsed parse(const std::string& file, std::string_view text, bool synthesize = true);
+Parsed parse(const std::string& file, std::string_view text, bool synthesize = true, const Budget& budget = {});
 
 // The whole of xmgen's work on one song, from texts in memory: the source
 // read and synthesized, the title and composer from the credits, the

@@ -200,7 +200,7 @@ std::string names(const char* const* first, std::size_t count) {
 }  // namespace
 
 void checkParams(const Params& p, const std::string& where, std::vector<std::string>& warnings) {
-    auto fail = [&](const std::string& message) { throw std::runtime_error(where + ": " + message); };
+    auto fail = [&](const std::string& message) { throw std::runtime_error(source::printable(where + ": " + message)); };
     for (const auto& [key, value] : p.values) {
         bool known = false;
         for (const NumberLimit& n : kNumbers)
@@ -265,7 +265,7 @@ std::vector<double> Params::list(const std::string& key) const {
     return out;
 }
 
-Rendered tone(const Params& p, double baseHz, std::uint32_t seed) {
+Rendered tone(const Params& p, double baseHz, std::uint32_t seed, std::uint64_t budget) {
     Rendered r;
     r.rate = static_cast<int>(p.num("rate", 22050));
     const double rate = r.rate;
@@ -293,6 +293,33 @@ Rendered tone(const Params& p, double baseHz, std::uint32_t seed) {
     const double root = onGrid(baseHz, grid);
     r.rootHz = root;
     const std::size_t n = static_cast<std::size_t>(std::lround(seconds * rate));
+
+    // The voices, and the partials of each: walked once to count the work,
+    // then again to sum them.
+    auto eachVoice = [&](auto&& voice) {
+        for (double semis : chord)
+            for (int v = 0; v < voices; ++v) voice(semis, voices > 1 ? detune * (2.0 * v / (voices - 1) - 1.0) : 0.0);
+    };
+    auto eachPartial = [&](double semis, double cents, auto&& partial) {
+        const double f0 = baseHz * xmath::exp2(semis / 12.0 + cents / 1200.0);
+        for (int set = 0; set < (octaveUp > 0 ? 2 : 1); ++set) {
+            // Partials are exact multiples of a fundamental on the
+            // loop's frequency grid, so the loop joins seamlessly.
+            const double fs = onGrid(f0 * (set ? 2.0 : 1.0), grid);
+            const double level = set ? octaveUp : 1.0;
+            for (int k = 1;; ++k) {
+                const double f = fs * k;
+                if (f * span > 19000.0 || f > 0.45 * rate) break;
+                const double a = harmonic(wave, k, duty, harm) * level;
+                if (a != 0) partial(f, a, k);
+            }
+        }
+    };
+    std::uint64_t oscillators = 0;
+    if (wave == "fm") eachVoice([&](double, double) { oscillators += 3; });
+    else eachVoice([&](double semis, double cents) { eachPartial(semis, cents, [&](double, double, int) { ++oscillators; }); });
+    r.work = oscillators * n;
+    if (r.work > budget) return r;
     std::vector<double> out(n, 0.0);
     Random random(seed);
 
@@ -305,63 +332,46 @@ Rendered tone(const Params& p, double baseHz, std::uint32_t seed) {
         const double ratio = p.num("ratio", 1), index = p.num("index", 1.5);
         const double idecay = p.num("idecay", 0.3), isus = p.num("isus", 0.2);
         const double ratio2 = p.num("ratio2", 0), index2 = p.num("index2", 0), idecay2 = p.num("idecay2", 0.05);
-        for (double semis : chord) {
-            for (int v = 0; v < voices; ++v) {
-                const double cents = voices > 1 ? detune * (2.0 * v / (voices - 1) - 1.0) : 0.0;
-                const double f = onGrid(baseHz * xmath::exp2(semis / 12.0 + cents / 1200.0), grid);
-                const double fm = onGrid(f * ratio, grid), fm2 = onGrid(f * ratio2, grid);
-                double pc = random.next() * kPi, pm = 0, pm2 = 0;
-                for (std::size_t i = 0; i < n; ++i) {
-                    const double t = std::min(static_cast<double>(i) / rate, loop ? hold : 1e9);
-                    const double ind = index * (isus + (1 - isus) * xmath::exp(-t / idecay));
-                    const double ind2 = index2 * xmath::exp(-t / idecay2);
-                    const double y = xmath::sin(pc + ind * xmath::sin(pm) + ind2 * xmath::sin(pm2));
-                    out[i] += y * envelope(t, 1.0);
-                    pc += 2 * kPi * f / rate;
-                    pm += 2 * kPi * fm / rate;
-                    pm2 += 2 * kPi * fm2 / rate;
-                }
+        eachVoice([&](double semis, double cents) {
+            const double f = onGrid(baseHz * xmath::exp2(semis / 12.0 + cents / 1200.0), grid);
+            const double fm = onGrid(f * ratio, grid), fm2 = onGrid(f * ratio2, grid);
+            double pc = random.next() * kPi, pm = 0, pm2 = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double t = std::min(static_cast<double>(i) / rate, loop ? hold : 1e9);
+                const double ind = index * (isus + (1 - isus) * xmath::exp(-t / idecay));
+                const double ind2 = index2 * xmath::exp(-t / idecay2);
+                const double y = xmath::sin(pc + ind * xmath::sin(pm) + ind2 * xmath::sin(pm2));
+                out[i] += y * envelope(t, 1.0);
+                pc += 2 * kPi * f / rate;
+                pm += 2 * kPi * fm / rate;
+                pm2 += 2 * kPi * fm2 / rate;
             }
-        }
+        });
     } else {
-        for (double semis : chord) {
-            for (int v = 0; v < voices; ++v) {
-                const double cents = voices > 1 ? detune * (2.0 * v / (voices - 1) - 1.0) : 0.0;
-                const double f0 = baseHz * xmath::exp2(semis / 12.0 + cents / 1200.0);
-                for (int set = 0; set < (octaveUp > 0 ? 2 : 1); ++set) {
-                    // Partials are exact multiples of a fundamental on the
-                    // loop's frequency grid, so the loop joins seamlessly.
-                    const double fs = onGrid(f0 * (set ? 2.0 : 1.0), grid);
-                    const double level = set ? octaveUp : 1.0;
-                    for (int k = 1;; ++k) {
-                        const double f = fs * k;
-                        if (f * span > 19000.0 || f > 0.45 * rate) break;
-                        double a = harmonic(wave, k, duty, harm) * level;
-                        if (a == 0) continue;
-                        if (lp > 0) {
-                            const double x = f / lp;
-                            a /= std::sqrt(1 + x * x * x * x);
-                            a *= 1 + res * xmath::exp(-((x - 1) / 0.2) * ((x - 1) / 0.2));
-                        }
-                        const Phasor step = Phasor::at(2 * kPi * f / rate);
-                        Phasor phasor = Phasor::at(random.next() * kPi);
-                        const double scale = 1 + hdecay * (k - 1);
-                        // The envelope falls by a constant factor a sample,
-                        // and stands still from the loop start on.
-                        const double fall = decay > 0 ? xmath::exp(-scale / (decay * rate)) : 1.0;
-                        const double still = decay > 0 ? sustain : 1.0;
-                        const std::size_t holdEnd = loop ? static_cast<std::size_t>(std::lround(hold * rate)) : n;
-                        double g = 1.0;
-                        for (std::size_t i = 0; i < n; ++i) {
-                            out[i] += a * (still + (1 - still) * g) * phasor.im;
-                            if (i + 1 < holdEnd) g *= fall;
-                            phasor.turn(step);
-                            if ((i & 1023) == 0) phasor.normalise();
-                        }
-                    }
+        eachVoice([&](double semis, double cents) {
+            eachPartial(semis, cents, [&](double f, double a, int k) {
+                if (lp > 0) {
+                    const double x = f / lp;
+                    a /= std::sqrt(1 + x * x * x * x);
+                    a *= 1 + res * xmath::exp(-((x - 1) / 0.2) * ((x - 1) / 0.2));
                 }
-            }
-        }
+                const Phasor step = Phasor::at(2 * kPi * f / rate);
+                Phasor phasor = Phasor::at(random.next() * kPi);
+                const double scale = 1 + hdecay * (k - 1);
+                // The envelope falls by a constant factor a sample,
+                // and stands still from the loop start on.
+                const double fall = decay > 0 ? xmath::exp(-scale / (decay * rate)) : 1.0;
+                const double still = decay > 0 ? sustain : 1.0;
+                const std::size_t holdEnd = loop ? static_cast<std::size_t>(std::lround(hold * rate)) : n;
+                double g = 1.0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    out[i] += a * (still + (1 - still) * g) * phasor.im;
+                    if (i + 1 < holdEnd) g *= fall;
+                    phasor.turn(step);
+                    if ((i & 1023) == 0) phasor.normalise();
+                }
+            });
+        });
     }
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / rate;
@@ -394,7 +404,7 @@ double longestDecay(const Params& p, const std::string& type, double decay) {
 
 }  // namespace
 
-Rendered drum(const Params& p, std::uint32_t seed) {
+Rendered drum(const Params& p, std::uint32_t seed, std::uint64_t budget) {
     if (p.text("type", "") == "kickclap") {
         // Kick and clap struck together, for grooves where both fall on
         // the same row of one channel.
@@ -406,13 +416,21 @@ Rendered drum(const Params& p, std::uint32_t seed) {
         clap.values["gain"] = std::string("1");
         kick.values.erase("length");
         clap.values.erase("length");
-        const Rendered a = drum(kick, seed), b = drum(clap, seed + 1);
+        const Rendered a = drum(kick, seed, budget);
+        if (a.work > budget) return a;
+        const Rendered b = drum(clap, seed + 1, budget - a.work);
+        if (b.work > budget - a.work) {
+            Rendered over;
+            over.work = a.work + b.work;
+            return over;
+        }
         const double mix = p.num("clapmix", 0.5);
         std::vector<double> sum(std::max(a.data.size(), b.data.size()), 0.0);
         for (std::size_t i = 0; i < a.data.size(); ++i) sum[i] += a.data[i] / 32767.0;
         for (std::size_t i = 0; i < b.data.size(); ++i) sum[i] += mix * b.data[i] / 32767.0;
         Rendered r;
         r.rate = a.rate;
+        r.work = a.work + b.work;
         r.data = normalise(sum, p.num("gain", 0.9));
         return r;
     }
@@ -424,6 +442,9 @@ Rendered drum(const Params& p, std::uint32_t seed) {
     const double decay = p.num("decay", type == "kick" ? 0.4 : type == "hat" ? 0.05 : type == "ride" ? 1.2 : 0.16);
     const double seconds = p.num("length", std::min(3.0, longestDecay(p, type, decay) * 4 + 0.02));
     const std::size_t n = static_cast<std::size_t>(std::lround(seconds * rate));
+    // A few filters and oscillators a sample, a dozen for the metal bank.
+    r.work = n * 8;
+    if (r.work > budget) return r;
     std::vector<double> out(n, 0.0);
 
     // A bank of detuned square waves: the metallic part of hats and rides.

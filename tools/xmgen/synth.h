@@ -25,6 +25,9 @@ struct Params {
 void checkParams(const Params& p, const std::string& where, std::vector<std::string>& warnings);
 
 struct Rendered {
+    // The work the sound costs: samples times the oscillators summed into
+    // each. When it is more than the budget given, nothing is rendered.
+    std::uint64_t work = 0;
     std::vector<std::int16_t> data;
     int rate = 44100;
     int loopStart = 0, loopLength = 0;
@@ -33,8 +36,8 @@ struct Rendered {
 
 // A pitched sound whose lowest tone is near baseHz, for notes up to about
 // an octave above it (higher partials are left out so nothing aliases).
-Rendered tone(const Params& p, double baseHz, std::uint32_t seed);
+Rendered tone(const Params& p, double baseHz, std::uint32_t seed, std::uint64_t budget);
 // An unpitched sound (kick, snare, hat, clap, ride, brush, tom, shaker).
-Rendered drum(const Params& p, std::uint32_t seed);
+Rendered drum(const Params& p, std::uint32_t seed, std::uint64_t budget);
 
 }  // namespace synth

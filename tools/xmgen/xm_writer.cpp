@@ -152,7 +152,45 @@ std::string checkLimits(const Module& m) {
                 return "sample '" + s.name + "' loops past its end";
         }
     }
+    const std::uint64_t bytes = writtenSize(m);
+    if (bytes > kMaxModuleBytes)
+        return "the module would take " + std::to_string(bytes) + " bytes, more than the " +
+               std::to_string(kMaxModuleBytes) + " (64 MiB) a module may have to be read";
     return {};
+}
+
+std::uint64_t writtenSize(const Module& m) {
+    std::uint64_t bytes = 336;
+    for (const Pattern& p : m.patterns) {
+        bytes += 9;
+        for (const Cell& c : p.cells)
+            bytes += 1u + (c.note != 0) + (c.instrument != 0) + (c.volume != 0) + (c.effect != 0) + (c.param != 0);
+    }
+    for (const Instrument& in : m.instruments) {
+        bytes += 263;
+        for (const Sample& s : in.samples) bytes += 40 + 2 * static_cast<std::uint64_t>(s.data.size());
+    }
+    return bytes;
+}
+
+std::uint64_t declaredSize(const std::uint8_t* data, std::size_t size) {
+    auto u16 = [&](std::uint64_t at) -> std::uint64_t { return at + 2 <= size ? data[at] | data[at + 1] << 8 : 0; };
+    auto u32 = [&](std::uint64_t at) -> std::uint64_t { return at + 4 <= size ? u16(at) | u16(at + 2) << 16 : 0; };
+    if (size < 80 || std::memcmp(data, "Extended Module: ", 17) != 0 || u16(58) != 0x0104) return 0;
+    std::uint64_t at = 60 + u32(60);
+    const std::uint64_t patterns = u16(70), instruments = u16(72);
+    // A part that starts where the image has ended needs its header at least.
+    std::uint64_t p = 0, i = 0;
+    for (; p < patterns && at < size; ++p) at += u32(at) + u16(at + 7);
+    at += (patterns - p) * 9;
+    for (; i < instruments && at < size; ++i) {
+        const std::uint64_t header = u32(at), samples = u16(at + 27);
+        const std::uint64_t sampleHeader = samples > 0 ? u32(at + 29) : 0;
+        std::uint64_t next = at + header, data = 0;
+        for (std::uint64_t k = 0; k < samples; ++k) data += u32(next + k * sampleHeader);
+        at = next + samples * sampleHeader + data;
+    }
+    return at + (instruments - i) * 29;
 }
 
 std::vector<std::uint8_t> write(const Module& m) {

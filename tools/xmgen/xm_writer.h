@@ -95,5 +95,12 @@ std::string checkLimits(const Module& m);
 
 // The module as XM 1.04 file bytes.
 std::vector<std::uint8_t> write(const Module& m);
+// The bytes written for m, without writing them.
+std::uint64_t writtenSize(const Module& m);
+
+// How many bytes the parts of an XM 1.04 image say they take (its header,
+// patterns, instruments and sample data, walked as far as the image goes);
+// 0 when the image is not one of version 1.04.
+std::uint64_t declaredSize(const std::uint8_t* data, std::size_t size);
 
 }  // namespace xm

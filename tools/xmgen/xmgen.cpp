@@ -47,6 +47,7 @@ int embed(const std::string& out, const std::vector<std::string>& inputs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    source::checkStandardOutputAtExit("xmgen");
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
         if (args.size() >= 2 && args[0] == "--embed") return embed(args[1], {args.begin() + 2, args.end()});
@@ -54,12 +55,12 @@ int main(int argc, char** argv) {
             std::cerr << "usage: xmgen SONG.txt CREDITS.txt OUT.xm | xmgen --embed OUT.cpp XM...\n";
             return 2;
         }
-        const song::Made made = song::make(args[0], source::readFile(args[0]), args[1], source::readFile(args[1]));
-        for (const std::string& w : made.warnings) std::cerr << "xmgen: " << w << '\n';
+        const song::Made made = song::make(args[0], source::readText(args[0]), args[1], source::readText(args[1]));
+        for (const std::string& w : made.warnings) std::cerr << "xmgen: " << source::printable(w) << '\n';
         source::writeFile(args[2], std::string_view(reinterpret_cast<const char*>(made.bytes.data()), made.bytes.size()));
         return 0;
     } catch (const std::exception& e) {
-        std::cerr << "xmgen: " << e.what() << '\n';
+        std::cerr << "xmgen: " << source::printable(e.what()) << '\n';
         return 1;
     }
 }

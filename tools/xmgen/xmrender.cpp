@@ -6,7 +6,9 @@
 //   xmrender SONG.xm [OUT.wav [OUT.png]]
 //
 // The picture is a sonogram: time left to right (one column per 50 ms),
-// frequency bottom to top on a log scale from 40 Hz to 16 kHz.
+// frequency bottom to top on a log scale from 40 Hz to 16 kHz. Only XM
+// modules reach the player library; a fault inside it ends the run with
+// the file's name and status 3 (source::kLibraryFaultStatus).
 #include <xmp.h>
 
 #include <complex>
@@ -24,7 +26,13 @@
 
 using namespace music;
 
+namespace {
+// The longest render: a song that has not looped by then never will.
+constexpr std::size_t kMaxSeconds = 600;
+}  // namespace
+
 int main(int argc, char** argv) {
+    source::checkStandardOutputAtExit("xmrender");
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr, "usage: xmrender SONG.xm [OUT.wav [OUT.png]]\n");
         return 2;
@@ -40,18 +48,39 @@ int main(int argc, char** argv) {
                      argv[1]);
         return 1;
     }
-    source::reportArithmeticFaults("xmrender", argv[1], "the player library failed on this module");
-    xmp_context ctx = xmp_create_context();
+    // The outputs are opened first, so that one over the input is refused
+    // before any work.
+    source::OutputFile wav, png;
+    if ((argc > 2 && !wav.open(argv[2], error)) || (argc > 3 && !png.open(argv[3], error))) {
+        std::fprintf(stderr, "xmrender: %s\n", error.c_str());
+        return 1;
+    }
+    const std::uint64_t declared = xm::declaredSize(image.data(), image.size());
+    if (declared > image.size())
+        std::fprintf(stderr,
+                     "xmrender: %s: warning: the module ends early: its parts need %llu bytes, the file has %zu "
+                     "(what is missing plays as silence)\n",
+                     argv[1], static_cast<unsigned long long>(declared), image.size());
+    source::reportLibraryFaults("xmrender", argv[1], "the player library failed on this module");
+    xmp_context ctx = nullptr;
     MemoryFile file = openMemoryFile(image.data(), image.size());
     xmp_callbacks cb{memoryFileRead, memoryFileSeek, memoryFileTell, memoryFileClose};
-    if (xmp_load_module_from_callbacks(ctx, &file, cb) != 0) {
-        xmp_free_context(ctx);
+    int loaded = -1;
+    {
+        source::LibraryCall inside;
+        ctx = xmp_create_context();
+        loaded = xmp_load_module_from_callbacks(ctx, &file, cb);
+        if (loaded != 0) xmp_free_context(ctx);
+    }
+    if (loaded != 0) {
         std::fprintf(stderr, "xmrender: %s does not load\n", argv[1]);
         return 1;
     }
+    bool stoppedAtLimit = false;
     // One pass through the song; solo >= 0 plays that channel alone.
     auto render = [&](int solo) {
         std::vector<std::int16_t> pcm;
+        source::LibraryCall inside;
         xmp_start_player(ctx, 44100, XMP_FORMAT_MONO);
         for (int c = 0; c < 4; ++c) xmp_channel_mute(ctx, c, solo < 0 || c == solo ? 0 : 1);
         xmp_frame_info fi;
@@ -60,7 +89,10 @@ int main(int argc, char** argv) {
             if (fi.loop_count > 0) break;
             const auto* b = static_cast<const std::int16_t*>(fi.buffer);
             pcm.insert(pcm.end(), b, b + fi.buffer_size / 2);
-            if (pcm.size() > 44100u * 600) break;
+            if (pcm.size() > 44100u * kMaxSeconds) {
+                stoppedAtLimit = true;
+                break;
+            }
         }
         xmp_end_player(ctx);
         return pcm;
@@ -74,8 +106,14 @@ int main(int argc, char** argv) {
     for (int c = 0; c < 4; ++c) std::printf(" %.1f dBFS", 20 * std::log10(rmsOf(render(c)) / 32768.0 + 1e-9));
     std::printf("\n");
     const std::vector<std::int16_t> pcm = render(-1);
-    xmp_release_module(ctx);
-    xmp_free_context(ctx);
+    {
+        source::LibraryCall inside;
+        xmp_release_module(ctx);
+        xmp_free_context(ctx);
+    }
+    if (stoppedAtLimit)
+        std::fprintf(stderr, "xmrender: %s: warning: the render stopped at its limit of %zu s before the song looped\n",
+                     argv[1], kMaxSeconds);
     int peak = 0;
     std::size_t rails = 0, quiet = 0, longestQuiet = 0;
     double sum = 0;
@@ -91,13 +129,15 @@ int main(int argc, char** argv) {
     std::printf("%s: %.1f s, peak %d (%.1f dBFS), rms %.0f (%.1f dBFS), full-scale samples %zu, longest quiet %.2f s\n",
                 argv[1], static_cast<double>(pcm.size()) / 44100.0, peak, 20 * std::log10(peak / 32768.0 + 1e-9), rms,
                 20 * std::log10(rms / 32768.0 + 1e-9), rails, static_cast<double>(longestQuiet) / 44100.0);
-    if (argc > 2 && !writeWavMono16(argv[2], 44100, pcm.data(), pcm.size())) {
-        std::fprintf(stderr, "xmrender: cannot write %s\n", argv[2]);
-        return 1;
+    if (argc > 2) {
+        const std::vector<std::uint8_t> header = wavHeaderMono16(44100, pcm.size());
+        wav.write(header.data(), header.size());
+        writeWavSamples(wav, pcm.data(), pcm.size());
     }
     if (argc > 3) {
         const int n = 4096, hop = 2205, height = 300;
-        const int width = static_cast<int>(pcm.size() / hop);
+        // A song shorter than one column still gets one.
+        const int width = std::max(1, static_cast<int>(pcm.size() / hop));
         std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3, 0);
         std::vector<std::complex<double>> buf(n);
         for (int x = 0; x < width; ++x) {
@@ -138,10 +178,17 @@ int main(int argc, char** argv) {
                 px[2] = static_cast<std::uint8_t>(255 * std::clamp(1.0 - v * 3, 0.0, 1.0) * (v > 0.05));
             }
         }
-        if (!writePngRgb(argv[3], width, height, rgb.data())) {
-            std::fprintf(stderr, "xmrender: cannot write %s\n", argv[3]);
+        std::string picture;
+        if (!encodePngRgb(width, height, rgb.data(), picture)) {
+            std::fprintf(stderr, "xmrender: %s: cannot write (the picture cannot be encoded)\n", argv[3]);
             return 1;
         }
+        png.write(picture);
+    }
+    // Both outputs land, or neither.
+    if ((argc == 3 && !wav.commit(error)) || (argc == 4 && !source::commitAll({&wav, &png}, error))) {
+        std::fprintf(stderr, "xmrender: %s\n", error.c_str());
+        return 1;
     }
     return 0;
 }

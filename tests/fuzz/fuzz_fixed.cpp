@@ -1,0 +1,42 @@
+// Any text as the fixed strings (title, menus, ticker, intro lines and
+// scroller) with the real credits: refused with the file and line of each
+// problem, or strings that fit where the reader and the intro show them.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "tools/issuegen/fixedtext.h"
+#include "tools/source/source.h"
+
+namespace {
+const issuegen::Credits& realCredits() {
+    static const issuegen::Credits credits = [] {
+        issuegen::Credits c;
+        issuegen::Diagnostics diags;
+        std::string text, error;
+        if (source::readText(QV_CREDITS, text, error)) issuegen::parseCredits(QV_CREDITS, text, c, diags);
+        return c;
+    }();
+    return credits;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text = source::normaliseText(std::string_view(reinterpret_cast<const char*>(data), size));
+    issuegen::FixedStrings strings;
+    issuegen::Diagnostics diags;
+    const bool ok = issuegen::parseFixedStrings("fixed.txt", text, realCredits(), strings, diags);
+    for (const issuegen::Diagnostic& d : diags)
+        if (d.file != "fixed.txt" || d.line < 0 || d.message.empty()) {
+            std::fprintf(stderr, "a problem without its place: %s\n", d.text().c_str());
+            std::abort();
+        }
+    if (ok != diags.empty()) std::abort();
+    if (ok)
+        for (int n = 1; n <= 20; ++n)
+            if (strings.menuEnabled[n] != 0 && strings.menuEnabled[n] != 1) std::abort();
+    return 0;
+}

@@ -1,7 +1,10 @@
 // issuegen: builds the compiled-in issue and its HTML edition.
 //   issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT OUT_CPP OUT_HTML
 //   issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT --dump SLOT
-// The second form prints one article as plain text with its line numbers.
+//   issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT --html-beside-page OUT_HTML
+// The second form prints one article as plain text with its line numbers;
+// the third writes only the HTML edition, for serving beside the magazine's
+// web page (each article links back to it).
 // Prints every problem as file:line: message and exits with status 1 when
 // there is any; the outputs are written only for a clean issue.
 #include <cstdio>
@@ -23,7 +26,8 @@ bool writeFile(const char* path, const std::string& text) {
 
 int main(int argc, char** argv) {
     if (argc != 8) {
-        std::fprintf(stderr, "usage: issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT OUT_CPP OUT_HTML\n");
+        std::fprintf(stderr, "usage: issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT OUT_CPP OUT_HTML\n"
+                             "       (or --dump SLOT, or --html-beside-page OUT_HTML, for OUT_CPP OUT_HTML)\n");
         return 2;
     }
     issuegen::SourcePaths paths{argv[1], argv[2], argv[3], argv[4], argv[5]};
@@ -48,6 +52,11 @@ int main(int argc, char** argv) {
             std::printf("%4zu %s|%s\n", i, lines[i].band.c_str(), utf8.c_str());
         }
         return 0;
+    }
+    if (std::string(argv[6]) == "--html-beside-page") {
+        issuegen::HtmlOptions beside;
+        beside.besidePage = true;
+        return writeFile(argv[7], issuegen::emitHtml(issue, beside)) ? 0 : 1;
     }
     if (!writeFile(argv[6], issuegen::emitCpp(issue)) || !writeFile(argv[7], issuegen::emitHtml(issue))) {
         std::fprintf(stderr, "issuegen: the issue is not written\n");

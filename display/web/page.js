@@ -156,8 +156,9 @@
     m.HEAPU8.set(bytes, p);
     m._qv_web_song(k, p, bytes.length);
   }
-  const songMaker = new Worker('songs-worker.js');
-  songMaker.onmessage = e => {
+  const songMaker = window.Worker ? new Worker('songs-worker.js') : null;
+  if (!songMaker) console.error('The songs cannot be made: this browser has no Web Workers');
+  else songMaker.onmessage = e => {
     if (e.data.error) {
       console.error('The songs could not be made: ' + e.data.error);
       return;

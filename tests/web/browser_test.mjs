@@ -303,7 +303,7 @@ async function desktop({ check, note }) {
     note('download, gzip: ' + mine.map(r => `${r.name} ${kb(r.bytes)}`).join(', '));
     check(total <= 1000000, `the whole download is at most 1 MB compressed (${kb(total)}; the HTML edition, not loaded, ${kb(gzipOf('quorveline-issue42.html'))})`);
 
-    // "read again" and nine more runs: no run's program stays behind.
+    // Ten more runs, without the intro: no run's program stays behind.
     const cdp = await context.newCDPSession(page);
     await cdp.send('Performance.enable');
     const heap = async () => {
@@ -313,11 +313,9 @@ async function desktop({ check, note }) {
     };
     let secondRun = 0;
     for (let n = 2; n <= 11; n += 1) {
-      // "read again" the first time, without the intro after that.
-      await page.click(n === 2 ? '#again' : '#again-reader');
+      await page.click('#again-reader');
       const started = await until(page, n => window.quorveline.runs === n && window.quorveline.frames > 0 &&
                                              window.quorveline.phase === 'running', n, 10000);
-      if (n === 2) await canvasKey(page, 'Escape');  // from the intro
       await canvasKey(page, 'Escape', () => window.quorveline.reader && window.quorveline.frames > 3);
       const ended = await until(page, () => window.quorveline.phase === 'closed', null, 15000);
       if (!started || !ended) { check(false, `run ${n} starts and ends`); break; }
@@ -328,6 +326,11 @@ async function desktop({ check, note }) {
     note(`memory: JavaScript heap ${(secondRun / 1048576).toFixed(1)} MB after the second run, ${(tenth / 1048576).toFixed(1)} MB after the eleventh; programs not collected: ${alive}`);
     check(alive <= 1, `ten runs more leave no program behind (${alive} of 11 not collected)`);
     check(tenth <= secondRun * 1.1 + 262144, 'the heap after ten more runs is where the second run left it');
+    // "read again" starts the intro anew.
+    await page.click('#again');
+    check(await until(page, () => window.quorveline.runs === 12 && window.quorveline.frames > 10 && !window.quorveline.reader &&
+                                  !document.getElementById('tunes').hidden, null, 10000),
+          '"read again" starts the magazine anew, with its intro');
     await context.close();
   }
 }
@@ -339,6 +342,8 @@ async function loading({ check, note }) {
   {
     const context = await browser.newContext({ viewport: { width: 1024, height: 700 } });
     const page = watch(await context.newPage());
+    // A browser without AudioWorklet: the devices play through script nodes.
+    await page.addInitScript(() => { delete window.AudioWorkletNode; });
     let held = null;
     await page.route('**/quorveline.wasm', route => { held = route; });
     await page.goto(base);
@@ -349,8 +354,9 @@ async function loading({ check, note }) {
     check(await until(page, () => window.quorveline.phase === 'running' && window.quorveline.reader &&
                                   window.quorveline.frames > 5),
           `a click while loading ("${waiting}") starts the run when the program is there, straight into the reader`);
-    check(await until(page, () => window.quorveline.audioContext.state === 'running' && window.quorveline.samplesPulled > 0, null, 10000),
-          'with its sound: the audio context was resumed in the click');
+    check(await until(page, () => window.quorveline.audioContext.state === 'running' && window.quorveline.samplesPulled > 0, null, 10000) &&
+          await q(page, () => window.quorveline.audioOutput) === 'script',
+          'with its sound: the audio context was resumed in the click (without AudioWorklet, through a script node)');
     await context.close();
   }
 

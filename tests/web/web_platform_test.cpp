@@ -209,7 +209,7 @@ void testSwipe() {
     CHECK_EQ(p.swipeLines(), 0);
     p.queue(E::SwipeMove, 0, 0, -10.0, 11.3);
     frame(p);
-    CHECK_EQ(p.swipeLines(), -0);  // -3 pixels since the touch
+    CHECK_EQ(p.swipeLines(), 0);  // -3 pixels since the touch
     p.queue(E::SwipeMove, 0, 0, -9.5, 11.4);
     frame(p);
     CHECK_EQ(p.swipeLines(), -1);  // -12.5

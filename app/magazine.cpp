@@ -33,6 +33,7 @@ int runMagazine(const RunOptions& options) {
     display::platform().hideSystemPointer();
 
     if (options.intro) intro::run();
+    if (options.enteringReader != nullptr) options.enteringReader();
     enterReader();
     while (reader::frame()) {
     }

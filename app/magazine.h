@@ -9,6 +9,8 @@ constexpr const char* kWindowTitle = "CODED BY FENWRIGHT :-)";
 // What a run leaves out.
 struct RunOptions {
     bool intro = true;  // false: straight to the reader
+    // Called once the intro is over, before the reader's first frame.
+    void (*enteringReader)() = nullptr;
 };
 
 // Returns the process exit status: 0 after Escape or QUIT, -1 when the

@@ -1,14 +1,20 @@
 // The magazine in a web page: the same run as on the desktop, on the
-// browser platform. The page learns the end of the run and its status.
+// browser platform. The page starts it with its arguments ("--no-intro"
+// or none), hands over the songs as the page's song maker makes them, and
+// learns the end of the run and its status.
 #include <emscripten.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "app/magazine.h"
 #include "display/platform.h"
 #include "display/web_platform.h"
+#include "intro/intro.h"
+#include "issue/viewer.h"
 #include "music/music.h"
+#include "reader/reader.h"
 
 extern "C" {
 void qv_page_finished(int status);
@@ -18,11 +24,32 @@ void qv_page_finished(int status);
 EMSCRIPTEN_KEEPALIVE void qv_web_song(int k, const std::uint8_t* data, int length) {
     if (length > 0) music::offerSong(k, data, static_cast<std::size_t>(length));
 }
+
+// Whether a finger that touches frame pixel (x, y) of the reader lands on
+// the scrollbar's track: it then drags as the mouse does, instead of
+// swiping the text.
+EMSCRIPTEN_KEEPALIVE int qv_web_on_scrollbar(int x, int y) { return reader::onScrollbarTrack(x, y) ? 1 : 0; }
+
+// What the page's tests look at: 0 the first line shown, 1 the lines of
+// the article shown, 2 the skin, 3 the intro's tune.
+EMSCRIPTEN_KEEPALIVE int qv_web_probe(int what) {
+    switch (what) {
+    case 0: return issue::viewer.topLine;
+    case 1: return issue::viewer.lineCount;
+    case 2: return reader::state.currentSkin;
+    case 3: return intro::state.currentTune;
+    default: return -1;
+    }
+}
 }
 
-int main() {
+int main(int argc, char** argv) {
     display::setPlatform(&display::webPlatform());
-    const int status = app::runMagazine();
+    app::RunOptions options;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--no-intro") == 0) options.intro = false;
+    options.enteringReader = [] { display::webPlatform().setReaderPacing(true); };
+    const int status = app::runMagazine(options);
     const int exitStatus = status == -1 ? 255 : status;
     qv_page_finished(exitStatus);
     return exitStatus;

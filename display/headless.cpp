@@ -11,6 +11,12 @@ namespace display {
 
 namespace {
 constexpr int kTimelineRate = 44100;
+
+// A running total that stops at the ends of the int range.
+int addSaturated(int total, int step) {
+    return static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(total) + step,
+                                                     std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 }
 
 HeadlessPlatform::HeadlessPlatform(double frameSeconds) : frameSeconds_(frameSeconds) {}
@@ -33,12 +39,8 @@ void HeadlessPlatform::apply(const InputEvent& e) {
         break;
     case InputEvent::Type::ButtonDown: button_.buttonDown(); break;
     case InputEvent::Type::ButtonUp: button_.buttonUp(); break;
-    case InputEvent::Type::Wheel:
-        // The running total stops at the ends of the int range.
-        wheel_ = static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(wheel_) + e.notches,
-                                                           std::numeric_limits<int>::min(),
-                                                           std::numeric_limits<int>::max()));
-        break;
+    case InputEvent::Type::Wheel: wheel_ = addSaturated(wheel_, e.notches); break;
+    case InputEvent::Type::Swipe: swipe_ = addSaturated(swipe_, e.notches); break;
     }
 }
 

@@ -15,11 +15,11 @@
 namespace display {
 
 struct InputEvent {
-    enum class Type { KeyDown, KeyUp, Move, ButtonDown, ButtonUp, Wheel };
+    enum class Type { KeyDown, KeyUp, Move, ButtonDown, ButtonUp, Wheel, Swipe };
     Type type;
     Key key = Key::Escape;
     int x = 0, y = 0;   // Move
-    int notches = 0;    // Wheel: +K or -K messages
+    int notches = 0;    // Wheel: +K or -K messages; Swipe: +K or -K lines
 };
 
 class HeadlessPlatform : public Platform {
@@ -39,6 +39,7 @@ public:
     void buttonUp(int frame) { at(frame, {InputEvent::Type::ButtonUp}); }
     void click(int frame, int x, int y) { move(frame, x, y); buttonDown(frame); buttonUp(following(frame)); }
     void wheel(int frame, int notches) { at(frame, {InputEvent::Type::Wheel, Key::Escape, 0, 0, notches}); }
+    void swipe(int frame, int lines) { at(frame, {InputEvent::Type::Swipe, Key::Escape, 0, 0, lines}); }
 
     // Called after every presented frame with its number and pixels.
     std::function<void(int frame, const std::uint32_t* pixels)> onFrame;
@@ -82,6 +83,7 @@ public:
     int pointerY() override { return pointerY_; }
     int leftButton() override { return button_.query(); }
     int wheelCount() override { return wheel_; }
+    int swipeLines() override { return swipe_; }
     std::uint16_t keyState(Key key) override { return keys_.query(key); }
     int openAudio(const AudioRequest& request, char* errorText, std::size_t errorCapacity) override;
     void resumeAudio(int handle) override;
@@ -115,7 +117,7 @@ private:
     int frames_ = 0;
     bool open_ = false;
     int width_ = 0, height_ = 0;
-    int pointerX_ = 0, pointerY_ = 0, wheel_ = 0;
+    int pointerX_ = 0, pointerY_ = 0, wheel_ = 0, swipe_ = 0;
     ButtonTracker button_;
     KeyTracker keys_;
     std::vector<std::pair<int, InputEvent>> script_;  // kept sorted by frame

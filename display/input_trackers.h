@@ -4,6 +4,7 @@
 // For the platforms only; the program reads input through Platform.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "display/platform.h"
@@ -98,6 +99,74 @@ struct WheelTracker {
         if (whole > 0 && count > INT32_MAX - whole) whole = INT32_MAX - count;
         if (whole < 0 && count < INT32_MIN - whole) whole = INT32_MIN - count;
         count += whole;
+    }
+};
+
+// A finger on the text of a touch screen, in frame pixels, positive when it
+// moves the text up (on towards the end). While the finger is down the text
+// follows it: every 12 pixels of distance since it touched is one line,
+// and moving back takes the lines back. A finger that lifts while moving
+// fast lets the text glide on, slowing down, until it stops or the finger
+// touches again. Times are the platform clock's seconds.
+struct SwipeTracker {
+    static constexpr double kLinePixels = 12.0;       // a text line of the frame
+    static constexpr double kGlideSeconds = 0.35;     // the glide slows by e in this time
+    static constexpr double kFlickSpeed = 300.0;      // pixels a second: slower lifts do not glide
+    static constexpr double kStopSpeed = 30.0;        // the glide ends below this
+    static constexpr double kMostSpeed = 20000.0;
+    static constexpr double kStillSeconds = 0.06;     // a finger resting this long before it lifts: no glide
+    int count = 0;           // lines sent, +1 on, -1 back; never reset, saturates
+    double distance = 0.0;   // since the touch (glide included)
+    int sent = 0;            // lines sent for this touch
+    double speed = 0.0;      // pixels a second: the finger's, then the glide's
+    double lastTime = 0.0;   // of the last move, or of the glide's last step
+    bool down = false, gliding = false;
+
+    void touch(double t) {
+        down = true;
+        gliding = false;
+        distance = 0.0;
+        sent = 0;
+        speed = 0.0;
+        lastTime = t;
+    }
+    void move(double pixels, double t) {
+        if (!down || !std::isfinite(pixels) || !std::isfinite(t)) return;
+        const double dt = t - lastTime;
+        if (dt > 0.0) {
+            const double v = pixels / (dt < 0.001 ? 0.001 : dt);
+            speed = 0.5 * speed + 0.5 * (v > kMostSpeed ? kMostSpeed : v < -kMostSpeed ? -kMostSpeed : v);
+            lastTime = t;
+        }
+        moveText(pixels);
+    }
+    void lift(double t) {
+        if (!down) return;
+        down = false;
+        gliding = std::isfinite(t) && t >= lastTime && t - lastTime < kStillSeconds && std::fabs(speed) >= kFlickSpeed;
+        lastTime = t;
+    }
+    // The glide up to time t; called once a frame.
+    void advance(double t) {
+        if (!gliding || !std::isfinite(t) || t <= lastTime) return;
+        const double decay = std::exp(-(t - lastTime) / kGlideSeconds);
+        moveText(speed * kGlideSeconds * (1.0 - decay));
+        speed *= decay;
+        lastTime = t;
+        if (std::fabs(speed) < kStopSpeed) gliding = false;
+    }
+
+private:
+    void moveText(double pixels) {
+        distance += pixels;
+        if (distance > 1e9) distance = 1e9;
+        if (distance < -1e9) distance = -1e9;
+        const int target = static_cast<int>(distance / kLinePixels);  // whole lines, towards zero
+        long long next = static_cast<long long>(count) + (target - sent);
+        if (next > INT32_MAX) next = INT32_MAX;
+        if (next < INT32_MIN) next = INT32_MIN;
+        count = static_cast<int>(next);
+        sent = target;
     }
 };
 

@@ -64,6 +64,10 @@ public:
     virtual int pointerY() = 0;
     virtual int leftButton() = 0;  // 1 or 0; one value per frame, a tap reads 1 once
     virtual int wheelCount() = 0;  // +-1 a wheel message, never reset
+    // Whole text lines a finger has swiped on a touch screen: +1 a line
+    // that moves the text up (on towards its end), -1 back; never reset. A
+    // platform without a touch screen reads 0.
+    virtual int swipeLines() { return 0; }
     virtual std::uint16_t keyState(Key key) = 0;
 
     // Audio: a handle > 0, or 0 with the device layer's text in errorText.

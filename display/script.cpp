@@ -102,15 +102,19 @@ bool parseInputScript(const std::string& text, HeadlessPlatform& platform, Input
                 return fail("expected 'click X Y' with X and Y 0..65535");
             platform.click(frame, static_cast<int>(x), static_cast<int>(y));
             if (frame + 1 > out.lastFrame) out.lastFrame = frame + 1;
-        } else if (cmd == "wheel") {
+        } else if (cmd == "wheel" || cmd == "swipe") {
+            // +K or -K: notches of the wheel, lines of a finger on the text.
+            const std::string unit = cmd == "wheel" ? "notches" : "lines";
             std::string amount;
             if (!(in >> amount) || amount.size() < 2 || (amount[0] != '+' && amount[0] != '-') || !atEnd(in))
-                return fail("expected 'wheel +K' or 'wheel -K'");
+                return fail("expected '" + cmd + " +K' or '" + cmd + " -K'");
             long long k = 0;
             std::istringstream digits(amount.substr(1));
             if (amount[1] == '-' || amount[1] == '+' || !readInt(digits, 0, kMaxWheelNotches, k))
-                return fail("bad wheel amount (0..1000000 notches)");
-            platform.wheel(frame, amount[0] == '+' ? static_cast<int>(k) : -static_cast<int>(k));
+                return fail("bad " + cmd + " amount (0..1000000 " + unit + ")");
+            const int signedK = amount[0] == '+' ? static_cast<int>(k) : -static_cast<int>(k);
+            if (cmd == "wheel") platform.wheel(frame, signedK);
+            else platform.swipe(frame, signedK);
         } else if (cmd == "capture") {
             std::string file;
             if (!(in >> file) || !atEnd(in)) return fail("expected 'capture FILE.png'");

@@ -5,6 +5,7 @@
 //   mouse X Y          button down      button up
 //   click X Y          (move and down at N, up at N+1)
 //   wheel +K           wheel -K
+//   swipe +K           swipe -K   (K text lines a finger moved the text up or down)
 //   capture FILE.png   the frame presented as frame N
 //
 // NAME: Escape, F1..F12, PageUp, PageDown, Home, End, Up, Down.
@@ -19,7 +20,7 @@ namespace display {
 
 // What a script may name: frame numbers (a press or click also uses the
 // frame after), pointer positions as a window message carries them (16
-// unsigned bits), and notches of one wheel command.
+// unsigned bits), and notches of one wheel command or lines of one swipe.
 constexpr int kMaxScriptFrame = (1 << 30) - 1;
 constexpr int kMaxPointer = 0xFFFF;
 constexpr int kMaxWheelNotches = 1000000;

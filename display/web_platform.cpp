@@ -9,6 +9,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 extern "C" {
@@ -24,6 +25,7 @@ void qv_page_audio_resume(int handle);
 void qv_page_audio_close(int handle);
 double qv_page_audio_time();
 void qv_page_message(const char* caption, const char* text);  // returns after OK
+void qv_page_pacing(int reader);
 }
 
 namespace display {
@@ -132,7 +134,19 @@ void WebPlatform::closeWindow() {
 
 void WebPlatform::hideSystemPointer() { qv_page_hide_pointer(); }
 
-void WebPlatform::queue(EventType type, int a, int b) {
+void WebPlatform::setReaderPacing(bool reader) { qv_page_pacing(reader ? 1 : 0); }
+
+double WebPlatform::wheelNotches(double deltaY, int deltaMode) {
+    if (!std::isfinite(deltaY)) return 0;
+    switch (deltaMode) {
+    case 0: return -deltaY / 100.0;  // CSS pixels, whatever the device pixel ratio
+    case 1: return -deltaY / 3.0;    // lines
+    case 2: return -deltaY;          // pages: a notch each
+    default: return 0;
+    }
+}
+
+void WebPlatform::queue(EventType type, int a, int b, double v, double t) {
     if (queueCount_ > 0) {
         // Moves between two frames: only the last position matters.
         Event& last = queue_[(queueHead_ + queueCount_ - 1) % kQueueSize];
@@ -143,7 +157,7 @@ void WebPlatform::queue(EventType type, int a, int b) {
         }
     }
     if (queueCount_ == kQueueSize) return;  // input faster than any hand: the rest is dropped
-    queue_[(queueHead_ + queueCount_) % kQueueSize] = Event{type, a, b};
+    queue_[(queueHead_ + queueCount_) % kQueueSize] = Event{type, a, b, v, t};
     ++queueCount_;
 }
 
@@ -164,7 +178,10 @@ void WebPlatform::pumpInput() {
             break;
         case EventType::ButtonDown: button_.buttonDown(); break;
         case EventType::ButtonUp: button_.buttonUp(); break;
-        case EventType::Wheel: wheel_ += e.a < 0 ? -1 : 1; break;
+        case EventType::Wheel: wheel_.scroll(e.v); break;
+        case EventType::SwipeStart: swipe_.touch(e.t); break;
+        case EventType::SwipeMove: swipe_.move(e.v, e.t); break;
+        case EventType::SwipeEnd: swipe_.lift(e.t); break;
         case EventType::FocusLost:
             // Keys released while the page has no focus never reach us.
             keys_.releaseAll();
@@ -173,6 +190,7 @@ void WebPlatform::pumpInput() {
         queueHead_ = (queueHead_ + 1) % kQueueSize;
         --queueCount_;
     }
+    swipe_.advance(clockSeconds());
 }
 
 int WebPlatform::openAudio(const AudioRequest& request, char* errorText, std::size_t errorCapacity) {
@@ -290,7 +308,18 @@ EMSCRIPTEN_KEEPALIVE void qv_web_pointer(int x, int y) { instance.queue(WebPlatf
 EMSCRIPTEN_KEEPALIVE void qv_web_button(int down) {
     instance.queue(down != 0 ? WebPlatform::EventType::ButtonDown : WebPlatform::EventType::ButtonUp);
 }
-EMSCRIPTEN_KEEPALIVE void qv_web_wheel(int direction) { instance.queue(WebPlatform::EventType::Wheel, direction); }
+EMSCRIPTEN_KEEPALIVE void qv_web_wheel(double deltaY, int deltaMode) {
+    const double notches = WebPlatform::wheelNotches(deltaY, deltaMode);
+    if (notches != 0) instance.queue(WebPlatform::EventType::Wheel, 0, 0, notches);
+}
+// A finger on the text: down, a move of pixels frame pixels (+ moves the
+// text up), up; at the page clock's milliseconds.
+EMSCRIPTEN_KEEPALIVE void qv_web_swipe(int phase, double pixels, double ms) {
+    const WebPlatform::EventType type = phase == 0   ? WebPlatform::EventType::SwipeStart
+                                        : phase == 1 ? WebPlatform::EventType::SwipeMove
+                                                     : WebPlatform::EventType::SwipeEnd;
+    instance.queue(type, 0, 0, pixels, ms / 1000.0);
+}
 EMSCRIPTEN_KEEPALIVE void qv_web_focus_lost() { instance.queue(WebPlatform::EventType::FocusLost); }
 EMSCRIPTEN_KEEPALIVE const float* qv_web_audio_fill(int handle, int samples, double playbackTime) {
     return instance.fillAudio(handle, samples, playbackTime);

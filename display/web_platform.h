@@ -27,7 +27,8 @@ public:
     int pointerX() override { return pointerX_; }
     int pointerY() override { return pointerY_; }
     int leftButton() override { return button_.query(); }
-    int wheelCount() override { return wheel_; }
+    int wheelCount() override { return wheel_.count; }
+    int swipeLines() override { return swipe_.count; }
     std::uint16_t keyState(Key key) override { return keys_.query(key); }
     int openAudio(const AudioRequest& request, char* errorText, std::size_t errorCapacity) override;
     void resumeAudio(int handle) override;
@@ -35,9 +36,27 @@ public:
     std::int64_t audioPlayedSamples(int handle) override;
     void messageBox(const char* caption, const char* text) override;
 
+    // --- Pacing ------------------------------------------------------------
+    // The reader's loop and its wipes move their pictures by the frame, as
+    // on a 60 Hz display: while on, the page presents at most 60 frames a
+    // second (on a 60 Hz grid, at the next animation frame; a slower
+    // display at its own rate). Off (the intro and its fades, whose motion
+    // follows the clock): every animation frame. Off at the start.
+    void setReaderPacing(bool reader);
+
     // --- From the page's event handlers ----------------------------------
-    enum class EventType : std::uint8_t { KeyDown, KeyUp, Move, ButtonDown, ButtonUp, Wheel, FocusLost };
-    void queue(EventType type, int a = 0, int b = 0);   // a: key or x or notches, b: y
+    enum class EventType : std::uint8_t {
+        KeyDown, KeyUp, Move, ButtonDown, ButtonUp,
+        Wheel,                            // v: notches, positive away from the user (wheelNotches)
+        SwipeStart, SwipeMove, SwipeEnd,  // a finger on the text: v frame pixels (+ moves the text up), t seconds
+        FocusLost
+    };
+    // a: key or x, b: y; v: an amount, t: the page clock's seconds.
+    void queue(EventType type, int a = 0, int b = 0, double v = 0, double t = 0);
+    // A wheel event's notches from its deltaY and deltaMode (0 pixels, 1
+    // lines, 2 pages): a notch is 100 CSS pixels or 3 lines, a page one
+    // notch; positive away from the user, as WheelTracker counts.
+    static double wheelNotches(double deltaY, int deltaMode);
     // Fills samples floats for the device's Web Audio node, to be played
     // from playbackTime (the audio context's seconds); nullptr when closed.
     const float* fillAudio(int handle, int samples, double playbackTime);
@@ -52,6 +71,7 @@ private:
     struct Event {
         EventType type;
         int a, b;
+        double v, t;
     };
     static constexpr int kQueueSize = 1024;
     Event queue_[kQueueSize];
@@ -59,7 +79,9 @@ private:
 
     int width_ = 0, height_ = 0;
     bool open_ = false;
-    int pointerX_ = 0, pointerY_ = 0, wheel_ = 0;
+    int pointerX_ = 0, pointerY_ = 0;
+    WheelTracker wheel_;
+    SwipeTracker swipe_;
     ButtonTracker button_;
     KeyTracker keys_;
 };

@@ -38,6 +38,7 @@ bool frame() {
     state.frameStart = app::clockSeconds();
     scrollByArrowKeys();
     scrollByWheel();
+    scrollBySwipe();
     handleSkinKeysAndButtons();
     handleMenuClicks();
     animate();

@@ -37,6 +37,7 @@ struct ReaderState {
     int tickerShownPosition = 1;   // the position and phase the picture shows
     double tickerShownPhase = 0;
     double wheelCurrent = 0, wheelPrevious = 0;
+    int swipeCurrent = 0, swipePrevious = 0;  // the platform's swiped lines, this frame and the last
     int dragActive = 0;            // a scrollbar drag is in progress
     int gripHighlight = 0;         // 0..125, steps of 5
     double barLevel[kBarCount] = {};  // screen row of each bar's top
@@ -49,7 +50,7 @@ struct ReaderState {
 };
 
 // --- Start-up ---------------------------------------------------------------
-// Font ramps, pointer colours, bar colours, wheel counts, buttons, bars.
+// Font ramps, pointer colours, bar colours, wheel and swipe counts, buttons, bars.
 void prepare();
 // The same with another font sheet and palette (a stand-in for tests and
 // benchmarks), in the layout of fontSheet / fontPalette.
@@ -67,6 +68,7 @@ bool frame();
 // poll and the page keys.
 void scrollByArrowKeys();
 void scrollByWheel();
+void scrollBySwipe();         // a finger on a touch screen: the lines it moved
 void handleSkinKeysAndButtons();
 void handleMenuClicks();
 void animate();               // glow, cursor mode, bars, ticker: once a picture
@@ -131,10 +133,13 @@ void drawMenu(ScreenBuffer& target);
 void clearCurrentMarks();
 
 // --- Scrolling -------------------------------------------------------------
-void resetWheelCounts();      // wheelCurrent = wheelPrevious = 0
+void resetWheelCounts();      // the wheel's and the swipe's counts to 0
 void handlePageKeys();
 // Grip top row for the loaded article and topLine (lineCount > 33).
 int gripY();
+// Whether frame pixel (x, y) is on the scrollbar's track of an article that
+// has one (a press there jumps and drags, as a finger on it does).
+bool onScrollbarTrack(int x, int y);
 
 // --- Ticker and wipes -------------------------------------------------------
 void updateTicker();          // the shown position, then one pixel on

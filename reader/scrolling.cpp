@@ -1,5 +1,6 @@
 // Scrolling of the article viewer: arrow keys, wheel, page keys, Home, End,
 // and the scrollbar grip with its drag.
+#include <algorithm>
 #include <cmath>
 
 #include "display/platform.h"
@@ -23,11 +24,11 @@ int nearestEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 const ScrollbarLayout& geometry() { return skinLayout(state.currentSkin).scrollbar; }
 
-bool onTrack() {
+bool onTrackAt(int x, int y) {
     const ScrollbarLayout& g = geometry();
-    return state.mouseX > g.trackLeft && state.mouseX < g.trackRight && state.mouseY > g.trackTop &&
-           state.mouseY < g.trackBottom;
+    return x > g.trackLeft && x < g.trackRight && y > g.trackTop && y < g.trackBottom;
 }
+bool onTrack() { return onTrackAt(state.mouseX, state.mouseY); }
 
 // The grip travels 361 rows from row 195; the drag maps 352 rows from row
 // 200 onto the article.
@@ -41,7 +42,11 @@ constexpr double kDragTravel = 352.0;
 void resetWheelCounts() {
     state.wheelCurrent = 0;
     state.wheelPrevious = 0;
+    state.swipeCurrent = 0;
+    state.swipePrevious = 0;
 }
+
+bool onScrollbarTrack(int x, int y) { return hasScrollbar() && onTrackAt(x, y); }
 
 void scrollByArrowKeys() {
     display::Platform& p = display::platform();
@@ -80,6 +85,18 @@ void scrollByWheel() {
         const double step = std::floor((state.wheelCurrent - state.wheelPrevious) * 4);
         const double target = viewer.topLine - step;
         issue::setTopLine(target < 0 ? 0 : static_cast<int>(target));
+    }
+}
+
+// Line by line, as far as the finger moved the text, within the article.
+void scrollBySwipe() {
+    state.swipePrevious = state.swipeCurrent;
+    state.swipeCurrent = display::platform().swipeLines();
+    const long long lines = static_cast<long long>(state.swipeCurrent) - state.swipePrevious;
+    if (lines > 0 && viewer.topLine < lastTop()) {
+        issue::setTopLine(static_cast<int>(std::min<long long>(viewer.topLine + lines, lastTop())));
+    } else if (lines < 0 && viewer.topLine > 0) {
+        issue::setTopLine(static_cast<int>(std::max<long long>(viewer.topLine + lines, 0)));
     }
 }
 

@@ -47,6 +47,9 @@ mergeInto(LibraryManager.library, {
       Module.page.message(c, t, wakeUp);
     });
   },
+  qv_page_pacing: function(reader) {
+    Module.page.pacing(reader !== 0);
+  },
   qv_page_finished: function(status) {
     Module.page.finished(status);
   },

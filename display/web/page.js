@@ -1,59 +1,128 @@
-// The page around the magazine: the start overlay, the canvas and its
-// scaling, the input events, Web Audio, the message box, the closing screen.
-// The program's side is display/web_platform.cpp; display/web/library.js
-// connects the two.
+// The page around the magazine: loading with its progress, the start
+// overlay, the canvas and its scaling, the controls beside it, the input
+// events (keys, mouse, wheel, touch), the pacing of the frames, Web Audio,
+// the message box, the closing screen. The program's side is
+// display/web_platform.cpp; display/web/library.js connects the two.
 'use strict';
 (function () {
   const W = 800, H = 600;
-  const stage = document.getElementById('stage');
-  const canvas = document.getElementById('screen');
-  const overlay = document.getElementById('overlay');
-  const start = document.getElementById('start');
-  const closing = document.getElementById('closing');
-  const box = document.getElementById('message');
+  const WASM_BYTES = Number('@QV_WASM_BYTES@') || 0;  // written in by the build
+  const $ = id => document.getElementById(id);
+  const app = $('app'), stage = $('stage'), canvas = $('screen'), overlay = $('overlay');
+  const closing = $('closing'), box = $('message'), controls = $('controls');
   const context2d = canvas.getContext('2d', { alpha: false });
   const image = context2d ? context2d.createImageData(W, H) : null;
+  const coarse = window.matchMedia && matchMedia('(pointer: coarse)').matches;
 
   // What a test or a curious reader can look at.
   const state = window.quorveline = {
     phase: 'loading',     // loading, ready, running, closed
     readyMs: 0,           // from navigation start to the start overlay
+    loaded: 0,            // bytes of the program received
+    total: WASM_BYTES,    // of how many
     status: null,         // the program's exit status
     audioContext: null,
-    samplesPulled: 0,     // samples the audio nodes took from the program
+    audioOutput: null,    // 'worklet' or 'script': how the devices reach the speakers
+    samplesPulled: 0,     // samples the audio outputs took from the program
     frames: 0,            // frames presented
+    reader: false,        // the program is in the reader (its frames paced)
     runs: 0,
     songs: [],            // songs[k]: song k's module, once the song maker has made it
     songMs: [],           // how long the song maker took for each
+    alive: () => runs.filter(r => r.deref()).length,  // runs whose program is not yet collected
+    // What the program shows: 'topLine', 'lines' (of the article), 'skin', 'tune'.
+    probe: what => program && program.started ? program._qv_web_probe(['topLine', 'lines', 'skin', 'tune'].indexOf(what)) : -1,
   };
 
-  // --- Scaling: the largest 4:3 area; whole-number scales pixel-sharp --
+  // "tap" on a touch screen, "click" elsewhere.
+  if (coarse) document.querySelectorAll('.verb').forEach(e => { e.textContent = e.textContent.replace('click', 'tap'); });
+
+  // --- Layout: the largest 4:3 picture; the controls beside it where it
+  // leaves room, under it where not; a notice on a phone held upright. ----
   function layout() {
+    const vw = app.clientWidth, vh = app.clientHeight;
+    app.classList.toggle('portrait', coarse && vh > vw && vw < 700);
+    const margin = (vw - vh * 4 / 3) / 2;
+    const beside = margin >= 96;
+    app.classList.toggle('margins', beside);
+    app.classList.toggle('bar', !beside);
+    app.style.setProperty('--margin', beside ? Math.floor(margin) + 'px' : '0px');
+    app.style.setProperty('--bar', beside ? '0px' : controls.offsetHeight + 'px');
     const r = stage.getBoundingClientRect();
     const dpr = window.devicePixelRatio || 1;
     let w = Math.floor(Math.min(r.width, r.height * 4 / 3) * dpr);
     w -= w % 4;
-    const sharp = w % W === 0;
     canvas.style.width = (w / dpr) + 'px';
     canvas.style.height = (w * 3 / 4 / dpr) + 'px';
-    canvas.classList.toggle('sharp', sharp);
+    canvas.classList.toggle('sharp', w % W === 0);
   }
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
+  document.addEventListener('webkitfullscreenchange', layout);
+
+  // The intro's tunes, F1 ... F12.
+  for (let k = 1; k <= 12; k += 1) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.dataset.key = String(k);
+    b.textContent = String(k);
+    b.title = 'tune ' + k + ' (F' + k + ')';
+    $('tunes').appendChild(b);
+  }
+  function showPicks() {
+    const running = state.phase === 'running';
+    $('tunes').hidden = !running || state.reader;
+    $('skins').hidden = !running || !state.reader;
+    layout();
+  }
   layout();
 
-  // --- The program instance ---------------------------------------------
+  // --- Loading: the program once, with its progress ----------------------
   let compiled = null;   // the WebAssembly module, compiled once
   let program = null;    // the running instance's Module
-  const nodes = new Map();
+  let startWhenReady = null;  // a start asked for while loading: its options
+  const runs = [];       // a weak reference to every run's Module
 
-  function loadCompiled() {
-    const response = fetch('quorveline.wasm');
-    const fromBytes = () => response.then(r => r.arrayBuffer()).then(b => WebAssembly.compile(b));
-    if (WebAssembly.compileStreaming) {
-      return WebAssembly.compileStreaming(fetch('quorveline.wasm')).catch(fromBytes);
+  function progress(bytes) {
+    state.loaded = bytes;
+    const total = state.total || bytes;
+    const pct = total > 0 ? Math.min(100, Math.round(bytes * 100 / total)) : 0;
+    $('progress-bar').style.width = pct + '%';
+    $('progress').setAttribute('aria-valuenow', String(pct));
+    const mb = n => (n / 1048576).toFixed(1);
+    if (state.phase === 'loading')
+      $('status').textContent = bytes < total ? 'loading ' + mb(bytes) + ' of ' + mb(total) + ' MB' : 'getting ready…';
+  }
+  async function loadCompiled() {
+    const response = await fetch('quorveline.wasm');
+    if (!response.ok) throw new Error('quorveline.wasm: HTTP ' + response.status);
+    if (!state.total && !response.headers.get('Content-Encoding'))
+      state.total = Number(response.headers.get('Content-Length')) || 0;
+    let received = 0;
+    if (response.body && window.TransformStream && WebAssembly.compileStreaming) {
+      // Compiled as it arrives, counted on the way.
+      const counted = response.body.pipeThrough(new TransformStream({
+        transform(chunk, out) { received += chunk.byteLength; progress(received); out.enqueue(chunk); },
+      }));
+      return WebAssembly.compileStreaming(new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }));
     }
-    return fromBytes();
+    const chunks = [];
+    if (response.body) {
+      const reader = response.body.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        chunks.push(value);
+        received += value.byteLength;
+        progress(received);
+      }
+    } else {
+      chunks.push(new Uint8Array(await response.arrayBuffer()));
+    }
+    const bytes = new Uint8Array(received || chunks[0].byteLength);
+    let at = 0;
+    for (const c of chunks) { bytes.set(c, at); at += c.byteLength; }
+    return WebAssembly.compile(bytes);
   }
   function loadScript() {
     return new Promise((resolve, reject) => {
@@ -64,13 +133,17 @@
       document.body.appendChild(s);
     });
   }
+  progress(0);
   Promise.all([loadCompiled(), loadScript()]).then(([module]) => {
     compiled = module;
     state.phase = 'ready';
     state.readyMs = performance.now();
-    start.textContent = 'click to start';
+    $('progress').classList.add('done');
+    $('status').textContent = '';
+    if (startWhenReady) run(startWhenReady);
+    else if (!coarse && document.activeElement === document.body) $('start').focus({ preventScroll: true });
   }).catch(e => {
-    start.textContent = 'The magazine could not be loaded: ' + e.message;
+    $('status').textContent = 'The magazine could not be loaded: ' + e.message;
     console.error(e);
   });
 
@@ -83,8 +156,9 @@
     m.HEAPU8.set(bytes, p);
     m._qv_web_song(k, p, bytes.length);
   }
-  const songMaker = new Worker('songs-worker.js');
-  songMaker.onmessage = e => {
+  const songMaker = window.Worker ? new Worker('songs-worker.js') : null;
+  if (!songMaker) console.error('The songs cannot be made: this browser has no Web Workers');
+  else songMaker.onmessage = e => {
     if (e.data.error) {
       console.error('The songs could not be made: ' + e.data.error);
       return;
@@ -94,17 +168,36 @@
     if (program && program.started) offerSong(program, e.data.song);
   };
 
-  function run() {
-    if (!compiled || state.phase === 'running') return;
+  // --- Starting a run --------------------------------------------------------
+  // A start asked for while loading happens as soon as the program is
+  // there; the sound is allowed from this gesture on (Safari wants the audio
+  // context made and resumed inside it).
+  function start(options) {
     ensureAudio();
+    if (state.phase === 'running') return;
+    if (!compiled) {
+      startWhenReady = options;
+      $('status').textContent = 'starting as soon as it is loaded…';
+      return;
+    }
+    run(options);
+  }
+  function run(options) {
+    if (state.phase === 'running') return;
+    startWhenReady = null;
     overlay.hidden = true;
     closing.hidden = true;
     state.phase = 'running';
+    state.reader = false;
     state.runs += 1;
-    canvas.focus();
+    canvas.tabIndex = 0;
+    canvas.focus({ preventScroll: true });
+    resumeAudio();
+    showPicks();
     // A fresh instance for every run: the program's state is its own.
     const m = program = {
       page: page,
+      arguments: options.intro ? [] : ['--no-intro'],
       instantiateWasm: (imports, done) => {
         WebAssembly.instantiate(compiled, imports).then(instance => done(instance, compiled));
         return {};
@@ -121,13 +214,63 @@
         page.finished(-1);
       },
     };
+    if (window.WeakRef) runs.push(new WeakRef(m));
     window.createQuorveline(m);
   }
-  overlay.addEventListener('click', run);
-  overlay.addEventListener('keydown', e => { if (e.key === 'Enter' || e.key === ' ') run(); });
-  document.getElementById('again').addEventListener('click', run);
+  overlay.addEventListener('click', e => start({ intro: !e.target.closest('#start-reader') }));
+  $('again').addEventListener('click', () => start({ intro: true }));
+  $('again-reader').addEventListener('click', () => start({ intro: false }));
 
-  // --- Audio: one script node a device, pulling from the program ---------
+  // --- Audio: one output a device, pulling from the program ---------------
+  // An AudioWorklet where the browser has one (its processor asks the page
+  // for blocks and queues them; nothing is shared between the threads), a
+  // script node elsewhere.
+  const outputs = new Map();   // handle -> { node, program }
+  let worklet = null;          // a promise: true once the processor is there, false if it cannot be
+  function processorSource() {
+    class QuorvelineOutput extends AudioWorkletProcessor {
+      constructor() {
+        super();
+        this.queue = [];
+        this.offset = 0;
+        this.queued = 0;   // samples in the queue
+        this.asked = 0;    // samples asked for, not yet come
+        this.stopped = false;
+        this.port.onmessage = e => {
+          if (e.data === 'stop') { this.stopped = true; return; }
+          this.queue.push(e.data);
+          this.queued += e.data.length;
+          this.asked = Math.max(0, this.asked - e.data.length);
+        };
+        this.ask();
+      }
+      // Keeps 4096 samples queued or on their way, asked for 2048 at a time
+      // with the context time at which the first of them will play.
+      ask() {
+        while (this.queued + this.asked < 4096) {
+          this.port.postMessage({ samples: 2048, time: currentTime + (this.queued + this.asked) / sampleRate });
+          this.asked += 2048;
+        }
+      }
+      process(inputs, outputs) {
+        const out = outputs[0][0];
+        let i = 0;
+        while (i < out.length && this.queue.length > 0) {
+          const block = this.queue[0];
+          const n = Math.min(out.length - i, block.length - this.offset);
+          out.set(block.subarray(this.offset, this.offset + n), i);
+          i += n;
+          this.offset += n;
+          this.queued -= n;
+          if (this.offset === block.length) { this.queue.shift(); this.offset = 0; }
+        }
+        out.fill(0, i);
+        if (!this.stopped) this.ask();
+        return !this.stopped;
+      }
+    }
+    registerProcessor('quorveline-output', QuorvelineOutput);
+  }
   function ensureAudio() {
     const AC = window.AudioContext || window.webkitAudioContext;
     if (!AC) return;
@@ -137,12 +280,66 @@
       } catch (e) {
         state.audioContext = new AC();
       }
+      const ac = state.audioContext;
+      if (ac.audioWorklet && window.AudioWorkletNode && window.Blob && window.URL) {
+        const url = URL.createObjectURL(new Blob(['(' + processorSource.toString() + ')();'],
+                                                 { type: 'text/javascript' }));
+        worklet = ac.audioWorklet.addModule(url).then(() => true, e => {
+          console.warn('No AudioWorklet (' + e.message + '): the audio goes through a script node');
+          return false;
+        }).finally(() => URL.revokeObjectURL(url));
+      } else {
+        worklet = Promise.resolve(false);
+      }
     }
-    // Inside the click: browsers let a page's sound start only here.
-    if (state.audioContext.state !== 'running') state.audioContext.resume();
+    resumeAudio();
+  }
+  function resumeAudio() {
+    const ac = state.audioContext;
+    if (ac && ac.state !== 'running' && ac.state !== 'closed') ac.resume().catch(() => {});
+  }
+  function suspendAudio() {
+    const ac = state.audioContext;
+    if (ac && ac.state === 'running') ac.suspend().catch(() => {});
+  }
+  // A hidden page makes no sound and costs nothing; it resumes on return.
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) suspendAudio();
+    else if (state.phase === 'running') resumeAudio();
+  });
+  function connectOutput(handle, m, useWorklet) {
+    const ac = state.audioContext;
+    const entry = outputs.get(handle);
+    if (!entry || entry.program !== m || entry.node) return;
+    const fill = (samples, time, into) => {
+      const ptr = m._qv_web_audio_fill(handle, samples, time);
+      if (ptr === 0) return false;
+      into.set(m.HEAPF32.subarray(ptr >> 2, (ptr >> 2) + samples));
+      state.samplesPulled += samples;
+      return true;
+    };
+    let node;
+    if (useWorklet) {
+      node = new AudioWorkletNode(ac, 'quorveline-output', { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1] });
+      node.port.onmessage = e => {
+        const block = new Float32Array(e.data.samples);
+        if (outputs.get(handle) === entry) fill(e.data.samples, e.data.time, block);
+        node.port.postMessage(block, [block.buffer]);
+      };
+      state.audioOutput = 'worklet';
+    } else {
+      node = ac.createScriptProcessor(2048, 0, 1);
+      node.onaudioprocess = e => {
+        const out = e.outputBuffer.getChannelData(0);
+        if (!fill(out.length, e.playbackTime, out)) out.fill(0);
+      };
+      state.audioOutput = 'script';
+    }
+    entry.node = node;
+    node.connect(ac.destination);
   }
 
-  // --- Input from the canvas ---------------------------------------------
+  // --- Keys ---------------------------------------------------------------
   // Key numbers as display/platform.h counts them.
   const keys = {
     Escape: 0, F1: 1, F2: 2, F3: 3, F4: 4, F5: 5, F6: 6, F7: 7, F8: 8, F9: 9, F10: 10, F11: 11, F12: 12,
@@ -151,52 +348,211 @@
     Digit1: 1, Digit2: 2, Digit3: 3, Digit4: 4, Digit5: 5, Digit6: 6, Digit7: 7, Digit8: 8, Digit9: 9,
     Digit0: 10, Minus: 11, Equal: 12,
   };
+  const fullscreenElement = () => document.fullscreenElement || document.webkitFullscreenElement || null;
+  // A browser that leaves full screen on Escape itself may still hand the
+  // page that Escape just after: it is not the magazine's either.
+  let leftFullscreenAt = -1e9, leavingFullscreen = false;
+  const forwarded = new Set();  // keys whose press the program has had, until released
+  document.addEventListener('fullscreenchange', () => {
+    if (!fullscreenElement() && !leavingFullscreen) leftFullscreenAt = performance.now();
+    leavingFullscreen = false;
+  });
   function keyEvent(e, down) {
     const k = keys[e.code];
     if (k === undefined || e.ctrlKey || e.altKey || e.metaKey) return;
     e.preventDefault();   // F5, F11, F12 and the page keys reach the magazine
+    if (down && k === 0 && (fullscreenElement() || performance.now() - leftFullscreenAt < 150)) {
+      // Escape in full screen leaves full screen, and only that.
+      if (fullscreenElement()) exitFullscreen();
+      return;
+    }
+    // The repeats of a press that went elsewhere (full screen, the message
+    // box) are not presses either.
+    if (down && e.repeat && !forwarded.has(e.code)) return;
+    if (down) forwarded.add(e.code);
+    else forwarded.delete(e.code);
     if (program) program._qv_web_key(k, down ? 1 : 0);
   }
   canvas.addEventListener('keydown', e => keyEvent(e, true));
   canvas.addEventListener('keyup', e => keyEvent(e, false));
-  canvas.addEventListener('blur', () => { if (program) program._qv_web_focus_lost(); });
+  canvas.addEventListener('blur', () => {
+    forwarded.clear();
+    if (program) program._qv_web_focus_lost();
+  });
+  // A press of a key, from a control.
+  function pressKey(k) {
+    if (!program) return;
+    program._qv_web_key(k, 1);
+    program._qv_web_key(k, 0);
+  }
+  controls.addEventListener('click', e => {
+    const b = e.target.closest('button[data-key]');
+    if (!b) return;
+    pressKey(Number(b.dataset.key));
+    if (!coarse) canvas.focus({ preventScroll: true });  // the keys go on working
+  });
 
-  function pointerAt(e) {
+  // --- Mouse, pen and touch on the picture ---------------------------------
+  function framePoint(e) {
     const r = canvas.getBoundingClientRect();
     const x = Math.floor((e.clientX - r.left) * W / r.width);
     const y = Math.floor((e.clientY - r.top) * H / r.height);
-    if (program) program._qv_web_pointer(Math.max(0, Math.min(W - 1, x)), Math.max(0, Math.min(H - 1, y)));
+    return [Math.max(0, Math.min(W - 1, x)), Math.max(0, Math.min(H - 1, y))];
   }
-  canvas.addEventListener('pointermove', e => pointerAt(e));
+  function pointerTo(p) { if (program) program._qv_web_pointer(p[0], p[1]); }
+  function button(down) { if (program) program._qv_web_button(down ? 1 : 0); }
+
+  // A touch is a press only if it stays put: one that moves more than a few
+  // pixels swipes the text (in the reader) and presses nothing. A tap is a
+  // left click where it touched; a touch on the scrollbar drags as the
+  // mouse does.
+  const kSlop = 8;   // CSS pixels
+  let touch = null;  // { id, x, y, at: frame point, mode: 'pending' | 'swipe' | 'drag' | 'none', lastY }
+  function framePixelsPerCss() { return H / canvas.getBoundingClientRect().height; }
   canvas.addEventListener('pointerdown', e => {
-    canvas.focus();
+    canvas.focus({ preventScroll: true });
+    if (e.pointerType === 'touch') {
+      e.preventDefault();
+      if (!e.isPrimary || touch) return;
+      canvas.setPointerCapture(e.pointerId);
+      const at = framePoint(e);
+      touch = { id: e.pointerId, x: e.clientX, y: e.clientY, at: at, mode: 'pending', lastY: e.clientY };
+      if (state.reader && program && program.started && program._qv_web_on_scrollbar(at[0], at[1])) {
+        touch.mode = 'drag';
+        pointerTo(at);
+        button(true);
+      }
+      return;
+    }
     if (e.button !== 0) return;
     canvas.setPointerCapture(e.pointerId);
-    pointerAt(e);
-    if (program) program._qv_web_button(1);
+    pointerTo(framePoint(e));
+    button(true);
     e.preventDefault();
   });
+  canvas.addEventListener('pointermove', e => {
+    if (e.pointerType !== 'touch') { pointerTo(framePoint(e)); return; }
+    if (!touch || e.pointerId !== touch.id) return;
+    if (touch.mode === 'drag') { pointerTo(framePoint(e)); return; }
+    if (touch.mode === 'pending' && Math.hypot(e.clientX - touch.x, e.clientY - touch.y) > kSlop) {
+      touch.mode = state.reader ? 'swipe' : 'none';
+      if (touch.mode === 'swipe' && program) {
+        program._qv_web_swipe(0, 0, e.timeStamp);
+        touch.lastY = touch.y;
+      }
+    }
+    if (touch.mode === 'swipe' && program) {
+      // The finger up moves the text up: the lines on.
+      program._qv_web_swipe(1, (touch.lastY - e.clientY) * framePixelsPerCss(), e.timeStamp);
+      touch.lastY = e.clientY;
+    }
+  });
+  function endTouch(e, cancelled) {
+    if (!touch || e.pointerId !== touch.id) return;
+    if (touch.mode === 'pending' && !cancelled) {
+      pointerTo(touch.at);
+      button(true);
+      button(false);
+    } else if (touch.mode === 'drag') {
+      button(false);
+    } else if (touch.mode === 'swipe' && program) {
+      program._qv_web_swipe(2, 0, cancelled ? NaN : e.timeStamp);  // a cancelled swipe does not glide
+    }
+    touch = null;
+  }
   canvas.addEventListener('pointerup', e => {
+    if (e.pointerType === 'touch') { endTouch(e, false); return; }
     if (e.button !== 0) return;
-    pointerAt(e);
-    if (program) program._qv_web_button(0);
+    pointerTo(framePoint(e));
+    button(false);
+  });
+  canvas.addEventListener('pointercancel', e => {
+    if (e.pointerType === 'touch') endTouch(e, true);
+    else button(false);
   });
   canvas.addEventListener('contextmenu', e => e.preventDefault());
   canvas.addEventListener('wheel', e => {
     e.preventDefault();
-    // One event is one wheel message; a purely sideways scroll is none.
-    if (e.deltaY === 0 && e.deltaX !== 0) return;
-    if (program) program._qv_web_wheel(e.deltaY > 0 ? -1 : 1);
+    // By distance: the platform counts whole notches (a sideways scroll has none).
+    if (program) program._qv_web_wheel(e.deltaY, e.deltaMode);
   }, { passive: false });
 
-  document.getElementById('fullscreen').addEventListener('click', () => {
-    const done = () => {
-      canvas.focus();
-      // Escape would otherwise only leave full screen.
-      if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(() => {});
-    };
-    if (stage.requestFullscreen) stage.requestFullscreen().then(done, () => {});
+  // --- Full screen -----------------------------------------------------------
+  const requestFs = app.requestFullscreen || app.webkitRequestFullscreen;
+  function exitFullscreen() {
+    const exit = document.exitFullscreen || document.webkitExitFullscreen;
+    if (!exit) return;
+    leavingFullscreen = true;
+    Promise.resolve(exit.call(document)).catch(() => { leavingFullscreen = false; });
+  }
+  const fsButton = $('fullscreen');
+  fsButton.hidden = !requestFs || document.fullscreenEnabled === false;
+  layout();
+  fsButton.addEventListener('click', () => {
+    if (fullscreenElement()) { exitFullscreen(); return; }
+    Promise.resolve(requestFs.call(app)).then(() => {
+      canvas.focus({ preventScroll: true });
+      // The function keys reach the magazine; Escape stays the browser's,
+      // to leave full screen.
+      const fkeys = [];
+      for (let k = 1; k <= 12; k += 1) fkeys.push('F' + k);
+      if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(fkeys).catch(() => {});
+    }, () => {});
   });
+  document.addEventListener('fullscreenchange', () => {
+    fsButton.textContent = fullscreenElement() ? 'leave full screen' : 'full screen';
+  });
+
+  // --- Pacing --------------------------------------------------------------
+  // The reader's frames on a 60 Hz grid, each at the first animation frame
+  // at or after its time (a display slower than 60 Hz: every animation
+  // frame); the intro's at every animation frame.
+  const kReaderFrameMs = 1000 / 60;
+  let nextDue = 0;
+  function waitFrame(wake) {
+    let woken = false;
+    const once = () => { if (!woken) { woken = true; wake(); } };
+    const onFrame = t => {
+      if (woken) return;
+      if (state.reader) {
+        if (t < nextDue - 2) { requestAnimationFrame(onFrame); return; }
+        nextDue = t > nextDue + kReaderFrameMs ? t + kReaderFrameMs : nextDue + kReaderFrameMs;
+      }
+      once();
+    };
+    requestAnimationFrame(onFrame);
+    // A hidden page gets no animation frames.
+    setTimeout(once, 100);
+  }
+
+  // --- The message box: OK, Return, Space or Escape close it; that key or
+  // click goes no further. ---------------------------------------------------
+  function showMessage(caption, text, wake) {
+    $('message-caption').textContent = caption;
+    $('message-text').textContent = text;
+    box.hidden = false;
+    const ok = $('message-ok');
+    let closed = false;
+    const close = () => {
+      if (closed) return;
+      closed = true;
+      box.hidden = true;
+      ok.onclick = null;
+      document.removeEventListener('keydown', onKey, true);
+      canvas.focus({ preventScroll: true });
+      wake();
+    };
+    const onKey = e => {
+      if (e.key === 'Enter' || e.key === ' ' || e.key === 'Escape') {
+        e.preventDefault();
+        e.stopPropagation();
+        close();
+      }
+    };
+    document.addEventListener('keydown', onKey, true);
+    ok.onclick = e => { e.stopPropagation(); close(); };
+    ok.focus();
+  }
 
   // --- The platform's page side (display/web/library.js) -------------------
   const page = {
@@ -207,11 +563,12 @@
       image.data.set(rgba);
       context2d.putImageData(image, 0, 0);
       state.frames += 1;
-      // The next animation frame; a hidden page gets none, so a timer too.
-      let woken = false;
-      const once = () => { if (!woken) { woken = true; wake(); } };
-      requestAnimationFrame(once);
-      setTimeout(once, 100);
+      waitFrame(wake);
+    },
+    pacing(reader) {
+      state.reader = reader;
+      nextDue = performance.now();
+      showPicks();
     },
     close() {},
     hidePointer() { canvas.classList.add('nopointer'); },
@@ -219,50 +576,47 @@
       const ac = state.audioContext;
       if (!ac) return 'Web Audio is not available in this browser';
       if (ac.sampleRate !== rate) return 'The audio output runs at ' + ac.sampleRate + ' Hz, not ' + rate + ' Hz';
-      const node = ac.createScriptProcessor(2048, 0, 1);
-      const m = program;
-      node.onaudioprocess = e => {
-        const out = e.outputBuffer.getChannelData(0);
-        const ptr = m._qv_web_audio_fill(handle, out.length, e.playbackTime);
-        if (ptr === 0) { out.fill(0); return; }
-        out.set(m.HEAPF32.subarray(ptr >> 2, (ptr >> 2) + out.length));
-        state.samplesPulled += out.length;
-      };
-      nodes.set(handle, node);
+      outputs.set(handle, { node: null, program: program });
       return null;
     },
     audioResume(handle) {
-      const node = nodes.get(handle);
-      if (node) node.connect(state.audioContext.destination);
+      const m = program;
+      worklet.then(useWorklet => connectOutput(handle, m, useWorklet));
     },
     audioClose(handle) {
-      const node = nodes.get(handle);
+      const entry = outputs.get(handle);
+      if (!entry) return;
+      outputs.delete(handle);
+      const node = entry.node;
       if (!node) return;
-      node.onaudioprocess = null;
+      if (node.port) {
+        node.port.onmessage = null;
+        node.port.postMessage('stop');
+      } else {
+        node.onaudioprocess = null;
+      }
       node.disconnect();
-      nodes.delete(handle);
     },
     audioTime() { return state.audioContext ? state.audioContext.currentTime : 0; },
-    message(caption, text, wake) {
-      document.getElementById('message-caption').textContent = caption;
-      document.getElementById('message-text').textContent = text;
-      box.hidden = false;
-      const ok = document.getElementById('message-ok');
-      ok.focus();
-      ok.onclick = () => { box.hidden = true; ok.onclick = null; canvas.focus(); wake(); };
-    },
+    message: showMessage,
     finished(status) {
+      if (state.phase !== 'running') return;
       state.status = status;
       state.phase = 'closed';
-      for (const handle of Array.from(nodes.keys())) page.audioClose(handle);
+      state.reader = false;
+      for (const handle of Array.from(outputs.keys())) page.audioClose(handle);
+      suspendAudio();
       program = null;
       canvas.classList.remove('nopointer');
-      document.getElementById('closing-text').textContent =
+      canvas.tabIndex = -1;
+      showPicks();
+      $('closing-text').textContent =
         status === 0 ? 'Thanks for reading issue 42.'
         : status === 255 ? 'The magazine could not open its screen in this browser.'
         : 'The magazine stopped with an error (the browser\'s console has it).';
       closing.hidden = false;
-      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      if (fullscreenElement()) exitFullscreen();
+      $('again').focus({ preventScroll: true });
     },
   };
 })();

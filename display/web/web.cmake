@@ -4,7 +4,8 @@
 #   tree (or taken from QUORVELINE_LIBXMP_SOURCE, QUORVELINE_ZLIB_SOURCE,
 #   QUORVELINE_LIBPNG_SOURCE) and compiled with Emscripten. zlib and libpng
 #   only serve the capture tool's PNG files.
-# - The generators the build runs (artgen, qv-psid, xmgen, issuegen) and the
+# - The generators the build runs (artgen, qv-psid, xmgen, issuegen,
+#   quorveline-icon) and the
 #   native capture tool the comparison test runs: from a native build tree,
 #   QUORVELINE_NATIVE_BUILD, made here at configure time when not given.
 set(QUORVELINE_NATIVE_BUILD "" CACHE PATH "Native build tree with the generators (empty: build one in the web build tree)")
@@ -77,7 +78,7 @@ if(NOT QUORVELINE_NATIVE_BUILD)
   set(QUORVELINE_NATIVE_BUILD ${CMAKE_BINARY_DIR}/native CACHE PATH "" FORCE)
   set(_native_fresh ON)
 endif()
-set(_native_tools artgen qv-psid xmgen issuegen quorveline-capture)
+set(_native_tools artgen qv-psid xmgen issuegen quorveline-icon quorveline-capture)
 set(_native_missing OFF)
 foreach(_t IN LISTS _native_tools)
   if(NOT EXISTS ${QUORVELINE_NATIVE_BUILD}/${_t})
@@ -113,7 +114,7 @@ if(_native_missing)
     message(FATAL_ERROR "building the native generators in ${QUORVELINE_NATIVE_BUILD} failed (see ${CMAKE_BINARY_DIR}/native-build.log)")
   endif()
 endif()
-foreach(_t artgen qv-psid xmgen issuegen)
+foreach(_t artgen qv-psid xmgen issuegen quorveline-icon)
   add_executable(${_t} IMPORTED GLOBAL)
   set_target_properties(${_t} PROPERTIES IMPORTED_LOCATION ${QUORVELINE_NATIVE_BUILD}/${_t})
 endforeach()

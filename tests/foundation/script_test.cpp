@@ -10,7 +10,7 @@ TEST(InputScript, CommandsBecomeEventsAtTheirFrames) {
     std::string err;
     ASSERT_TRUE(display::parseInputScript("# comment\n"
                                  "at 2\n  press F12  # trailing comment\n"
-                                 "at 3\nmouse 10 20\nbutton down\nwheel +3\ncapture a.png\n"
+                                 "at 3\nmouse 10 20\nbutton down\nwheel +3\nswipe -2\nswipe +7\ncapture a.png\n"
                                  "at 5\nclick 30 40\nkey down Down\n",
                                  p, s, err))
         << err;
@@ -27,6 +27,7 @@ TEST(InputScript, CommandsBecomeEventsAtTheirFrames) {
     EXPECT_EQ(p.keyState(display::Key::F12), 0);
     EXPECT_EQ(p.leftButton(), 1);
     EXPECT_EQ(p.wheelCount(), 3);
+    EXPECT_EQ(p.swipeLines(), 5);
     EXPECT_EQ(p.pointerY(), 20);
 }
 
@@ -36,7 +37,7 @@ TEST(InputScript, BadLinesAreRejectedWithTheirLineNumber) {
                          // numbers that do not fit or are not written plainly
                          "at 4294967596\n", "at 1073741824\n", "at 1e3\n", "mouse 70000 5\n", "mouse 5 -1\n",
                          "click 1 65536\n", "press F01\n", "press F+1\n", "wheel +1000001\n", "wheel +-3\n",
-                         "wheel ++3\n"};
+                         "wheel ++3\n", "swipe 3\n", "swipe +\n", "swipe -1000001\n", "swipe +3 lines\n"};
     for (const char* text : bad) {
         display::HeadlessPlatform p;
         display::InputScript s;
@@ -51,7 +52,7 @@ TEST(InputScript, TheLimitsThemselvesAreAccepted) {
     display::HeadlessPlatform p;
     display::InputScript s;
     std::string err;
-    EXPECT_TRUE(display::parseInputScript("at 1073741823\npress F1\nmouse 65535 0\nwheel -1000000\n", p, s, err)) << err;
+    EXPECT_TRUE(display::parseInputScript("at 1073741823\npress F1\nmouse 65535 0\nwheel -1000000\nswipe +1000000\n", p, s, err)) << err;
     EXPECT_EQ(s.lastFrame, 1073741824);
 }
 

@@ -599,9 +599,68 @@ TEST(HtmlEdition, HeadingsKeepTheirBands) {
     ASSERT_TRUE(issuegen::parseSlotSource("slot.txt", "\n\n%heading NEWS\n%end\n", 16, {}, issue.slots[16], diags))
         << (diags.empty() ? "" : diags[0].text());
     const std::string html = issuegen::emitHtml(issue);
-    EXPECT_NE(html.find("<div class=\"l b2\"></div>\n<div class=\"l b4\"><span class=\"c28 f2\">" + std::string(38, ' ') +
-                        "NEWS</span></div>\n<div class=\"l b2\"></div>"),
+    // The heading's line keeps its 80 columns on a phone, as every banded line.
+    EXPECT_NE(html.find("<div class=\"l b2\"></div>\n<div class=\"block\">\n<div class=\"l b4\"><span class=\"c28 f2\">" +
+                        std::string(38, ' ') + "NEWS</span></div>\n</div>\n<div class=\"l b2\"></div>"),
               std::string::npos);
+}
+
+// On a phone the prose flows and the rest keeps its columns: a paragraph's
+// lines are joined (a line ended early keeps its break), list items start
+// paragraphs of their own, tables, box drawing and banded lines are
+// 80-column blocks, centred and right-aligned lines keep their alignment.
+// Only the copy served beside the magazine's page links back to it.
+TEST(HtmlEdition, ProseFlowsOnAPhoneAndBlocksKeepTheirColumns) {
+    issuegen::Issue issue;
+    Diagnostics fixedDiags;
+    ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", goodFixed(), kCredits, issue.strings, fixedDiags));
+    for (int s = 1; s <= 20; ++s) issue.slots[s].lines = {line(""), line("<END>")};
+    const std::string longA(70, 'a'), longB(70, 'b');
+    issuegen::ArticleLine banded = line("Rank Group");
+    banded.band = "4";
+    issue.slots[11].lines = {line(""),
+                             line(longA),
+                             line(longB),
+                             line("short line."),
+                             line("next line after it"),
+                             line(""),
+                             line("* first item"),
+                             line("* second item"),
+                             line("  F1 to F12       pick a tune"),
+                             line("\xC9\xCD\xCD\xBB"),
+                             banded,
+                             line(std::string(37, ' ') + "MIDDLE"),
+                             line(std::string(74, ' ') + "signed"),
+                             line("<END>")};
+    const std::string html = issuegen::emitHtml(issue);
+    const std::size_t at = html.find("<section id=\"slot11\">");
+    ASSERT_NE(at, std::string::npos);
+    const std::string section = html.substr(at, html.find("</section>", at) - at);
+    EXPECT_NE(section.find("<p class=\"prose\"><span class=\"c1 f1\">" + longA + "</span> <br class=\"wrap\"><span class=\"c1 f1\">" +
+                           longB + "</span> <br class=\"wrap\"><span class=\"c1 f1\">short line.</span><br>"
+                           "<span class=\"c1 f1\">next line after it</span></p>"),
+              std::string::npos)
+        << section;
+    EXPECT_NE(section.find("<p class=\"prose\"><span class=\"c1 f1\">* first item</span></p>\n"
+                           "<p class=\"prose\"><span class=\"c1 f1\">* second item</span></p>"),
+              std::string::npos);
+    const std::size_t block = section.find("<div class=\"block\">\n<div class=\"l\"><span class=\"c1 f1\">  F1 to F12");
+    ASSERT_NE(block, std::string::npos) << section;
+    EXPECT_LT(section.find("\xE2\x95\x94", block), section.find("</div>\n</div>", block));  // the box line in the same block
+    EXPECT_NE(section.find("<div class=\"l b4\"><span class=\"c1 f1\">Rank Group</span></div>\n</div>"), std::string::npos);
+    EXPECT_NE(section.find("<p class=\"al centre\">"), std::string::npos);
+    EXPECT_NE(section.find("<p class=\"al right\">"), std::string::npos);
+    EXPECT_NE(html.find("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"), std::string::npos);
+    EXPECT_EQ(html.find("href=\"index.html\""), std::string::npos);
+    EXPECT_EQ(html.find("favicon"), std::string::npos);
+    issuegen::HtmlOptions beside;
+    beside.besidePage = true;
+    const std::string served = issuegen::emitHtml(issue, beside);
+    EXPECT_NE(served.find("<link rel=\"icon\" type=\"image/png\" href=\"favicon.png\">"), std::string::npos);
+    int links = 0;
+    for (std::size_t i = served.find("href=\"index.html\""); i != std::string::npos; i = served.find("href=\"index.html\"", i + 1))
+        ++links;
+    EXPECT_EQ(links, 1 + 2 * 16);  // the top, and the head and foot of every article
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ struct KeyCase {
     const char* what;
     int lines;
     int startTop;
-    enum { PageUp, PageDown, Home, End, Wheel } action;
-    int notches;  // for the wheel: negative = towards the user
+    enum { PageUp, PageDown, Home, End, Wheel, Swipe } action;
+    int notches;  // for the wheel: negative = towards the user; for a swipe: lines, positive = on
     int wantTop;
 };
 
@@ -68,6 +68,14 @@ TEST_F(ScrollTest, PageKeysHomeEndAndWheelKeepTheLimits) {
         {"34 lines: page down", 34, 0, KeyCase::PageDown, 0, 1},
         {"34 lines: wheel", 34, 0, KeyCase::Wheel, -5, 1},
         {"20 lines: end", 20, 0, KeyCase::End, 0, 0},
+        // A finger moves the text line by line, as far as it went.
+        {"swipe of 7 lines on", 100, 10, KeyCase::Swipe, 7, 17},
+        {"swipe of 7 lines back", 100, 10, KeyCase::Swipe, -7, 3},
+        {"swipe past the end", 100, 60, KeyCase::Swipe, 500, 67},
+        {"swipe past the top", 100, 5, KeyCase::Swipe, -1000000, 0},
+        {"swipe back at the top", 100, 0, KeyCase::Swipe, -3, 0},
+        {"33 lines: swipe", 33, 0, KeyCase::Swipe, 4, 0},
+        {"34 lines: swipe", 34, 0, KeyCase::Swipe, 4, 1},
     };
     for (const KeyCase& c : cases) {
         h = rt::freshReader();
@@ -80,6 +88,7 @@ TEST_F(ScrollTest, PageKeysHomeEndAndWheelKeepTheLimits) {
         case KeyCase::Home: h->press(1, display::Key::Home); break;
         case KeyCase::End: h->press(1, display::Key::End); break;
         case KeyCase::Wheel: h->wheel(1, c.notches); break;
+        case KeyCase::Swipe: h->swipe(1, c.notches); break;
         }
         rt::runFrames(4);
         EXPECT_EQ(viewer.topLine, c.wantTop) << c.what;

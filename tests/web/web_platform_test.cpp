@@ -2,6 +2,7 @@
 // press latch, and the audio devices' pulls, with the page stubbed out.
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "display/web_platform.h"
@@ -18,6 +19,7 @@ int failures = 0;
     } while (0)
 
 double audioTime = 0;
+double pageClock = 0;
 int audioOpens = 0;
 bool audioRefused = false;
 }  // namespace
@@ -27,7 +29,7 @@ extern "C" {
 int qv_page_open(int, int) { return 1; }
 void qv_page_present(const std::uint8_t*, int, int) {}
 void qv_page_sleep(int) {}
-double qv_page_clock() { return 0; }
+double qv_page_clock() { return pageClock; }
 void qv_page_close() {}
 void qv_page_hide_pointer() {}
 int qv_page_audio_open(int, int, char* errorText, int capacity) {
@@ -42,6 +44,7 @@ void qv_page_audio_resume(int) {}
 void qv_page_audio_close(int) {}
 double qv_page_audio_time() { return audioTime; }
 void qv_page_message(const char*, const char*) {}
+void qv_page_pacing(int) {}
 }
 
 using namespace display;
@@ -129,15 +132,44 @@ void testPointerWheelFocus() {
         CHECK_EQ(p.pointerX(), m[2]);
         CHECK_EQ(p.pointerY(), m[3]);
     }
-    // One event is one step, whatever its direction's size.
-    p.queue(E::Wheel, -1);
-    p.queue(E::Wheel, -1);
-    p.queue(E::Wheel, -1);
-    frame(p);
-    CHECK_EQ(p.wheelCount(), -3);
-    p.queue(E::Wheel, 1);
-    frame(p);
-    CHECK_EQ(p.wheelCount(), -2);
+    // The wheel by distance: a message per whole notch of deltaY, by its
+    // deltaMode; the rest waits, and is dropped when the direction turns.
+    struct WheelCase {
+        const char* what;
+        double deltaY;
+        int mode, events;
+        int messages;  // the count afterwards, from 0
+    };
+    const WheelCase wheels[] = {
+        {"a mouse notch down", 100, 0, 1, -1},
+        {"25 touchpad steps of 4 pixels", 4, 0, 25, -1},
+        {"24 steps of 4 pixels", 4, 0, 24, 0},
+        {"three notches in one event", 300, 0, 1, -3},
+        {"a notch up", -100, 0, 1, 1},
+        {"3 lines", 3, 1, 1, -1},
+        {"a line, six times", 1, 1, 6, -2},
+        {"a page", 1, 2, 1, -1},
+        {"a page up, twice", -1, 2, 2, 2},
+        {"no deltaY (a sideways scroll)", 0, 0, 1, 0},
+        {"an unknown mode", 100, 7, 1, 0},
+    };
+    for (const WheelCase& c : wheels) {
+        WebPlatform w;
+        for (int i = 0; i < c.events; ++i) {
+            const double notches = WebPlatform::wheelNotches(c.deltaY, c.mode);
+            if (notches != 0) w.queue(E::Wheel, 0, 0, notches);
+        }
+        frame(w);
+        if (w.wheelCount() != c.messages) std::printf("wheel: %s\n", c.what);
+        CHECK_EQ(w.wheelCount(), c.messages);
+    }
+    // 60 pixels down, then 60 up: the turn drops the 0.6 notch waiting.
+    WebPlatform turn;
+    turn.queue(E::Wheel, 0, 0, WebPlatform::wheelNotches(60, 0));
+    turn.queue(E::Wheel, 0, 0, WebPlatform::wheelNotches(-60, 0));
+    turn.queue(E::Wheel, 0, 0, WebPlatform::wheelNotches(-60, 0));
+    frame(turn);
+    CHECK_EQ(turn.wheelCount(), 1);
     // Losing the focus forgets the held keys.
     p.queue(E::KeyDown, kF5);
     frame(p);
@@ -156,6 +188,79 @@ void testPointerWheelFocus() {
     CHECK_EQ(p.keyState(Key::Escape), kKeyPressedSinceQuery);
     frame(p);
     CHECK_EQ(p.keyState(Key::Escape), 0);
+}
+
+// A finger on the text: 12 frame pixels a line, following the finger both
+// ways while it is down; a flick glides on and slows down; a slow lift or a
+// new touch stops.
+void testSwipe() {
+    WebPlatform p;
+    p.openWindow("t", 800, 600);
+    pageClock = 10.0;
+    p.queue(E::SwipeStart, 0, 0, 0, 10.0);
+    for (int i = 1; i <= 10; ++i) p.queue(E::SwipeMove, 0, 0, 5.0, 10.0 + i * 0.1);  // slow: 50 pixels a second
+    frame(p);
+    CHECK_EQ(p.swipeLines(), 4);  // 50 pixels
+    p.queue(E::SwipeMove, 0, 0, -40.0, 11.1);
+    frame(p);
+    CHECK_EQ(p.swipeLines(), 0);  // back to 10 pixels: not a whole line
+    p.queue(E::SwipeMove, 0, 0, -3.0, 11.2);
+    frame(p);
+    CHECK_EQ(p.swipeLines(), 0);
+    p.queue(E::SwipeMove, 0, 0, -10.0, 11.3);
+    frame(p);
+    CHECK_EQ(p.swipeLines(), 0);  // -3 pixels since the touch
+    p.queue(E::SwipeMove, 0, 0, -9.5, 11.4);
+    frame(p);
+    CHECK_EQ(p.swipeLines(), -1);  // -12.5
+    p.queue(E::SwipeEnd, 0, 0, 0, 11.45);
+    for (int f = 1; f <= 60; ++f) {
+        pageClock = 11.45 + f / 60.0;
+        frame(p);
+    }
+    CHECK_EQ(p.swipeLines(), -1);  // a slow lift: no glide
+
+    // A flick: 60 pixels in 50 ms (1200 a second), lifted at once. The
+    // glide adds about speed x 0.35 s more, then stops.
+    pageClock = 20.0;
+    p.queue(E::SwipeStart, 0, 0, 0, 20.0);
+    for (int i = 1; i <= 5; ++i) p.queue(E::SwipeMove, 0, 0, 12.0, 20.0 + i * 0.01);
+    p.queue(E::SwipeEnd, 0, 0, 0, 20.05);
+    frame(p);
+    const int afterFinger = p.swipeLines();
+    CHECK_EQ(afterFinger, -1 + 5);
+    for (int f = 1; f <= 180; ++f) {
+        pageClock = 20.05 + f / 60.0;
+        frame(p);
+    }
+    const int glided = p.swipeLines() - afterFinger;
+    CHECK_EQ(glided >= 25 && glided <= 40, 1);
+    pageClock += 1.0;
+    frame(p);
+    CHECK_EQ(p.swipeLines() - afterFinger, glided);  // stopped
+    // A new touch stops a glide at once.
+    p.queue(E::SwipeStart, 0, 0, 0, pageClock);
+    for (int i = 1; i <= 5; ++i) p.queue(E::SwipeMove, 0, 0, -12.0, pageClock + i * 0.01);
+    p.queue(E::SwipeEnd, 0, 0, 0, pageClock + 0.05);
+    pageClock += 0.05;
+    frame(p);
+    const int flickBack = p.swipeLines();
+    pageClock += 0.1;
+    frame(p);
+    CHECK_EQ(p.swipeLines() < flickBack, 1);  // gliding back
+    p.queue(E::SwipeStart, 0, 0, 0, pageClock);
+    frame(p);
+    const int held = p.swipeLines();
+    pageClock += 1.0;
+    frame(p);
+    CHECK_EQ(p.swipeLines(), held);
+    // Moves with no finger down, and amounts that are not numbers, do nothing.
+    p.queue(E::SwipeEnd, 0, 0, 0, pageClock);
+    p.queue(E::SwipeMove, 0, 0, 500.0, pageClock + 0.1);
+    p.queue(E::SwipeStart, 0, 0, 0, pageClock + 0.2);
+    p.queue(E::SwipeMove, 0, 0, std::numeric_limits<double>::quiet_NaN(), pageClock + 0.3);
+    frame(p);
+    CHECK_EQ(p.swipeLines(), held);
 }
 
 struct Counter {
@@ -254,6 +359,7 @@ void testAudio() {
 int main() {
     testLatch();
     testPointerWheelFocus();
+    testSwipe();
     testAudio();
     if (failures == 0) std::printf("web platform: all checks passed\n");
     return failures == 0 ? 0 : 1;

@@ -14,6 +14,7 @@
 #include "app/services.h"
 #include "display/headless.h"
 #include "issue/content.h"
+#include "issue/viewer.h"
 #include "reader/reader.h"
 
 using namespace app;
@@ -127,6 +128,15 @@ const Case kCases[] = {
          tapButton(h, r + 100, kMute.x, kMute.y);  // in the opening wipe
      },
      170, [] { return reader::state.buttonSelected[4] == 1 && reader::state.buttonSelected[6] == 1; }},
+    // A finger's swipe moves the text line by line, one during a wipe once
+    // the new article is there.
+    {"SwipeDuringAWipe",
+     [](display::HeadlessPlatform& h, int r) {
+         tapButton(h, r, kRules.x, kRules.y);
+         h.swipe(r + 100, 25);  // in the opening wipe
+         h.swipe(r + 200, -5);
+     },
+     210, [] { return reader::state.buttonSelected[4] == 1 && issue::viewer.topLine == 20; }},
 };
 
 class QuickPress : public ::testing::TestWithParam<Case> {};

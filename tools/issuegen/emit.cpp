@@ -1,6 +1,7 @@
 #include "tools/issuegen/emit.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "tools/issuegen/cp437.h"
@@ -142,13 +143,151 @@ std::string htmlLabel(const std::string& label) {
 // Every article leads back to the menus at the top of the page.
 const char* const kBackLink = "<a class=\"back\" href=\"#menus\">&#8593; back to the menus</a>";
 
+// --- The page on every screen: viewport, phone layout, the way back --------
+
+// The edition beside the magazine's page leads back to it (a new tab of the
+// page opened the edition, so the magazine may still run in that one).
+std::string magazineLink(const HtmlOptions& options) {
+    return options.besidePage ? "<a class=\"back magazine\" href=\"index.html\">&#9654; the magazine</a>" : "";
+}
+
+std::string headExtras(const HtmlOptions& options) {
+    std::string out = "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+    if (options.besidePage) out += "<link rel=\"icon\" type=\"image/png\" href=\"favicon.png\">\n";
+    return out;
+}
+
+// Prose keeps its 80-column lines on a wide screen and flows on a narrow
+// one; blocks (charts, tables, block letters) keep their columns and scroll
+// sideways there, at the size at which box drawing joins.
+const char* const kLayoutCss =
+    ".prose,.al{white-space:pre;margin:0;line-height:18px;width:80ch}\n"
+    ".prose br.wrap{display:inline}\n"
+    "h2 a.magazine{margin-right:1.5em}\n"
+    "@media (max-width:760px){\n"
+    "body{padding:.5em}\n"
+    "nav{gap:1em}\n"
+    "h2 a.back{float:none;display:block;margin-top:.3em}\n"
+    ".page{display:block;max-width:100%;box-sizing:border-box;padding:.5em}\n"
+    ".page>.l{width:auto}\n"
+    ".block{overflow-x:auto;max-width:100%}\n"
+    ".prose,.al{white-space:normal;width:auto;font-size:15px;line-height:1.5;margin:.3em 0}\n"
+    ".prose br.wrap{display:none}\n"
+    ".al.centre{text-align:center}.al.right{text-align:right}\n"
+    "}\n";
+
+// What one article line is on a narrow screen.
+enum class LineKind {
+    Empty,    // no text: a gap or a band, as wide as the page
+    Prose,    // running text: flows with its paragraph
+    Aligned,  // one centred or right-aligned line of text
+    Block,    // a chart, table or block-letter line: keeps its 80 columns
+};
+
+// Box drawing, blocks and shades of code page 437.
+bool isDrawing(unsigned char c) { return c >= 0xB0 && c <= 0xDF; }
+
+LineKind kindOf(const ArticleLine& a) {
+    const std::string& t = a.text;
+    const std::size_t first = t.find_first_not_of(' ');
+    if (first == std::string::npos) return LineKind::Empty;
+    if (a.band != "0") return LineKind::Block;
+    const std::size_t last = t.find_last_not_of(' ');
+    for (std::size_t i = first; i <= last; ++i)
+        if (isDrawing(static_cast<unsigned char>(t[i]))) return LineKind::Block;
+    // Columns set apart by runs of spaces are a table.
+    if (t.substr(first, last - first + 1).find("   ") != std::string::npos) return LineKind::Block;
+    if (first == 0) return LineKind::Prose;
+    const int lead = static_cast<int>(first), trail = kColumns - 1 - static_cast<int>(last);
+    if (trail <= 0 || std::abs(lead - trail) <= 1) return LineKind::Aligned;
+    return LineKind::Block;
+}
+
+// A list item starts a paragraph of its own.
+bool startsListItem(const std::string& t) {
+    return t.size() > 2 && (t[0] == '*' || t[0] == '-' || t[0] == '+' || static_cast<unsigned char>(t[0]) == 0xF9) &&
+           t[1] == ' ';
+}
+
+// The text of one line, each run of one colour and face in its span.
+std::string lineSpans(const ArticleLine& a) {
+    std::string out;
+    std::size_t k = 0;
+    while (k < a.text.size()) {
+        std::size_t e = k;
+        while (e < a.text.size() && a.colours[e] == a.colours[k] && a.faces[e] == a.faces[k]) ++e;
+        const std::string piece = a.text.substr(k, e - k);
+        if (piece.find_first_not_of(' ') == std::string::npos) {
+            out += piece;
+        } else {
+            out += "<span class=\"c" + std::to_string(colourIndex(a.colours[k])) + " f" + a.faces[k] + "\">" +
+                   html(piece) + "</span>";
+        }
+        k = e;
+    }
+    return out;
+}
+
+std::string lineDiv(const ArticleLine& a, const std::string& extraClass = "") {
+    std::string cls = "l" + extraClass;
+    if (a.band != "0") cls += " b" + a.band;
+    return "<div class=\"" + cls + "\">" + lineSpans(a) + "</div>\n";
+}
+
+// An article's lines (the <END> marker left out): prose lines gathered into
+// paragraphs, runs of block lines into one sideways-scrolling block.
+void emitArticleBody(std::string& out, const std::vector<ArticleLine>& lines) {
+    enum class Open { None, Paragraph, Block } open = Open::None;
+    std::size_t previousLength = 0;
+    auto close = [&] {
+        if (open == Open::Paragraph) out += "</p>\n";
+        if (open == Open::Block) out += "</div>\n";
+        open = Open::None;
+    };
+    for (std::size_t l = 0; l + 1 < lines.size(); ++l) {
+        const ArticleLine& a = lines[l];
+        const LineKind kind = kindOf(a);
+        if (kind == LineKind::Prose) {
+            const std::string text = a.text.substr(0, a.text.find_last_not_of(' ') + 1);
+            if (open == Open::Paragraph && !startsListItem(text)) {
+                // A line the writer ended early keeps its break everywhere.
+                out += previousLength < 60 ? "<br>" : " <br class=\"wrap\">";
+            } else {
+                close();
+                out += "<p class=\"prose\">";
+                open = Open::Paragraph;
+            }
+            ArticleLine trimmed = a;
+            trimmed.text = text;
+            out += lineSpans(trimmed);
+            previousLength = text.size();
+        } else if (kind == LineKind::Block) {
+            if (open != Open::Block) {
+                close();
+                out += "<div class=\"block\">\n";
+                open = Open::Block;
+            }
+            out += lineDiv(a);
+        } else {
+            close();
+            if (kind == LineKind::Empty) {
+                out += lineDiv(a);
+            } else {
+                const bool right = a.text.find_last_not_of(' ') + 1 >= static_cast<std::size_t>(kColumns);
+                out += "<p class=\"al " + std::string(right ? "right" : "centre") + "\">" + lineSpans(a) + "</p>\n";
+            }
+        }
+    }
+    close();
+}
+
 }  // namespace
 
-std::string emitHtml(const Issue& issue) {
+std::string emitHtml(const Issue& issue, const HtmlOptions& options) {
     const FixedStrings& f = issue.strings;
     std::string out;
-    out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + html(f.readerTitle) +
-           "</title>\n<style>\n"
+    out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n" + headExtras(options) +
+           "<title>" + html(f.readerTitle) + "</title>\n<style>\n"
            "body{background:#0c0c14;color:#fff;font-family:'DejaVu Sans Mono','Consolas',monospace;margin:0;"
            "padding:1em 2em}\n"
            "h1{font-size:1.4em;letter-spacing:.1em;color:#b4ffaa}\n"
@@ -173,8 +312,10 @@ std::string emitHtml(const Issue& issue) {
     for (int b = 1; b <= 7; ++b)
         out += ".b" + std::to_string(b) + "{background-image:linear-gradient(" + kBand[b - 1] + "," + kBand[b - 1] +
                ")}\n";
-    out += ".b8{background-image:linear-gradient(to right,#ff5050,#fff050,#5ae65a,#50f0f0,#5a78ff,#f05af0,#ff5050)}\n"
-           "</style>\n</head>\n<body>\n<h1>" + html(f.readerTitle) + "</h1>\n<p>Released on 24-05-2010.</p>\n<nav id=\"menus\">\n";
+    out += ".b8{background-image:linear-gradient(to right,#ff5050,#fff050,#5ae65a,#50f0f0,#5a78ff,#f05af0,#ff5050)}\n";
+    out += kLayoutCss;
+    out += "</style>\n</head>\n<body>\n<h1>" + html(f.readerTitle) + "</h1>\n<p>Released on 24-05-2010. " +
+           magazineLink(options) + "</p>\n<nav id=\"menus\">\n";
 
     auto entry = [&](int d) {
         out += std::string("<li") + (f.menuEnabled[d] ? "" : " class=\"off\"") + "><a href=\"#slot" +
@@ -195,28 +336,9 @@ std::string emitHtml(const Issue& issue) {
     for (int d : kOrder) {
         const auto& lines = issue.slots[d].lines;
         out += "<section id=\"slot" + std::to_string(d) + "\">\n<h2>" + htmlLabel(f.menuLabel[d]) + kBackLink +
-               "</h2>\n<div class=\"page\">\n";
-        for (std::size_t l = 0; l + 1 < lines.size(); ++l) {
-            const ArticleLine& a = lines[l];
-            std::string cls = "l";
-            if (a.band != "0") cls += " b" + a.band;
-            out += "<div class=\"" + cls + "\">";
-            std::size_t k = 0;
-            while (k < a.text.size()) {
-                std::size_t e = k;
-                while (e < a.text.size() && a.colours[e] == a.colours[k] && a.faces[e] == a.faces[k]) ++e;
-                const std::string piece = a.text.substr(k, e - k);
-                if (piece.find_first_not_of(' ') == std::string::npos) {
-                    out += piece;
-                } else {
-                    out += "<span class=\"c" + std::to_string(colourIndex(a.colours[k])) + " f" + a.faces[k] + "\">" +
-                           html(piece) + "</span>";
-                }
-                k = e;
-            }
-            out += "</div>\n";
-        }
-        out += std::string("</div>\n<p>") + kBackLink + "</p>\n</section>\n";
+               magazineLink(options) + "</h2>\n<div class=\"page\">\n";
+        emitArticleBody(out, lines);
+        out += std::string("</div>\n<p>") + kBackLink + " " + magazineLink(options) + "</p>\n</section>\n";
     }
     out += "</body>\n</html>\n";
     return out;

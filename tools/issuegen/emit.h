@@ -18,8 +18,17 @@ struct Issue {
 // C++ source defining the tables declared in issue/issue_data.h.
 std::string emitCpp(const Issue& issue);
 
+// Where the HTML edition is read.
+struct HtmlOptions {
+    // Served beside the magazine's web page (index.html, favicon.png): every
+    // article links back to it. The copy installed on the desktop has none.
+    bool besidePage = false;
+};
+
 // The whole issue as HTML: a table of contents in menu order, every article
-// with its colours, faces and bands.
-std::string emitHtml(const Issue& issue);
+// with its colours, faces and bands. On a phone its prose flows to the
+// screen's width; charts, tables and block letters stay 80-column blocks
+// that scroll sideways.
+std::string emitHtml(const Issue& issue, const HtmlOptions& options = {});
 
 }  // namespace issuegen

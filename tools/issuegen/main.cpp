@@ -1,7 +1,10 @@
 // issuegen: builds the compiled-in issue and its HTML edition.
 //   issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT OUT_CPP OUT_HTML
 //   issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT --dump SLOT
-// The second form prints one article as plain text with its line numbers.
+//   issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT --html-beside-page OUT_HTML
+// The second form prints one article as plain text with its line numbers;
+// the third writes only the HTML edition, for serving beside the magazine's
+// web page (each article links back to it).
 // Prints every problem as file:line: message and exits with status 1 when
 // there is any; the outputs are written only for a clean issue, and land
 // together or not at all.
@@ -14,7 +17,8 @@
 int main(int argc, char** argv) {
     source::checkStandardOutputAtExit("issuegen");
     if (argc != 8) {
-        std::fprintf(stderr, "usage: issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT OUT_CPP OUT_HTML\n");
+        std::fprintf(stderr, "usage: issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT OUT_CPP OUT_HTML\n"
+                             "       (or --dump SLOT, or --html-beside-page OUT_HTML, for OUT_CPP OUT_HTML)\n");
         return 2;
     }
     issuegen::SourcePaths paths{argv[1], argv[2], argv[3], argv[4], argv[5]};
@@ -43,11 +47,22 @@ int main(int argc, char** argv) {
     }
     source::OutputFile cpp, html;
     std::string error;
-    bool written = cpp.open(argv[6], error) && html.open(argv[7], error);
-    if (written) {
-        cpp.write(issuegen::emitCpp(issue));
-        html.write(issuegen::emitHtml(issue));
-        written = source::commitAll({&cpp, &html}, error);  // a failed write is reported here
+    bool written = false;
+    if (std::string(argv[6]) == "--html-beside-page") {
+        issuegen::HtmlOptions beside;
+        beside.besidePage = true;
+        written = html.open(argv[7], error);
+        if (written) {
+            html.write(issuegen::emitHtml(issue, beside));
+            written = source::commitAll({&html}, error);
+        }
+    } else {
+        written = cpp.open(argv[6], error) && html.open(argv[7], error);
+        if (written) {
+            cpp.write(issuegen::emitCpp(issue));
+            html.write(issuegen::emitHtml(issue));
+            written = source::commitAll({&cpp, &html}, error);  // a failed write is reported here
+        }
     }
     if (!written) {
         std::fprintf(stderr, "issuegen: %s\nissuegen: the issue is not written\n", error.c_str());

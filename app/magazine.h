@@ -19,7 +19,8 @@ int runMagazine(const RunOptions& options = {});
 // Start-up of every subsystem: the issue (tables, strings, the editorial
 // loaded), the reader (font, pointer, buttons, bars), the music (sizes).
 void startUp();
-// The hand-over from the intro: song 1, a clear screen, the skin backgrounds.
+// The hand-over from the intro: song 1, a clear screen, the skin
+// backgrounds; the reader's frame pacing; the intro's presses forgotten.
 void enterReader();
 // Music stopped and freed, window closed.
 void shutDown();

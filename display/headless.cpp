@@ -31,7 +31,7 @@ void HeadlessPlatform::apply(const InputEvent& e) {
         pointerX_ = e.x & 0xFFFF;
         pointerY_ = e.y & 0xFFFF;
         break;
-    case InputEvent::Type::ButtonDown: button_.buttonDown(); break;
+    case InputEvent::Type::ButtonDown: button_.buttonDown(pointerX_, pointerY_); break;
     case InputEvent::Type::ButtonUp: button_.buttonUp(); break;
     case InputEvent::Type::Wheel:
         // The running total stops at the ends of the int range.

@@ -8,10 +8,11 @@
 // that 16- and 24-bit displays get their pixels from us; a format without a
 // converter of ours gets 32-bit XRGB words that SDL converts.
 //
-// Frames are paced here: presentFrame never shows frames faster than the
-// display refreshes (60 Hz when it does not say), whether the renderer waits
-// for the retrace or not. While the window does not have the focus it waits
-// for events, a few times a second, instead of drawing.
+// Frames are paced here (FramePacer): presentFrame never shows frames faster
+// than the display refreshes (60 Hz when it does not say), and in the reader
+// no faster than 60 a second, whether the renderer waits for the retrace or
+// not. While the window does not have the focus it waits for events, a few
+// times a second, instead of drawing.
 #include "display/sdl_platform.h"
 
 #include <SDL.h>
@@ -142,6 +143,15 @@ bool softwareOpenGl(SDL_Renderer* renderer) {
 
 }  // namespace
 
+double wheelNotches(float preciseY, int y, bool flipped) {
+    // SDL before 2.0.18 leaves preciseY at 0; so does a sideways scroll. A
+    // float carries some seven digits: read to a millionth of a notch, so
+    // that 25 steps of 0.04 make a whole notch, not a hair less.
+    const double notches =
+        preciseY != 0.0f ? std::nearbyint(static_cast<double>(preciseY) * 1e6) / 1e6 : static_cast<double>(y);
+    return flipped ? -notches : notches;
+}
+
 void SdlPlatform::WindowDeleter::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 void SdlPlatform::RendererDeleter::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 void SdlPlatform::TextureDeleter::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
@@ -214,7 +224,7 @@ bool SdlPlatform::openWindow(const char* title, int width, int height) {
 
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return failWindow("no display mode");
-    framePeriod_ = desktop.refresh_rate > 0 ? 1.0 / desktop.refresh_rate : 1.0 / 60.0;
+    pacer_.setRefresh(desktop.refresh_rate);
     if (options_.windowed) {
         window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                        SDL_WINDOW_RESIZABLE));
@@ -260,8 +270,20 @@ bool SdlPlatform::openWindow(const char* title, int width, int height) {
     // The window is created in front and takes the input, as an application
     // that has just been activated.
     active_ = true;
-    nextFrame_ = 0.0;
+    readRefreshRate();
     return true;
+}
+
+// The refresh rate of the display the window is on (it may move to another).
+void SdlPlatform::readRefreshRate() {
+    SDL_DisplayMode mode;
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_.get()) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0) pacer_.setRefresh(mode.refresh_rate);
+    pacer_.restart();
+}
+
+void SdlPlatform::setFrameLoop(FrameLoop loop) {
+    pacer_.setLimit(loop == FrameLoop::Reader ? 1.0 / kReaderFramesPerSecond : 0.0);
 }
 
 void SdlPlatform::chooseScaleMode() {
@@ -290,24 +312,25 @@ void SdlPlatform::handleEvent(const void* event) {
         pointerY_ = std::clamp(e.motion.y, 0, height_ - 1);
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) button_.buttonDown();
+        if (e.button.button == SDL_BUTTON_LEFT) {
+            pointerX_ = std::clamp(e.button.x, 0, width_ - 1);
+            pointerY_ = std::clamp(e.button.y, 0, height_ - 1);
+            button_.buttonDown(pointerX_, pointerY_);
+        }
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) button_.buttonUp();
         break;
-    case SDL_MOUSEWHEEL: {
-        // One message counts one step, whatever its size; a purely
-        // sideways scroll is no wheel message.
-        int dy = e.wheel.y;
-        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
-        if (dy == 0 && e.wheel.x != 0) break;
-        wheel_ += dy < 0 ? -1 : 1;
+    case SDL_MOUSEWHEEL:
+        // By distance: a whole notch of it is one wheel message.
+        wheel_.scroll(wheelNotches(e.wheel.preciseY, e.wheel.y, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED));
         break;
-    }
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             active_ = true;
-            nextFrame_ = 0.0;
+            pacer_.restart();
+        } else if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+            readRefreshRate();
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             active_ = false;
             // Keys released while another window has the focus never
@@ -338,17 +361,10 @@ void SdlPlatform::pumpMessages() {
     while (SDL_PollEvent(&e) != 0) handleEvent(&e);
 }
 
-// Sleeps until the next frame time; never early, so that no more frames are
-// shown than the display refreshes. A frame that came late starts the grid
-// again instead of letting the next ones catch up in a burst.
-void SdlPlatform::waitForNextFrame() {
-    double now = clockSeconds();
-    while (now < nextFrame_) {
-        SDL_Delay(static_cast<Uint32>(std::ceil((nextFrame_ - now) * 1000.0)));
-        now = clockSeconds();
-    }
-    nextFrame_ += framePeriod_;
-    if (nextFrame_ < now) nextFrame_ = now + framePeriod_;
+// Sleeps until the pacer's slot; never early.
+void SdlPlatform::waitForSlot() {
+    for (double wait = pacer_.waitBefore(clockSeconds()); wait > 0.0; wait = pacer_.waitBefore(clockSeconds()))
+        SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000.0)));
 }
 
 bool SdlPlatform::presentFrame(const std::uint32_t* frame) {
@@ -382,8 +398,10 @@ bool SdlPlatform::presentFrame(const std::uint32_t* frame) {
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
     SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-    if (active_) waitForNextFrame();
+    if (active_) waitForSlot();
     SDL_RenderPresent(renderer_.get());
+    if (active_) pacer_.presented(clockSeconds());
+    else pacer_.restart();
     return true;
 }
 
@@ -406,8 +424,14 @@ void SdlPlatform::hideSystemPointer() { SDL_ShowCursor(SDL_DISABLE); }
 int SdlPlatform::pointerX() { return pointerX_; }
 int SdlPlatform::pointerY() { return pointerY_; }
 int SdlPlatform::leftButton() { return button_.query(); }
-int SdlPlatform::wheelCount() { return wheel_; }
+int SdlPlatform::pressX() { return button_.pressX(pointerX_); }
+int SdlPlatform::pressY() { return button_.pressY(pointerY_); }
+int SdlPlatform::wheelCount() { return wheel_.count; }
 std::uint16_t SdlPlatform::keyState(Key key) { return keys_.query(key); }
+void SdlPlatform::forgetPresses() {
+    keys_.forgetPresses();
+    button_.forgetPresses();
+}
 
 int SdlPlatform::openAudio(const AudioRequest& request, char* errorText, std::size_t errorCapacity) {
     auto fail = [&](const char* text) {

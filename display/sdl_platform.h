@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "display/converters.h"
+#include "display/frame_pacer.h"
 #include "display/input_trackers.h"
 #include "display/platform.h"
 
@@ -23,6 +24,13 @@ struct SdlOptions {
     bool windowed = false;
 };
 
+// Notches of wheel distance in one SDL wheel event: its precise vertical
+// amount (whole notches from a mouse, fractions from a touchpad), or its
+// whole one where SDL gives no precise one; turned round where the user has
+// natural scrolling, so positive is always up the text. A sideways scroll
+// has none.
+double wheelNotches(float preciseY, int y, bool flipped);
+
 class SdlPlatform : public Platform {
 public:
     explicit SdlPlatform(SdlOptions options = {});
@@ -38,11 +46,15 @@ public:
     bool presentFrame(const std::uint32_t* frame) override;
     void closeWindow() override;
     void hideSystemPointer() override;
+    void setFrameLoop(FrameLoop loop) override;
     int pointerX() override;
     int pointerY() override;
     int leftButton() override;
+    int pressX() override;
+    int pressY() override;
     int wheelCount() override;
     std::uint16_t keyState(Key key) override;
+    void forgetPresses() override;
     int openAudio(const AudioRequest& request, char* errorText, std::size_t errorCapacity) override;
     void resumeAudio(int handle) override;
     void closeAudio(int handle) override;
@@ -57,7 +69,8 @@ private:
     bool failWindow(const char* what);
     void pumpMessages();
     void handleEvent(const void* event);
-    void waitForNextFrame();
+    void waitForSlot();
+    void readRefreshRate();
     void chooseScaleMode();
     void reapFadedDevices();
 
@@ -72,12 +85,12 @@ private:
     bool videoStarted_ = false;
     bool audioStarted_ = false;
     bool audioErrorShown_ = false;
-    double framePeriod_ = 1.0 / 60.0;
-    double nextFrame_ = 0.0;
+    FramePacer pacer_;
     char windowError_[256] = {};
-    int pointerX_ = 0, pointerY_ = 0, wheel_ = 0;
+    int pointerX_ = 0, pointerY_ = 0;
     ButtonTracker button_;
     KeyTracker keys_;
+    WheelTracker wheel_;
 };
 
 }  // namespace display

@@ -1,9 +1,11 @@
 // The desktop platform over SDL2.
 //
 // Full screen is a borderless window over the desktop's current mode (no
-// mode switch); the 800 x 600 frame is scaled to the largest size that keeps
-// its 4:3 shape, centred, with black around it: by nearest pixel when that
-// scale is a whole number, filtered otherwise. The frame is converted by our
+// mode switch); Alt+Enter turns it into a window and back. In both the
+// 800 x 600 frame is scaled to the largest size that keeps its 4:3 shape,
+// centred, with black around it: by nearest pixel when that scale is a
+// whole number, filtered otherwise (also below 1, down to the window's
+// smallest size of 640 x 480). The frame is converted by our
 // own converter into a streaming texture in the window's pixel format, so
 // that 16- and 24-bit displays get their pixels from us; a format without a
 // converter of ours gets 32-bit XRGB words that SDL converts.
@@ -118,8 +120,7 @@ bool keyFromSdl(SDL_Keycode code, Key& key) {
 
 // Whole-number scales keep the pixels square and sharp; anything else is
 // filtered so that the pixels do not come out in uneven widths.
-bool wholeScale(int outputW, int outputH, int width, int height, bool integerScale) {
-    if (integerScale) return true;
+bool wholeScale(int outputW, int outputH, int width, int height) {
     // The scale is min(outputW / width, outputH / height).
     if (static_cast<long>(outputW) * height <= static_cast<long>(outputH) * width) return outputW % width == 0;
     return outputH % height == 0;
@@ -225,15 +226,17 @@ bool SdlPlatform::openWindow(const char* title, int width, int height) {
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return failWindow("no display mode");
     pacer_.setRefresh(desktop.refresh_rate);
-    if (options_.windowed) {
+    fullScreen_ = !options_.windowed;
+    windowWidth_ = width;
+    windowHeight_ = height;
+    if (fullScreen_) {
+        window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desktop.w, desktop.h,
+                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE));
+    } else {
         window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                        SDL_WINDOW_RESIZABLE));
-    } else {
-        window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desktop.w, desktop.h,
-                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS));
     }
     if (!window_) return failWindow("no window");
-    if (options_.windowed) SDL_SetWindowMinimumSize(window_.get(), width, height);
 
     Uint32 format = SDL_GetWindowPixelFormat(window_.get());
     int bits = 0;
@@ -259,9 +262,10 @@ bool SdlPlatform::openWindow(const char* title, int width, int height) {
     }
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) return failWindow("no renderer");
+    // After the renderer: an OpenGL one makes the window anew, without it.
+    SDL_SetWindowMinimumSize(window_.get(), kMinimumWindowWidth, kMinimumWindowHeight);
     // Letterboxed; pointer positions arrive in frame pixels.
     SDL_RenderSetLogicalSize(renderer_.get(), width, height);
-    if (options_.windowed) SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
     texture_.reset(SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_STREAMING, width, height));
     if (!texture_) return failWindow("no texture");
     chooseScaleMode();
@@ -286,11 +290,31 @@ void SdlPlatform::setFrameLoop(FrameLoop loop) {
     pacer_.setLimit(loop == FrameLoop::Reader ? 1.0 / kReaderFramesPerSecond : 0.0);
 }
 
+// Full screen over the desktop's mode, or a window of the size it had last
+// (800 x 600 at first), centred on its display.
+void SdlPlatform::toggleFullScreen() {
+    if (!window_) return;
+    if (fullScreen_) {
+        if (SDL_SetWindowFullscreen(window_.get(), 0) != 0) return;
+        SDL_SetWindowSize(window_.get(), windowWidth_, windowHeight_);
+        SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        // Leaving full screen drops the window manager's size hints.
+        SDL_SetWindowMinimumSize(window_.get(), kMinimumWindowWidth, kMinimumWindowHeight);
+        fullScreen_ = false;
+    } else {
+        SDL_GetWindowSize(window_.get(), &windowWidth_, &windowHeight_);
+        if (SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+        fullScreen_ = true;
+    }
+    chooseScaleMode();
+    pacer_.restart();
+}
+
 void SdlPlatform::chooseScaleMode() {
     if (!renderer_ || !texture_) return;
     int w = width_, h = height_;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-    const bool whole = wholeScale(w, h, width_, height_, options_.windowed);
+    const bool whole = wholeScale(w, h, width_, height_);
     SDL_SetTextureScaleMode(texture_.get(), whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
@@ -300,6 +324,9 @@ void SdlPlatform::handleEvent(const void* event) {
     case SDL_KEYDOWN: {
         Key k;
         if (e.key.repeat == 0 && keyFromSdl(e.key.keysym.sym, k)) keys_.keyDown(k);
+        if (e.key.repeat == 0 && (e.key.keysym.mod & KMOD_ALT) != 0 &&
+            (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+            toggleFullScreen();
         break;
     }
     case SDL_KEYUP: {
@@ -338,7 +365,7 @@ void SdlPlatform::handleEvent(const void* event) {
             keys_.releaseAll();
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             chooseScaleMode();
-        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE && options_.windowed) {
+        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE && !fullScreen_) {
             // A window's close button and Alt+F4 end the program; full
             // screen ignores them.
             shutdown();
@@ -346,7 +373,7 @@ void SdlPlatform::handleEvent(const void* event) {
         }
         break;
     case SDL_QUIT:
-        if (options_.windowed) {
+        if (!fullScreen_) {
             shutdown();
             std::exit(0);
         }
@@ -385,7 +412,7 @@ bool SdlPlatform::presentFrame(const std::uint32_t* frame) {
             }
         }
         // A window on the desktop still shows its pictures, at that rate.
-        if (!active_ && !options_.windowed) return true;
+        if (!active_ && fullScreen_) return true;
     }
     void* target = nullptr;
     int pitch = 0;

@@ -16,13 +16,15 @@ struct SDL_Texture;
 
 namespace display {
 
-// How the desktop shows the magazine.
+// How the desktop shows the magazine at the start; Alt+Enter switches
+// between the two at any time.
 struct SdlOptions {
     // false: full screen over the desktop's mode, close requests ignored.
-    // true: an 800 x 600 resizable window, scaled by whole numbers, whose
+    // true: an 800 x 600 resizable window (640 x 480 at the least) whose
     // close button and Alt+F4 end the program with status 0.
     bool windowed = false;
 };
+constexpr int kMinimumWindowWidth = 640, kMinimumWindowHeight = 480;
 
 // Notches of wheel distance in one SDL wheel event: its precise vertical
 // amount (whole notches from a mouse, fractions from a touchpad), or its
@@ -72,6 +74,7 @@ private:
     void waitForSlot();
     void readRefreshRate();
     void chooseScaleMode();
+    void toggleFullScreen();
     void reapFadedDevices();
 
     SdlOptions options_;
@@ -81,6 +84,8 @@ private:
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
     PixelConverter converter_ = nullptr;
     int width_ = 0, height_ = 0;
+    bool fullScreen_ = false;
+    int windowWidth_ = 800, windowHeight_ = 600;  // the window's size when full screen is left
     bool active_ = false;
     bool videoStarted_ = false;
     bool audioStarted_ = false;

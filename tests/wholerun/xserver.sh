@@ -15,6 +15,9 @@
 #                            REF in MIN of its pixels (frame-compare ARGS:
 #                            regions), the picture placed as $picture says
 #   waitShows S WHAT NAME REF MIN ARGS   the same, until it holds
+#   placePicture WID BITS    where window WID shows the frame: sets picture,
+#                            scale, whole, sx, sy and windowSize
+#   at FX FY                 the pointer to frame pixel FX, FY of that picture
 #
 # The tests set build (the build folder) and picture (frame-compare's
 # --crop, --scale, --bits and --tolerance for where and how the screen shows
@@ -89,4 +92,28 @@ waitShows() {
     local seconds=$1 what=$2
     shift 2
     waitFor "$seconds" "$what" shows "$@"
+}
+
+placePicture() {
+    local info X Y W H x0 y0
+    info=$(xwininfo -id "$1")
+    X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    W=$(sed -n 's/.*Width: *//p' <<<"$info")
+    H=$(sed -n 's/.*Height: *//p' <<<"$info")
+    windowSize=${W}x$H
+    # Scale min(W/800, H/600), centred in the window's inside.
+    read -r scale whole x0 y0 < <(awk -v w="$W" -v h="$H" 'BEGIN {
+        s = w / 800 < h / 600 ? w / 800 : h / 600
+        wd = int(800 * s + 0.5); ht = int(600 * s + 0.5)
+        printf "%s %d %d %d\n", s, s == int(s), int((w - wd) / 2), int((h - ht) / 2) }')
+    sx=$((X + x0)) sy=$((Y + y0))
+    # Filtered scales are read at the pixels' centres, with room for the filter.
+    picture=(--crop "$sx" "$sy" --scale "$scale" --bits "$2")
+    [ "$whole" = 1 ] || picture+=(--tolerance 24)
+}
+
+at() {
+    xdotool mousemove "$(awk -v a="$sx" -v s="$scale" -v f="$1" 'BEGIN { print int(a + (f + 0.5) * s) }')" \
+        "$(awk -v a="$sy" -v s="$scale" -v f="$2" 'BEGIN { print int(a + (f + 0.5) * s) }')"
 }

@@ -26,6 +26,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace display {
 
 namespace {
@@ -124,6 +127,23 @@ bool wholeScale(int outputW, int outputH, int width, int height) {
     // The scale is min(outputW / width, outputH / height).
     if (static_cast<long>(outputW) * height <= static_cast<long>(outputH) * width) return outputW % width == 0;
     return outputH % height == 0;
+}
+
+// True when a graphics device's render node can be opened: without one,
+// any OpenGL there is would be drawn by the processor, and SDL's software
+// renderer is the cheaper choice; asking OpenGL would first load Mesa's
+// rasteriser and its threads for nothing.
+bool graphicsDevicePresent() {
+    for (int n = 128; n < 192; ++n) {
+        char path[32];
+        std::snprintf(path, sizeof path, "/dev/dri/renderD%d", n);
+        const int fd = open(path, O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            close(fd);
+            return true;
+        }
+    }
+    return false;
 }
 
 // True when the renderer is OpenGL drawn by the processor (Mesa's llvmpipe,
@@ -253,12 +273,20 @@ bool SdlPlatform::openWindow(const char* title, int width, int height) {
     }
 
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
-    if (renderer_ && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && softwareOpenGl(renderer_.get())) {
-        // OpenGL drawn by the processor costs more than SDL's own software
-        // renderer for one texture a frame (measured under Xvfb).
-        renderer_.reset();
+    // OpenGL drawn by the processor costs more than SDL's own software
+    // renderer for one texture a frame (measured under Xvfb): without a
+    // graphics device the software renderer is taken at once; with one, a
+    // renderer that turns out to be drawn by the processor (an X server
+    // without direct rendering) is replaced by it.
+    const bool ourChoice = SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
+    if (ourChoice && !graphicsDevicePresent()) {
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    } else {
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
+        if (renderer_ && ourChoice && softwareOpenGl(renderer_.get())) {
+            renderer_.reset();
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        }
     }
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) return failWindow("no renderer");

@@ -71,7 +71,7 @@ startOpenbox() {
 
 framesShown() {
     local n
-    n=$(od -An -t u8 "$work/frames" 2>/dev/null | tr -d ' ')
+    n=$(od -An -t u8 -N 8 "$work/frames" 2>/dev/null | tr -d ' ')
     echo "${n:-0}"
 }
 

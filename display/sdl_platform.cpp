@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -584,9 +585,87 @@ std::int64_t SdlPlatform::audioPlayedSamples(int handle) {
     return played < 0 ? 0 : played;
 }
 
+bool closesMessageBox(int sdlKey) {
+    return sdlKey == SDLK_RETURN || sdlKey == SDLK_KP_ENTER || sdlKey == SDLK_SPACE || sdlKey == SDLK_ESCAPE;
+}
+
 void SdlPlatform::messageBox(const char* caption, const char* text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) != 0)
-        std::fprintf(stderr, "%s: %s\n", caption, text);
+    if (!showMessageBox(caption, text)) std::fprintf(stderr, "%s: %s\n", caption, text);
+}
+
+// The box is drawn over the last presented frame, which stays in its
+// texture, and the window goes on being presented at the display's rate
+// until Return, Space, Escape or a click on OK closes it. Keys and clicks
+// made while it is up are its own: none of them reaches the program, only
+// the release of what was held before. The system pointer shows meanwhile.
+bool SdlPlatform::showMessageBox(const char* caption, const char* text) {
+    if (!window_ || !renderer_ || !texture_) return false;
+    DrawnMessageBox box;
+    box.layOut(caption, text, width_, height_);
+    const BoxRect& r = box.box();
+    std::unique_ptr<SDL_Texture, TextureDeleter> picture(
+        SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, r.w, r.h));
+    if (!picture) return false;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h));
+    const SDL_Rect where{r.x, r.y, r.w, r.h};
+    const int cursorWas = SDL_ShowCursor(SDL_QUERY);
+    SDL_ShowCursor(SDL_ENABLE);
+    const double limitWas = pacer_.limitPeriod;
+    pacer_.setLimit(0.0);
+    bool done = false, pressedOnOk = false;
+    int drawn = -1;  // the state of OK the picture shows
+    while (!done) {
+        SDL_Event e;
+        int waitMs = active_ ? 0 : static_cast<int>(kUnfocusedPeriod * 1000.0);
+        while (!done && (waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e)) != 0) {
+            waitMs = 0;
+            switch (e.type) {
+            case SDL_KEYDOWN:
+                if (e.key.repeat == 0 && closesMessageBox(e.key.keysym.sym) && (e.key.keysym.mod & KMOD_ALT) == 0)
+                    done = true;
+                else if (e.key.repeat == 0 && (e.key.keysym.mod & KMOD_ALT) != 0 &&
+                         (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+                    toggleFullScreen();
+                break;
+            case SDL_MOUSEMOTION:
+                pointerX_ = std::clamp(e.motion.x, 0, width_ - 1);
+                pointerY_ = std::clamp(e.motion.y, 0, height_ - 1);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) pressedOnOk = box.ok().contains(e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    done = pressedOnOk && box.ok().contains(e.button.x, e.button.y);
+                    pressedOnOk = false;
+                    button_.buttonUp();
+                }
+                break;
+            default:
+                // Key releases, the window's own events, the close command.
+                handleEvent(&e);
+                break;
+            }
+        }
+        if (done || !window_) break;
+        if (!active_ && fullScreen_) continue;
+        const int hot = box.ok().contains(pointerX_, pointerY_) ? 1 : 0;
+        if (hot != drawn) {
+            box.draw(pixels.data(), hot == 1);
+            SDL_UpdateTexture(picture.get(), nullptr, pixels.data(), r.w * 4);
+            drawn = hot;
+        }
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
+        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+        SDL_RenderCopy(renderer_.get(), picture.get(), nullptr, &where);
+        waitForSlot();
+        SDL_RenderPresent(renderer_.get());
+        pacer_.presented(clockSeconds());
+    }
+    SDL_ShowCursor(cursorWas);
+    pacer_.setLimit(limitWas);
+    return true;
 }
 
 }  // namespace display

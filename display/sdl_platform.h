@@ -8,6 +8,7 @@
 #include "display/converters.h"
 #include "display/frame_pacer.h"
 #include "display/input_trackers.h"
+#include "display/message_box.h"
 #include "display/platform.h"
 
 struct SDL_Window;
@@ -32,6 +33,9 @@ constexpr int kMinimumWindowWidth = 640, kMinimumWindowHeight = 480;
 // natural scrolling, so positive is always up the text. A sideways scroll
 // has none.
 double wheelNotches(float preciseY, int y, bool flipped);
+// The keys that close the drawn message box (SDL key codes): Return, the
+// keypad's Enter, Space and Escape.
+bool closesMessageBox(int sdlKey);
 
 class SdlPlatform : public Platform {
 public:
@@ -76,6 +80,8 @@ private:
     void chooseScaleMode();
     void toggleFullScreen();
     void reapFadedDevices();
+    void showFrame();
+    bool showMessageBox(const char* caption, const char* text);
 
     SdlOptions options_;
     // Declared in the order they are made, so they go in reverse.

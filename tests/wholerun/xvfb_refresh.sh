@@ -25,26 +25,31 @@ xdotool mousemove 20 590
 framesAtLeast() { [ "$(framesShown)" -ge "$1" ]; }
 waitFor 20 "150 presented frames" framesAtLeast 150
 
-# shot N: a screenshot and the frame count just before and just after it.
+# shot N: a screenshot, with the frame count and the time just before and
+# just after it.
 shot() {
-    local before after
+    local before after start
+    start=$EPOCHREALTIME
     before=$(framesShown)
     import -window root -quality 10 "shot-$1.png"
     after=$(framesShown)
-    echo "$before $after $EPOCHREALTIME"
+    echo "$before $after $start $EPOCHREALTIME"
 }
 ticks() { awk '{ print $14 + $15 }' "/proc/$program/stat"; }
 t1=$(ticks)
-read -r a1 b1 s1 < <(shot 1)
+read -r a1 b1 r1 s1 < <(shot 1)
 sleep 2
-read -r a2 b2 s2 < <(shot 2)
+read -r a2 b2 r2 s2 < <(shot 2)
 t2=$(ticks)
-read -r fps cpu < <(awk -v f="$((a2 - b1))" -v t="$((t2 - t1))" -v a="$s1" -v b="$s2" -v k="$(getconf CLK_TCK)" \
+read -r fps cpu < <(awk -v f="$((a2 - b1))" -v t="$((t2 - t1))" -v a="$s1" -v b="$r2" -v k="$(getconf CLK_TCK)" \
     'BEGIN { printf "%.1f %.1f\n", f / (b - a), 100 * t / k / (b - a) }')
 echo "reader at $hz Hz: $fps frames a second, $cpu % of one core"
 failed=0
-awk -v f="$((b2 - a1))" -v a="$s1" -v b="$s2" 'BEGIN { exit !(f <= 60 * (b - a) + 3) }' ||
-    { echo "$((b2 - a1)) frames in $(awk -v a="$s1" -v b="$s2" 'BEGIN { print b - a }') s: more than 60 a second"; failed=1; }
+# From just before the first shot to just after the second: the frames of
+# the grid, one more for the one under way and one for a late frame that
+# starts the grid again.
+awk -v f="$((b2 - a1))" -v a="$r1" -v b="$s2" 'BEGIN { exit !(f <= 60 * (b - a) + 2) }' ||
+    { echo "$((b2 - a1)) frames in $(awk -v a="$r1" -v b="$s2" 'BEGIN { print b - a }') s: more than 60 a second"; failed=1; }
 
 # The headless frames of those numbers (and one either side), from the
 # reader's first frame on as the program's own --no-intro shows them.

@@ -17,6 +17,8 @@
 // times a second, instead of drawing.
 #include "display/sdl_platform.h"
 
+#include "packaging/window_icon.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -26,6 +28,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -178,7 +182,40 @@ void SdlPlatform::WindowDeleter::operator()(SDL_Window* w) const { SDL_DestroyWi
 void SdlPlatform::RendererDeleter::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 void SdlPlatform::TextureDeleter::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 
-SdlPlatform::SdlPlatform(SdlOptions options) : options_(options) {}
+// SIGINT, SIGTERM and SIGHUP are noted by the handler and acted on by the
+// main thread at its next presentation, pause or message-box turn: there
+// everything is closed as at the end of a run, then the signal is raised
+// again with its default action, so the process ends as the signal says. A
+// second signal before that ends it at once.
+namespace {
+volatile std::sig_atomic_t pendingSignal = 0;
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void noteSignal(int sig) {
+    if (pendingSignal != 0) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    pendingSignal = sig;
+}
+}  // namespace
+
+SdlPlatform::SdlPlatform(SdlOptions options) : options_(options) {
+    struct sigaction action {};
+    action.sa_handler = noteSignal;
+    sigemptyset(&action.sa_mask);
+    for (int sig : kEndingSignals) sigaction(sig, &action, nullptr);
+}
+
+void SdlPlatform::endOnSignal() {
+    const int sig = pendingSignal;
+    if (sig == 0) return;
+    shutdown();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    std::_Exit(128 + sig);  // the default action ends the process; this is never reached
+}
 
 SdlPlatform::~SdlPlatform() { shutdown(); }
 
@@ -199,7 +236,12 @@ double SdlPlatform::clockSeconds() {
 }
 
 void SdlPlatform::sleepMs(int ms) {
-    if (ms >= 1) SDL_Delay(static_cast<Uint32>(ms));
+    endOnSignal();
+    // In slices, so that a signal is not kept waiting by a long pause.
+    for (int left = ms; left >= 1; left -= 20) {
+        SDL_Delay(static_cast<Uint32>(std::min(left, 20)));
+        endOnSignal();
+    }
 }
 
 // Keeps SDL's reason, after what failed (when given), and lets go of
@@ -223,6 +265,10 @@ bool SdlPlatform::openWindow(const char* title, int width, int height) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Signals end the process as usual; only the window's close request is ours.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window's class, which the desktop entry names (StartupWMClass),
+    // whatever the program file is called; SDL reads it when it makes the window.
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     // Without a Wayland session the Wayland probe only complains on stderr.
     if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
@@ -258,6 +304,7 @@ bool SdlPlatform::openWindow(const char* title, int width, int height) {
                                        SDL_WINDOW_RESIZABLE));
     }
     if (!window_) return failWindow("no window");
+    setWindowIcon();
 
     Uint32 format = SDL_GetWindowPixelFormat(window_.get());
     int bits = 0;
@@ -305,6 +352,17 @@ bool SdlPlatform::openWindow(const char* title, int width, int height) {
     active_ = true;
     readRefreshRate();
     return true;
+}
+
+// The icon a taskbar and a window switcher show (the window's class, which
+// the desktop entry names, is the program's name).
+void SdlPlatform::setWindowIcon() {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(windowIcon), windowIconSize,
+                                                           windowIconSize, 24, windowIconSize * 3,
+                                                           SDL_PIXELFORMAT_RGB24);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window_.get(), icon);
+    SDL_FreeSurface(icon);
 }
 
 // The refresh rate of the display the window is on (it may move to another).
@@ -424,6 +482,7 @@ void SdlPlatform::waitForSlot() {
 }
 
 bool SdlPlatform::presentFrame(const std::uint32_t* frame) {
+    endOnSignal();
     button_.newFrame();
     pumpMessages();
     reapFadedDevices();
@@ -439,6 +498,7 @@ bool SdlPlatform::presentFrame(const std::uint32_t* frame) {
                 handleEvent(&e);
                 pumpMessages();
             }
+            endOnSignal();
         }
         // A window on the desktop still shows its pictures, at that rate.
         if (!active_ && fullScreen_) return true;
@@ -615,6 +675,7 @@ bool SdlPlatform::showMessageBox(const char* caption, const char* text) {
     bool done = false, pressedOnOk = false;
     int drawn = -1;  // the state of OK the picture shows
     while (!done) {
+        endOnSignal();
         SDL_Event e;
         int waitMs = active_ ? 0 : static_cast<int>(kUnfocusedPeriod * 1000.0);
         while (!done && (waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e)) != 0) {

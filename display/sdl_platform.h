@@ -26,6 +26,8 @@ struct SdlOptions {
     bool windowed = false;
 };
 constexpr int kMinimumWindowWidth = 640, kMinimumWindowHeight = 480;
+// The window's class (X11's WM_CLASS, Wayland's app id).
+constexpr const char* kWindowClass = "quorveline";
 
 // Notches of wheel distance in one SDL wheel event: its precise vertical
 // amount (whole notches from a mouse, fractions from a touchpad), or its
@@ -77,10 +79,11 @@ private:
     void handleEvent(const void* event);
     void waitForSlot();
     void readRefreshRate();
+    void setWindowIcon();
     void chooseScaleMode();
     void toggleFullScreen();
     void reapFadedDevices();
-    void showFrame();
+    void endOnSignal();
     bool showMessageBox(const char* caption, const char* text);
 
     SdlOptions options_;

@@ -5,11 +5,13 @@
 # the screen (maximised) and one shrunk below its smallest size (which stays
 # 640 x 480) show the whole frame filtered, and a button clicked at its
 # place there acts; Alt+Enter goes back to full screen, which fills the
-# screen; in a window the close command ends the program with status 0.
+# screen; in a window the close command ends the program with status 0. The
+# window carries the program's icon and the class its desktop entry names.
 #
-#   xvfb_window.sh BUILD_DIR
+#   xvfb_window.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
 . "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
 enterWorkDir
 startXvfb 1366x768x24
@@ -59,6 +61,19 @@ chartsNearer() {
     echo "charts $c, articles $a"
     awk -v c="$c" -v a="$a" 'BEGIN { exit !(c > a) }'
 }
+
+# The class the desktop entry expects, and the icon of the window's size.
+class=$(sed -n 's/^StartupWMClass=//p' "$source/packaging/quorveline.desktop")
+xprop -id "$wid" WM_CLASS | grep -qx "WM_CLASS(STRING) = \"$class\", \"$class\"" ||
+    { echo "window class: $(xprop -id "$wid" WM_CLASS), the desktop entry says '$class'"; exit 1; }
+size=$(sed -n 's/^window *\([0-9]*\).*/\1/p' "$source/packaging/icon.txt")
+xprop -id "$wid" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= //; s/, /\n/g' >icon-window.txt
+{ echo "$size"; echo "$size"; convert "$build/packaging/icons/quorveline-$size.png" -depth 8 rgb:- |
+    od -An -v -t u1 | tr -s ' ' '\n' | grep . | paste - - - | awk '{ printf "%.0f\n", 4278190080 + $1 * 65536 + $2 * 256 + $3 }'; } \
+    >icon-expected.txt
+cmp -s icon-window.txt icon-expected.txt ||
+    { echo "the window's icon is not the ${size}-pixel icon: $(head -c 80 icon-window.txt | tr '\n' ' ')"; exit 1; }
+echo "window class $class, icon of $size pixels"
 
 xdotool mousemove 20 590
 waitFor 20 "the reader in full screen" shown full headless-articles.png any

@@ -126,6 +126,12 @@ bool keyFromSdl(SDL_Keycode code, Key& key) {
     }
 }
 
+// Alt+Enter (either Enter), once per press: full screen or a window.
+bool altEnter(const SDL_KeyboardEvent& key) {
+    return key.repeat == 0 && (key.keysym.mod & KMOD_ALT) != 0 &&
+           (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER);
+}
+
 // Whole-number scales keep the pixels square and sharp; anything else is
 // filtered so that the pixels do not come out in uneven widths.
 bool wholeScale(int outputW, int outputH, int width, int height) {
@@ -411,9 +417,7 @@ void SdlPlatform::handleEvent(const void* event) {
     case SDL_KEYDOWN: {
         Key k;
         if (e.key.repeat == 0 && keyFromSdl(e.key.keysym.sym, k)) keys_.keyDown(k);
-        if (e.key.repeat == 0 && (e.key.keysym.mod & KMOD_ALT) != 0 &&
-            (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
-            toggleFullScreen();
+        if (altEnter(e.key)) toggleFullScreen();
         break;
     }
     case SDL_KEYUP: {
@@ -682,15 +686,10 @@ bool SdlPlatform::showMessageBox(const char* caption, const char* text) {
             waitMs = 0;
             switch (e.type) {
             case SDL_KEYDOWN:
-                if (e.key.repeat == 0 && closesMessageBox(e.key.keysym.sym) && (e.key.keysym.mod & KMOD_ALT) == 0)
-                    done = true;
-                else if (e.key.repeat == 0 && (e.key.keysym.mod & KMOD_ALT) != 0 &&
-                         (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
-                    toggleFullScreen();
+                if (altEnter(e.key)) toggleFullScreen();
+                else if (e.key.repeat == 0 && closesMessageBox(e.key.keysym.sym)) done = true;
                 break;
-            case SDL_MOUSEMOTION:
-                pointerX_ = std::clamp(e.motion.x, 0, width_ - 1);
-                pointerY_ = std::clamp(e.motion.y, 0, height_ - 1);
+            case SDL_MOUSEWHEEL:
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) pressedOnOk = box.ok().contains(e.button.x, e.button.y);
@@ -703,7 +702,7 @@ bool SdlPlatform::showMessageBox(const char* caption, const char* text) {
                 }
                 break;
             default:
-                // Key releases, the window's own events, the close command.
+                // Key releases, moves, the window's own events, the close command.
                 handleEvent(&e);
                 break;
             }

@@ -73,11 +73,7 @@ xdotool mousemove 20 590
 waitShows 20 "the reader on the screen" reader headless-reader.png 1 \
     --region 0 0 143 190 --region 652 0 799 190 --region 0 150 799 190
 xdotool key Escape
-ended() { ! kill -0 "$program" 2>/dev/null; }
-waitFor 10 "the program to end" ended
-status=0
-wait "$program" || status=$?
-[ "$status" -eq 0 ] || { echo "exit status $status, expected 0"; cat program.log; exit 1; }
+endsWithStatus0 "$program" Escape
 # Beside the boxes, one line on stderr for whoever started it from a terminal.
 [ "$(grep -c '^quorveline: no sound device: ' program.log)" -eq 1 ] ||
     { echo "expected one 'no sound device' line on stderr:"; cat program.log; exit 1; }

@@ -15,6 +15,9 @@
 #                            REF in MIN of its pixels (frame-compare ARGS:
 #                            regions), the picture placed as $picture says
 #   waitShows S WHAT NAME REF MIN ARGS   the same, until it holds
+#   waitForEnd PID WHAT      the program ends (10 s at most) after WHAT; its
+#                            exit status in endStatus
+#   endsWithStatus0 PID WHAT the same, and the test fails on another status
 #   placePicture WID BITS    where window WID shows the frame: sets picture,
 #                            scale, whole, sx, sy and windowSize
 #   at FX FY                 the pointer to frame pixel FX, FY of that picture
@@ -92,6 +95,18 @@ waitShows() {
     local seconds=$1 what=$2
     shift 2
     waitFor "$seconds" "$what" shows "$@"
+}
+
+waitForEnd() {
+    ended() { ! kill -0 "$1" 2>/dev/null; }
+    waitFor 10 "the program to end after $2" ended "$1"
+    endStatus=0
+    wait "$1" || endStatus=$?
+}
+
+endsWithStatus0() {
+    waitForEnd "$@"
+    [ "$endStatus" -eq 0 ] || { echo "exit status $endStatus after $2, expected 0"; cat program.log; exit 1; }
 }
 
 placePicture() {

@@ -175,10 +175,7 @@ else
     waitFor 10 "the frames to come again with the focus" resumed
     xdotool key --window "$wid" Escape
 fi
-ended() { ! kill -0 "$program" 2>/dev/null; }
-waitFor 10 "the program to end" ended
-status=0
-wait "$program" || status=$?
-[ "$status" -eq 0 ] || { echo "exit status $status, expected 0"; cat program.log; failed=1; }
+waitForEnd "$program" "the last key"
+[ "$endStatus" -eq 0 ] || { echo "exit status $endStatus, expected 0"; cat program.log; failed=1; }
 [ "$failed" -eq 0 ] || { echo "some checks failed"; KEEP_WORK=1; exit 1; }
 echo "$geometry $mode: all checks passed"

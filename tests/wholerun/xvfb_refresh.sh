@@ -83,7 +83,6 @@ else
 fi
 
 xdotool key Escape
-ended() { ! kill -0 "$program" 2>/dev/null; }
-waitFor 10 "the program to end" ended
+waitForEnd "$program" Escape
 [ "$failed" -eq 0 ] || { echo "some checks failed"; KEEP_WORK=1; exit 1; }
 echo "$hz Hz: all checks passed"

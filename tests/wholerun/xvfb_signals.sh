@@ -25,10 +25,8 @@ endsBy() {
         { echo "no window"; cat program.log; exit 1; }
     waitFor 20 "$where" "$where"
     kill -s "$sig" "$program"
-    ended() { ! kill -0 "$1" 2>/dev/null; }
-    waitFor 5 "SIG$sig to end the program" ended "$program"
-    local status=0
-    wait "$program" || status=$?
+    waitForEnd "$program" "SIG$sig"
+    local status=$endStatus
     if [ "$status" -ne $((128 + $(sigNumber "$sig"))) ]; then
         echo "SIG$sig ($where): status $status, expected $((128 + $(sigNumber "$sig")))"
         cat program.log

@@ -120,9 +120,5 @@ waitFor 10 "full screen after Alt+Enter" shown full2 headless-charts.png 1366x76
 xdotool key alt+Return
 waitFor 10 "a window again" shown window2 headless-charts.png any
 xdotool key alt+F4
-ended() { ! kill -0 "$program" 2>/dev/null; }
-waitFor 10 "the window's close command to end the program" ended
-status=0
-wait "$program" || status=$?
-[ "$status" -eq 0 ] || { echo "exit status $status, expected 0"; cat program.log; exit 1; }
+endsWithStatus0 "$program" "the window's close command"
 echo "full screen and window, both ways: all checks passed"

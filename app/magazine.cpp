@@ -19,6 +19,12 @@ void enterReader() {
     music::selectSong(1);
     clearScreen(screen);
     reader::buildSkinBackgrounds();
+    // The reader moves by the frame. Presses made in the intro and its
+    // closing fades were the intro's: none of them acts in the reader.
+    display::Platform& p = display::platform();
+    p.setFrameLoop(display::FrameLoop::Reader);
+    p.forgetPresses();
+    reader::beginReading();
 }
 
 void shutDown() {
@@ -32,8 +38,8 @@ int runMagazine(const RunOptions& options) {
     if (!display::platform().openWindow(kWindowTitle, kScreenWidth, kScreenHeight)) return -1;
     display::platform().hideSystemPointer();
 
+    display::platform().setFrameLoop(display::FrameLoop::Intro);
     if (options.intro) intro::run();
-    if (options.enteringReader != nullptr) options.enteringReader();
     enterReader();
     while (reader::frame()) {
     }

@@ -9,8 +9,6 @@ constexpr const char* kWindowTitle = "CODED BY FENWRIGHT :-)";
 // What a run leaves out.
 struct RunOptions {
     bool intro = true;  // false: straight to the reader
-    // Called once the intro is over, before the reader's first frame.
-    void (*enteringReader)() = nullptr;
 };
 
 // Returns the process exit status: 0 after Escape or QUIT, -1 when the
@@ -21,7 +19,8 @@ int runMagazine(const RunOptions& options = {});
 // Start-up of every subsystem: the issue (tables, strings, the editorial
 // loaded), the reader (font, pointer, buttons, bars), the music (sizes).
 void startUp();
-// The hand-over from the intro: song 1, a clear screen, the skin backgrounds.
+// The hand-over from the intro: song 1, a clear screen, the skin
+// backgrounds; the reader's frame pacing; the intro's presses forgotten.
 void enterReader();
 // Music stopped and freed, window closed.
 void shutDown();

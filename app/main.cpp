@@ -15,13 +15,14 @@ constexpr const char* kHelp =
     "Usage: quorveline [OPTION]...\n"
     "The Quorveline Charts, issue 42: a charts disk magazine with its intro.\n"
     "\n"
-    "  --window      an 800 x 600 window instead of full screen; its close\n"
-    "                button and Alt+F4 end the program\n"
+    "  --window      start in an 800 x 600 window instead of full screen; a\n"
+    "                window's close button and Alt+F4 end the program\n"
     "  --tune N      start the intro with tune N (1 to 12) instead of a random one\n"
     "  --no-intro    go straight to the reader\n"
     "  --help        show this text and exit\n"
     "  --version     show the version and exit\n"
     "\n"
+    "Alt+Enter switches between full screen and a window at any time.\n"
     "Intro: F1 to F12 pick a tune; Escape or a click leaves it.\n"
     "Reader: Escape or QUIT ends the program; F1 and F2 switch the skin.\n";
 

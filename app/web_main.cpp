@@ -48,7 +48,6 @@ int main(int argc, char** argv) {
     app::RunOptions options;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--no-intro") == 0) options.intro = false;
-    options.enteringReader = [] { display::webPlatform().setReaderPacing(true); };
     const int status = app::runMagazine(options);
     const int exitStatus = status == -1 ? 255 : status;
     qv_page_finished(exitStatus);

@@ -11,8 +11,14 @@ struct EmbeddedBlob {
 };
 
 // 9 x 12 font: 2048 x 28 palette indices, then its 256-entry RGB palette.
-extern const std::uint8_t fontSheet[2048 * 28];
+// The glyph of character code c (32..255) in face f (1 bold, 2 thin) is the
+// 9 x 12 cell at fontGlyphX(c), fontGlyphY(f); index 0 is the background.
+constexpr int kFontSheetWidth = 2048, kFontSheetHeight = 28;
+constexpr int kFontGlyphWidth = 9, kFontGlyphHeight = 12;
+extern const std::uint8_t fontSheet[kFontSheetWidth * kFontSheetHeight];
 extern const std::uint8_t fontPalette[768];
+constexpr int fontGlyphX(int code) { return (code - 32) * kFontGlyphWidth + 1; }
+constexpr int fontGlyphY(int face) { return face == 1 ? 0 : 14; }
 
 // Two skin pictures, skin 1 then skin 2, 480768 bytes each:
 // a 768-byte RGB palette, then 800 x 600 indices.

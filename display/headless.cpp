@@ -37,7 +37,7 @@ void HeadlessPlatform::apply(const InputEvent& e) {
         pointerX_ = e.x & 0xFFFF;
         pointerY_ = e.y & 0xFFFF;
         break;
-    case InputEvent::Type::ButtonDown: button_.buttonDown(); break;
+    case InputEvent::Type::ButtonDown: button_.buttonDown(pointerX_, pointerY_); break;
     case InputEvent::Type::ButtonUp: button_.buttonUp(); break;
     case InputEvent::Type::Wheel: wheel_ = addSaturated(wheel_, e.notches); break;
     case InputEvent::Type::Swipe: swipe_ = addSaturated(swipe_, e.notches); break;

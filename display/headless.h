@@ -82,9 +82,15 @@ public:
     int pointerX() override { return pointerX_; }
     int pointerY() override { return pointerY_; }
     int leftButton() override { return button_.query(); }
+    int pressX() override { return button_.pressX(pointerX_); }
+    int pressY() override { return button_.pressY(pointerY_); }
     int wheelCount() override { return wheel_; }
     int swipeLines() override { return swipe_; }
     std::uint16_t keyState(Key key) override { return keys_.query(key); }
+    void forgetPresses() override {
+        keys_.forgetPresses();
+        button_.forgetPresses();
+    }
     int openAudio(const AudioRequest& request, char* errorText, std::size_t errorCapacity) override;
     void resumeAudio(int handle) override;
     void closeAudio(int handle) override;

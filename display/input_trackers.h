@@ -33,15 +33,21 @@ struct KeyTracker {
     void releaseAll() {
         for (bool& d : down) d = false;
     }
+    // Presses no query has seen are dropped; held keys stay held.
+    void forgetPresses() {
+        for (bool& p : pressed) p = false;
+    }
 };
 
-// The left button as the program sees it, one value per frame. The value is
-// fixed at the first query after a message pump and stays the same for the
-// rest of that frame, however often it is asked. A press that went down and
-// up before any frame asked is still seen, as 1 for one asking frame; a
-// release and a new press between two asking frames read 0 for one asking
-// frame, then 1. Frames that do not ask (wipes, fades) keep the press for
-// the first frame that does.
+// The left button as the program sees it, one value per frame, and where
+// the press it reports went down. The value is fixed at the first query
+// after a message pump and stays the same for the rest of that frame,
+// however often it is asked. A press that went down and up before any frame
+// asked is still seen, as 1 for one asking frame, at the place it went
+// down; a release and a new press between two asking frames read 0 for one
+// asking frame, then 1. Frames that do not ask (wipes, fades) keep the
+// press, and its place, for the first frame that does; further presses
+// before that frame are the same press.
 struct ButtonTracker {
     bool down = false;          // the button now
     bool pressPending = false;  // a press no asking frame has seen yet
@@ -49,13 +55,25 @@ struct ButtonTracker {
     bool asked = false;         // this frame's value is fixed
     int value = 0;              // this frame's value, once asked
     int lastSeen = 0;           // the value the last asking frame saw
+    int downX = 0, downY = 0;         // where the button went down last
+    int pendingX = 0, pendingY = 0;   // where the pending press went down
+    int valueX = 0, valueY = 0;       // where this frame's press went down (value 1)
 
-    void buttonDown() {
+    void buttonDown(int x, int y) {
         if (down) return;
         down = true;
+        downX = x;
+        downY = y;
         if (lastSeen == 1) releaseFirst = true;
+        if (!pressPending) {
+            pendingX = x;
+            pendingY = y;
+        }
         pressPending = true;
     }
+    // A platform that does not tell where: the press keeps no place of its
+    // own (the pointer is asked instead).
+    void buttonDown() { buttonDown(0, 0); }
     void buttonUp() { down = false; }
     void newFrame() { asked = false; }
     int query() {
@@ -65,15 +83,35 @@ struct ButtonTracker {
                 releaseFirst = false;
             } else if (pressPending) {
                 value = 1;
+                valueX = pendingX;
+                valueY = pendingY;
                 pressPending = false;
+            } else if (down) {
+                value = 1;
+                valueX = downX;
+                valueY = downY;
             } else {
-                value = down ? 1 : 0;
+                value = 0;
             }
             lastSeen = value;
             asked = true;
         }
         return value;
     }
+    // Presses no asking frame has seen are dropped: from now on this frame,
+    // and the next ones until a new press, read the button as it is.
+    void forgetPresses() {
+        pressPending = false;
+        releaseFirst = false;
+        value = down ? 1 : 0;
+        valueX = downX;
+        valueY = downY;
+        lastSeen = value;
+        asked = true;
+    }
+    // Where this frame's press went down; pointerX, pointerY while it reads 0.
+    int pressX(int pointerX) { return query() == 1 ? valueX : pointerX; }
+    int pressY(int pointerY) { return query() == 1 ? valueY : pointerY; }
 };
 
 // The wheel by distance. Events come in notches: a mouse's notch is 1, a

@@ -20,6 +20,13 @@ Platform& platform() {
 
 void setPlatform(Platform* p) { current = p; }
 
+void Platform::forgetPresses() {
+    // A query clears the pressed-since-the-last-query bit; the button's
+    // first query of a frame takes a latched press as that frame's value.
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k) keyState(static_cast<Key>(k));
+    leftButton();
+}
+
 void applyFadeOut(std::int16_t* samples, int count) {
     for (int i = 0; i < count; ++i)
         samples[i] = static_cast<std::int16_t>(static_cast<std::int32_t>(samples[i]) * (count - i) / count);

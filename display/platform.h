@@ -31,6 +31,16 @@ constexpr std::uint16_t kKeyFreshPress = 0x8001;
 // again; a key held across queries and auto-repeat are no new press.
 inline bool isFreshPress(std::uint16_t word) { return (word & kKeyPressedSinceQuery) != 0; }
 
+// --- Loops -----------------------------------------------------------------------
+// What the frames that follow move by, as the program flow tells it. The
+// intro and its fades scale their motion by the measured time: they present
+// at the display's rate. The reader and its wipes move by the frame (the
+// ticker, key scrolling, the glow, the wipes' 75 frames): they present at
+// most kReaderFramesPerSecond frames a second, on that grid at the next
+// retrace, and at the display's rate where it refreshes less often.
+enum class FrameLoop { Intro, Reader };
+constexpr double kReaderFramesPerSecond = 60.0;
+
 // --- Audio devices -------------------------------------------------------------
 // Opened paused; pulls signed 16-bit mono samples through the callback once
 // resumed; closing returns only when the callback can no longer run. The
@@ -58,17 +68,31 @@ public:
     virtual bool presentFrame(const std::uint32_t* frame) = 0;  // pumps messages, shows, paces
     virtual void closeWindow() = 0;
     virtual void hideSystemPointer() = 0;
+    // The kind of loop that presents from now on (see FrameLoop); a platform
+    // with a clock of its own (headless) keeps presenting as before.
+    virtual void setFrameLoop(FrameLoop) {}
 
     // Input, as the message pump inside presentFrame left it.
     virtual int pointerX() = 0;
     virtual int pointerY() = 0;
     virtual int leftButton() = 0;  // 1 or 0; one value per frame, a tap reads 1 once
+    // Where the left button went down for the press leftButton() reports in
+    // this frame (a tap, a press no asking frame has seen yet, or the press
+    // still held); while it reads 0, the pointer.
+    virtual int pressX() { return pointerX(); }
+    virtual int pressY() { return pointerY(); }
     virtual int wheelCount() = 0;  // +-1 a wheel message, never reset
     // Whole text lines a finger has swiped on a touch screen: +1 a line
     // that moves the text up (on towards its end), -1 back; never reset. A
     // platform without a touch screen reads 0.
     virtual int swipeLines() { return 0; }
     virtual std::uint16_t keyState(Key key) = 0;
+    // Drops every press no query has seen (key presses, a latched click),
+    // so that they cannot act in the phase that follows; keys and the
+    // button still held read as held. By default through the queries (which
+    // leave a second click after a release for the next frame); the
+    // platforms with the trackers drop it all.
+    virtual void forgetPresses();
 
     // Audio: a handle > 0, or 0 with the device layer's text in errorText.
     virtual int openAudio(const AudioRequest& request, char* errorText, std::size_t errorCapacity) = 0;

@@ -1,18 +1,23 @@
 // The desktop platform over SDL2.
 //
 // Full screen is a borderless window over the desktop's current mode (no
-// mode switch); the 800 x 600 frame is scaled to the largest size that keeps
-// its 4:3 shape, centred, with black around it: by nearest pixel when that
-// scale is a whole number, filtered otherwise. The frame is converted by our
+// mode switch); Alt+Enter turns it into a window and back. In both the
+// 800 x 600 frame is scaled to the largest size that keeps its 4:3 shape,
+// centred, with black around it: by nearest pixel when that scale is a
+// whole number, filtered otherwise (also below 1, down to the window's
+// smallest size of 640 x 480). The frame is converted by our
 // own converter into a streaming texture in the window's pixel format, so
 // that 16- and 24-bit displays get their pixels from us; a format without a
 // converter of ours gets 32-bit XRGB words that SDL converts.
 //
-// Frames are paced here: presentFrame never shows frames faster than the
-// display refreshes (60 Hz when it does not say), whether the renderer waits
-// for the retrace or not. While the window does not have the focus it waits
-// for events, a few times a second, instead of drawing.
+// Frames are paced here (FramePacer): presentFrame never shows frames faster
+// than the display refreshes (60 Hz when it does not say), and in the reader
+// no faster than 60 a second, whether the renderer waits for the retrace or
+// not. While the window does not have the focus it waits for events, a few
+// times a second, instead of drawing.
 #include "display/sdl_platform.h"
+
+#include "packaging/window_icon.h"
 
 #include <SDL.h>
 
@@ -22,6 +27,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace display {
 
@@ -115,13 +126,35 @@ bool keyFromSdl(SDL_Keycode code, Key& key) {
     }
 }
 
+// Alt+Enter (either Enter), once per press: full screen or a window.
+bool altEnter(const SDL_KeyboardEvent& key) {
+    return key.repeat == 0 && (key.keysym.mod & KMOD_ALT) != 0 &&
+           (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER);
+}
+
 // Whole-number scales keep the pixels square and sharp; anything else is
 // filtered so that the pixels do not come out in uneven widths.
-bool wholeScale(int outputW, int outputH, int width, int height, bool integerScale) {
-    if (integerScale) return true;
+bool wholeScale(int outputW, int outputH, int width, int height) {
     // The scale is min(outputW / width, outputH / height).
     if (static_cast<long>(outputW) * height <= static_cast<long>(outputH) * width) return outputW % width == 0;
     return outputH % height == 0;
+}
+
+// True when a graphics device's render node can be opened: without one,
+// any OpenGL there is would be drawn by the processor, and SDL's software
+// renderer is the cheaper choice; asking OpenGL would first load Mesa's
+// rasteriser and its threads for nothing.
+bool graphicsDevicePresent() {
+    for (int n = 128; n < 192; ++n) {
+        char path[32];
+        std::snprintf(path, sizeof path, "/dev/dri/renderD%d", n);
+        const int fd = open(path, O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            close(fd);
+            return true;
+        }
+    }
+    return false;
 }
 
 // True when the renderer is OpenGL drawn by the processor (Mesa's llvmpipe,
@@ -142,11 +175,53 @@ bool softwareOpenGl(SDL_Renderer* renderer) {
 
 }  // namespace
 
+double wheelNotches(float preciseY, int y, bool flipped) {
+    // SDL before 2.0.18 leaves preciseY at 0; so does a sideways scroll. A
+    // float carries some seven digits: read to a millionth of a notch, so
+    // that 25 steps of 0.04 make a whole notch, not a hair less.
+    const double notches =
+        preciseY != 0.0f ? std::nearbyint(static_cast<double>(preciseY) * 1e6) / 1e6 : static_cast<double>(y);
+    return flipped ? -notches : notches;
+}
+
 void SdlPlatform::WindowDeleter::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 void SdlPlatform::RendererDeleter::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 void SdlPlatform::TextureDeleter::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 
-SdlPlatform::SdlPlatform(SdlOptions options) : options_(options) {}
+// SIGINT, SIGTERM and SIGHUP are noted by the handler and acted on by the
+// main thread at its next presentation, pause or message-box turn: there
+// everything is closed as at the end of a run, then the signal is raised
+// again with its default action, so the process ends as the signal says. A
+// second signal before that ends it at once.
+namespace {
+volatile std::sig_atomic_t pendingSignal = 0;
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void noteSignal(int sig) {
+    if (pendingSignal != 0) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    pendingSignal = sig;
+}
+}  // namespace
+
+SdlPlatform::SdlPlatform(SdlOptions options) : options_(options) {
+    struct sigaction action {};
+    action.sa_handler = noteSignal;
+    sigemptyset(&action.sa_mask);
+    for (int sig : kEndingSignals) sigaction(sig, &action, nullptr);
+}
+
+void SdlPlatform::endOnSignal() {
+    const int sig = pendingSignal;
+    if (sig == 0) return;
+    shutdown();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    std::_Exit(128 + sig);  // the default action ends the process; this is never reached
+}
 
 SdlPlatform::~SdlPlatform() { shutdown(); }
 
@@ -167,7 +242,12 @@ double SdlPlatform::clockSeconds() {
 }
 
 void SdlPlatform::sleepMs(int ms) {
-    if (ms >= 1) SDL_Delay(static_cast<Uint32>(ms));
+    endOnSignal();
+    // In slices, so that a signal is not kept waiting by a long pause.
+    for (int left = ms; left >= 1; left -= 20) {
+        SDL_Delay(static_cast<Uint32>(std::min(left, 20)));
+        endOnSignal();
+    }
 }
 
 // Keeps SDL's reason, after what failed (when given), and lets go of
@@ -191,6 +271,10 @@ bool SdlPlatform::openWindow(const char* title, int width, int height) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Signals end the process as usual; only the window's close request is ours.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window's class, which the desktop entry names (StartupWMClass),
+    // whatever the program file is called; SDL reads it when it makes the window.
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     // Without a Wayland session the Wayland probe only complains on stderr.
     if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
@@ -214,16 +298,19 @@ bool SdlPlatform::openWindow(const char* title, int width, int height) {
 
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return failWindow("no display mode");
-    framePeriod_ = desktop.refresh_rate > 0 ? 1.0 / desktop.refresh_rate : 1.0 / 60.0;
-    if (options_.windowed) {
+    pacer_.setRefresh(desktop.refresh_rate);
+    fullScreen_ = !options_.windowed;
+    windowWidth_ = width;
+    windowHeight_ = height;
+    if (fullScreen_) {
+        window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desktop.w, desktop.h,
+                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE));
+    } else {
         window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                        SDL_WINDOW_RESIZABLE));
-    } else {
-        window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desktop.w, desktop.h,
-                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS));
     }
     if (!window_) return failWindow("no window");
-    if (options_.windowed) SDL_SetWindowMinimumSize(window_.get(), width, height);
+    setWindowIcon();
 
     Uint32 format = SDL_GetWindowPixelFormat(window_.get());
     int bits = 0;
@@ -240,18 +327,27 @@ bool SdlPlatform::openWindow(const char* title, int width, int height) {
     }
 
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
-    if (renderer_ && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && softwareOpenGl(renderer_.get())) {
-        // OpenGL drawn by the processor costs more than SDL's own software
-        // renderer for one texture a frame (measured under Xvfb).
-        renderer_.reset();
+    // OpenGL drawn by the processor costs more than SDL's own software
+    // renderer for one texture a frame (measured under Xvfb): without a
+    // graphics device the software renderer is taken at once; with one, a
+    // renderer that turns out to be drawn by the processor (an X server
+    // without direct rendering) is replaced by it.
+    const bool ourChoice = SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
+    if (ourChoice && !graphicsDevicePresent()) {
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    } else {
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
+        if (renderer_ && ourChoice && softwareOpenGl(renderer_.get())) {
+            renderer_.reset();
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        }
     }
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) return failWindow("no renderer");
+    // After the renderer: an OpenGL one makes the window anew, without it.
+    SDL_SetWindowMinimumSize(window_.get(), kMinimumWindowWidth, kMinimumWindowHeight);
     // Letterboxed; pointer positions arrive in frame pixels.
     SDL_RenderSetLogicalSize(renderer_.get(), width, height);
-    if (options_.windowed) SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
     texture_.reset(SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_STREAMING, width, height));
     if (!texture_) return failWindow("no texture");
     chooseScaleMode();
@@ -260,15 +356,58 @@ bool SdlPlatform::openWindow(const char* title, int width, int height) {
     // The window is created in front and takes the input, as an application
     // that has just been activated.
     active_ = true;
-    nextFrame_ = 0.0;
+    readRefreshRate();
     return true;
+}
+
+// The icon a taskbar and a window switcher show (the window's class, which
+// the desktop entry names, is the program's name).
+void SdlPlatform::setWindowIcon() {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(windowIcon), windowIconSize,
+                                                           windowIconSize, 24, windowIconSize * 3,
+                                                           SDL_PIXELFORMAT_RGB24);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window_.get(), icon);
+    SDL_FreeSurface(icon);
+}
+
+// The refresh rate of the display the window is on (it may move to another).
+void SdlPlatform::readRefreshRate() {
+    SDL_DisplayMode mode;
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_.get()) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0) pacer_.setRefresh(mode.refresh_rate);
+    pacer_.restart();
+}
+
+void SdlPlatform::setFrameLoop(FrameLoop loop) {
+    pacer_.setLimit(loop == FrameLoop::Reader ? 1.0 / kReaderFramesPerSecond : 0.0);
+}
+
+// Full screen over the desktop's mode, or a window of the size it had last
+// (800 x 600 at first), centred on its display.
+void SdlPlatform::toggleFullScreen() {
+    if (!window_) return;
+    if (fullScreen_) {
+        if (SDL_SetWindowFullscreen(window_.get(), 0) != 0) return;
+        SDL_SetWindowSize(window_.get(), windowWidth_, windowHeight_);
+        SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        // Leaving full screen drops the window manager's size hints.
+        SDL_SetWindowMinimumSize(window_.get(), kMinimumWindowWidth, kMinimumWindowHeight);
+        fullScreen_ = false;
+    } else {
+        SDL_GetWindowSize(window_.get(), &windowWidth_, &windowHeight_);
+        if (SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+        fullScreen_ = true;
+    }
+    chooseScaleMode();
+    pacer_.restart();
 }
 
 void SdlPlatform::chooseScaleMode() {
     if (!renderer_ || !texture_) return;
     int w = width_, h = height_;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-    const bool whole = wholeScale(w, h, width_, height_, options_.windowed);
+    const bool whole = wholeScale(w, h, width_, height_);
     SDL_SetTextureScaleMode(texture_.get(), whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
@@ -278,6 +417,7 @@ void SdlPlatform::handleEvent(const void* event) {
     case SDL_KEYDOWN: {
         Key k;
         if (e.key.repeat == 0 && keyFromSdl(e.key.keysym.sym, k)) keys_.keyDown(k);
+        if (altEnter(e.key)) toggleFullScreen();
         break;
     }
     case SDL_KEYUP: {
@@ -290,24 +430,25 @@ void SdlPlatform::handleEvent(const void* event) {
         pointerY_ = std::clamp(e.motion.y, 0, height_ - 1);
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) button_.buttonDown();
+        if (e.button.button == SDL_BUTTON_LEFT) {
+            pointerX_ = std::clamp(e.button.x, 0, width_ - 1);
+            pointerY_ = std::clamp(e.button.y, 0, height_ - 1);
+            button_.buttonDown(pointerX_, pointerY_);
+        }
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) button_.buttonUp();
         break;
-    case SDL_MOUSEWHEEL: {
-        // One message counts one step, whatever its size; a purely
-        // sideways scroll is no wheel message.
-        int dy = e.wheel.y;
-        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
-        if (dy == 0 && e.wheel.x != 0) break;
-        wheel_ += dy < 0 ? -1 : 1;
+    case SDL_MOUSEWHEEL:
+        // By distance: a whole notch of it is one wheel message.
+        wheel_.scroll(wheelNotches(e.wheel.preciseY, e.wheel.y, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED));
         break;
-    }
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             active_ = true;
-            nextFrame_ = 0.0;
+            pacer_.restart();
+        } else if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+            readRefreshRate();
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             active_ = false;
             // Keys released while another window has the focus never
@@ -315,7 +456,7 @@ void SdlPlatform::handleEvent(const void* event) {
             keys_.releaseAll();
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             chooseScaleMode();
-        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE && options_.windowed) {
+        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE && !fullScreen_) {
             // A window's close button and Alt+F4 end the program; full
             // screen ignores them.
             shutdown();
@@ -323,7 +464,7 @@ void SdlPlatform::handleEvent(const void* event) {
         }
         break;
     case SDL_QUIT:
-        if (options_.windowed) {
+        if (!fullScreen_) {
             shutdown();
             std::exit(0);
         }
@@ -338,20 +479,14 @@ void SdlPlatform::pumpMessages() {
     while (SDL_PollEvent(&e) != 0) handleEvent(&e);
 }
 
-// Sleeps until the next frame time; never early, so that no more frames are
-// shown than the display refreshes. A frame that came late starts the grid
-// again instead of letting the next ones catch up in a burst.
-void SdlPlatform::waitForNextFrame() {
-    double now = clockSeconds();
-    while (now < nextFrame_) {
-        SDL_Delay(static_cast<Uint32>(std::ceil((nextFrame_ - now) * 1000.0)));
-        now = clockSeconds();
-    }
-    nextFrame_ += framePeriod_;
-    if (nextFrame_ < now) nextFrame_ = now + framePeriod_;
+// Sleeps until the pacer's slot; never early.
+void SdlPlatform::waitForSlot() {
+    for (double wait = pacer_.waitBefore(clockSeconds()); wait > 0.0; wait = pacer_.waitBefore(clockSeconds()))
+        SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000.0)));
 }
 
 bool SdlPlatform::presentFrame(const std::uint32_t* frame) {
+    endOnSignal();
     button_.newFrame();
     pumpMessages();
     reapFadedDevices();
@@ -367,9 +502,10 @@ bool SdlPlatform::presentFrame(const std::uint32_t* frame) {
                 handleEvent(&e);
                 pumpMessages();
             }
+            endOnSignal();
         }
         // A window on the desktop still shows its pictures, at that rate.
-        if (!active_ && !options_.windowed) return true;
+        if (!active_ && fullScreen_) return true;
     }
     void* target = nullptr;
     int pitch = 0;
@@ -382,8 +518,10 @@ bool SdlPlatform::presentFrame(const std::uint32_t* frame) {
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
     SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-    if (active_) waitForNextFrame();
+    if (active_) waitForSlot();
     SDL_RenderPresent(renderer_.get());
+    if (active_) pacer_.presented(clockSeconds());
+    else pacer_.restart();
     return true;
 }
 
@@ -406,8 +544,14 @@ void SdlPlatform::hideSystemPointer() { SDL_ShowCursor(SDL_DISABLE); }
 int SdlPlatform::pointerX() { return pointerX_; }
 int SdlPlatform::pointerY() { return pointerY_; }
 int SdlPlatform::leftButton() { return button_.query(); }
-int SdlPlatform::wheelCount() { return wheel_; }
+int SdlPlatform::pressX() { return button_.pressX(pointerX_); }
+int SdlPlatform::pressY() { return button_.pressY(pointerY_); }
+int SdlPlatform::wheelCount() { return wheel_.count; }
 std::uint16_t SdlPlatform::keyState(Key key) { return keys_.query(key); }
+void SdlPlatform::forgetPresses() {
+    keys_.forgetPresses();
+    button_.forgetPresses();
+}
 
 int SdlPlatform::openAudio(const AudioRequest& request, char* errorText, std::size_t errorCapacity) {
     auto fail = [&](const char* text) {
@@ -505,9 +649,83 @@ std::int64_t SdlPlatform::audioPlayedSamples(int handle) {
     return played < 0 ? 0 : played;
 }
 
+bool closesMessageBox(int sdlKey) {
+    return sdlKey == SDLK_RETURN || sdlKey == SDLK_KP_ENTER || sdlKey == SDLK_SPACE || sdlKey == SDLK_ESCAPE;
+}
+
 void SdlPlatform::messageBox(const char* caption, const char* text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) != 0)
-        std::fprintf(stderr, "%s: %s\n", caption, text);
+    if (!showMessageBox(caption, text)) std::fprintf(stderr, "%s: %s\n", caption, text);
+}
+
+// The box is drawn over the last presented frame, which stays in its
+// texture, and the window goes on being presented at the display's rate
+// until Return, Space, Escape or a click on OK closes it. Keys and clicks
+// made while it is up are its own: none of them reaches the program, only
+// the release of what was held before. The system pointer shows meanwhile.
+bool SdlPlatform::showMessageBox(const char* caption, const char* text) {
+    if (!window_ || !renderer_ || !texture_) return false;
+    DrawnMessageBox box;
+    box.layOut(caption, text, width_, height_);
+    const BoxRect& r = box.box();
+    std::unique_ptr<SDL_Texture, TextureDeleter> picture(
+        SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, r.w, r.h));
+    if (!picture) return false;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h));
+    const SDL_Rect where{r.x, r.y, r.w, r.h};
+    const int cursorWas = SDL_ShowCursor(SDL_QUERY);
+    SDL_ShowCursor(SDL_ENABLE);
+    const double limitWas = pacer_.limitPeriod;
+    pacer_.setLimit(0.0);
+    bool done = false, pressedOnOk = false;
+    int drawn = -1;  // the state of OK the picture shows
+    while (!done) {
+        endOnSignal();
+        SDL_Event e;
+        int waitMs = active_ ? 0 : static_cast<int>(kUnfocusedPeriod * 1000.0);
+        while (!done && (waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e)) != 0) {
+            waitMs = 0;
+            switch (e.type) {
+            case SDL_KEYDOWN:
+                if (altEnter(e.key)) toggleFullScreen();
+                else if (e.key.repeat == 0 && closesMessageBox(e.key.keysym.sym)) done = true;
+                break;
+            case SDL_MOUSEWHEEL:
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) pressedOnOk = box.ok().contains(e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    done = pressedOnOk && box.ok().contains(e.button.x, e.button.y);
+                    pressedOnOk = false;
+                    button_.buttonUp();
+                }
+                break;
+            default:
+                // Key releases, moves, the window's own events, the close command.
+                handleEvent(&e);
+                break;
+            }
+        }
+        if (done || !window_) break;
+        if (!active_ && fullScreen_) continue;
+        const int hot = box.ok().contains(pointerX_, pointerY_) ? 1 : 0;
+        if (hot != drawn) {
+            box.draw(pixels.data(), hot == 1);
+            SDL_UpdateTexture(picture.get(), nullptr, pixels.data(), r.w * 4);
+            drawn = hot;
+        }
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
+        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+        SDL_RenderCopy(renderer_.get(), picture.get(), nullptr, &where);
+        waitForSlot();
+        SDL_RenderPresent(renderer_.get());
+        pacer_.presented(clockSeconds());
+    }
+    SDL_ShowCursor(cursorWas);
+    pacer_.setLimit(limitWas);
+    return true;
 }
 
 }  // namespace display

@@ -176,7 +176,7 @@ void WebPlatform::pumpInput() {
             pointerX_ = std::clamp(e.a, 0, std::max(width_ - 1, 0));
             pointerY_ = std::clamp(e.b, 0, std::max(height_ - 1, 0));
             break;
-        case EventType::ButtonDown: button_.buttonDown(); break;
+        case EventType::ButtonDown: button_.buttonDown(pointerX_, pointerY_); break;
         case EventType::ButtonUp: button_.buttonUp(); break;
         case EventType::Wheel: wheel_.scroll(e.v); break;
         case EventType::SwipeStart: swipe_.touch(e.t); break;

@@ -27,6 +27,13 @@ public:
     int pointerX() override { return pointerX_; }
     int pointerY() override { return pointerY_; }
     int leftButton() override { return button_.query(); }
+    int pressX() override { return button_.pressX(pointerX_); }
+    int pressY() override { return button_.pressY(pointerY_); }
+    void forgetPresses() override {
+        keys_.forgetPresses();
+        button_.forgetPresses();
+    }
+    void setFrameLoop(FrameLoop loop) override { setReaderPacing(loop == FrameLoop::Reader); }
     int wheelCount() override { return wheel_.count; }
     int swipeLines() override { return swipe_.count; }
     std::uint16_t keyState(Key key) override { return keys_.query(key); }
@@ -41,7 +48,8 @@ public:
     // on a 60 Hz display: while on, the page presents at most 60 frames a
     // second (on a 60 Hz grid, at the next animation frame; a slower
     // display at its own rate). Off (the intro and its fades, whose motion
-    // follows the clock): every animation frame. Off at the start.
+    // follows the clock): every animation frame. Off at the start; the
+    // program flow sets it through setFrameLoop.
     void setReaderPacing(bool reader);
 
     // --- From the page's event handlers ----------------------------------

@@ -14,10 +14,10 @@ using issue::viewer;
 
 namespace {
 
-constexpr int kSheetWidth = 2048;
-constexpr int kSheetHeight = 28;
-constexpr int kGlyphW = 9;
-constexpr int kGlyphH = 12;
+constexpr int kSheetWidth = kFontSheetWidth;
+constexpr int kSheetHeight = kFontSheetHeight;
+constexpr int kGlyphW = kFontGlyphWidth;
+constexpr int kGlyphH = kFontGlyphHeight;
 
 // The sheet, one integer per pixel.
 std::uint8_t sheetPixels[kSheetWidth * kSheetHeight];
@@ -140,9 +140,9 @@ void buildFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette) {
     std::memset(glyphShades, 0, sizeof glyphShades);
     std::memset(glyphRowMask, 0, sizeof glyphRowMask);
     for (int face = 1; face <= 2; ++face) {
-        const int sy = face == 1 ? 0 : 14;
+        const int sy = fontGlyphY(face);
         for (int q = 32; q < 256; ++q) {
-            const int sx = (q - 32) * kGlyphW + 1;
+            const int sx = fontGlyphX(q);
             for (int i = 0; i < kGlyphH; ++i) {
                 std::uint16_t mask = 0;
                 for (int j = 0; j < kGlyphW; ++j) {

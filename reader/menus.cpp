@@ -43,7 +43,8 @@ void handleMenuClicks() {
     if (state.mouseButton == 0 || state.mouseHeld != 0) return;
     state.mouseHeld = 1;  // every press is consumed, hit or not
     const int* slots = tabLayout.slot[tabIndex()];
-    const int mx = state.mouseX, my = state.mouseY;
+    // Where the press went down (see handleSkinKeysAndButtons).
+    const int mx = state.pressX, my = state.pressY;
     for (int pos = 1; pos <= 9; ++pos) {
         const int column = pos <= 5 ? 0 : 1;
         const int row = pos <= 5 ? pos : pos - 5;

@@ -24,6 +24,7 @@ struct ReaderState {
     int currentSkin = 1;           // 1 = "Grunge", 2 = "Carbon"
     int mouseX = 0, mouseY = 0;    // polled after each presentation, clamped
     int mouseButton = 0;
+    int pressX = 0, pressY = 0;    // where that press went down, clamped the same way
     int mouseHeld = 0;
     CursorMode cursorMode = CursorMode::Normal;
     int buttonSelected[11] = {};   // entries 1..10; entry 6 is the mute state
@@ -57,6 +58,9 @@ void prepare();
 void prepare(const std::uint8_t* sheet, const std::uint8_t* palette);
 // The skin backgrounds from the embedded pictures (at the hand-over).
 void buildSkinBackgrounds();
+// At the hand-over, after the platform forgot the presses of the intro: a
+// button still held from it counts as a press already used.
+void beginReading();
 
 // --- One frame ----------------------------------------------------------------
 // One whole reader frame; false, with nothing done, when the reader ends

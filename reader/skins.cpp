@@ -102,6 +102,8 @@ void fillBarRowColours() {
     }
 }
 
+void beginReading() { state.mouseHeld = display::platform().leftButton() != 0 ? 1 : 0; }
+
 bool insideButton(int button, int px, int py) {
     const ButtonRect& r = rectOf(button);
     return px > r.x && px < r.x + r.w && py > r.y && py < r.y + r.h;
@@ -112,11 +114,14 @@ void handleSkinKeysAndButtons() {
     if (display::isFreshPress(p.keyState(display::Key::F1))) state.currentSkin = 1;
     if (display::isFreshPress(p.keyState(display::Key::F2))) state.currentSkin = 2;
 
-    // Panel buttons: quit, the two tabs, rules and help.
+    // Panel buttons: quit, the two tabs, rules and help. A press acts where
+    // it went down, also when it was made during a wipe and the pointer has
+    // moved on since.
+    const int px = state.pressX, py = state.pressY;
     if (clickPossible()) {
         for (int i = 1; i <= 5; ++i) {
             if (state.buttonSelected[i] != 0) continue;
-            if (!insideButton(i, state.mouseX, state.mouseY)) continue;
+            if (!insideButton(i, px, py)) continue;
             state.mouseHeld = 1;
             for (int j = 1; j <= 5; ++j) state.buttonSelected[j] = 0;
             state.buttonSelected[i] = 1;
@@ -136,12 +141,12 @@ void handleSkinKeysAndButtons() {
         }
     }
     // Mute, then unmute: the press that mutes cannot also unmute.
-    if (clickPossible() && state.buttonSelected[6] == 0 && insideButton(6, state.mouseX, state.mouseY)) {
+    if (clickPossible() && state.buttonSelected[6] == 0 && insideButton(6, px, py)) {
         state.mouseHeld = 1;
         music::stopSong();
         state.buttonSelected[6] = 1;
     }
-    if (clickPossible() && state.buttonSelected[6] == 1 && insideButton(6, state.mouseX, state.mouseY)) {
+    if (clickPossible() && state.buttonSelected[6] == 1 && insideButton(6, px, py)) {
         state.mouseHeld = 1;
         music::playSong();
         state.buttonSelected[6] = 0;
@@ -150,7 +155,7 @@ void handleSkinKeysAndButtons() {
     if (clickPossible()) {
         for (int i = 7; i <= 10; ++i) {
             if (state.buttonSelected[i] != 0) continue;
-            if (!insideButton(i, state.mouseX, state.mouseY)) continue;
+            if (!insideButton(i, px, py)) continue;
             state.mouseHeld = 1;
             for (int j = 7; j <= 10; ++j) state.buttonSelected[j] = 0;
             state.buttonSelected[6] = 0;
@@ -213,13 +218,13 @@ void drawPointer(ScreenBuffer& target, int x, int y) {
 void pollMouse() {
     display::Platform& p = display::platform();
     if (p.leftButton() == 0 && state.mouseHeld != 0) state.mouseHeld = 0;
-    state.mouseX = p.pointerX();
-    state.mouseY = p.pointerY();
+    auto clampX = [](int x) { return x < 1 ? 1 : x > 789 ? 789 : x; };
+    auto clampY = [](int y) { return y > 589 ? 589 : y < 1 ? 1 : y; };
+    state.mouseX = clampX(p.pointerX());
+    state.mouseY = clampY(p.pointerY());
     state.mouseButton = p.leftButton() != 0 ? 1 : 0;
-    if (state.mouseX < 1) state.mouseX = 1;
-    if (state.mouseX > 789) state.mouseX = 789;
-    if (state.mouseY > 589) state.mouseY = 589;
-    if (state.mouseY < 1) state.mouseY = 1;
+    state.pressX = clampX(p.pressX());
+    state.pressY = clampY(p.pressY());
     handlePageKeys();
 }
 

@@ -78,6 +78,66 @@ TEST(ButtonTracker, EveryPressIsSeenByOneAskingFrame) {
     }
 }
 
+// Where the press a frame reads went down: the press itself, whatever the
+// pointer did before the frame asked; the held press while it is held.
+TEST(ButtonTracker, APressKeepsThePlaceItWentDown) {
+    struct Case {
+        const char* name;
+        const char* events;  // 'a', 'b', 'c' down at that place, 'u' up, '|' a frame that asks
+        const char* places;  // the place each asking frame reads ('-': no press, the pointer)
+    };
+    const Case cases[] = {
+        {"tap, then the pointer moves on", "au|", "a"},
+        {"held while the pointer moves on", "a||u|", "aa-"},
+        {"tap while nobody asks, then another place", "au.b|", "a"},
+        {"a second tap before the frame is the same press", "aubu|", "a"},
+        {"released and pressed elsewhere between two frames", "a|ub||", "a-b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        display::ButtonTracker t;
+        std::string places;
+        for (const char* e = c.events; *e != '\0'; ++e) {
+            if (*e >= 'a' && *e <= 'c') t.buttonDown(*e - 'a' + 1, 10 * (*e - 'a' + 1));
+            if (*e == 'u') t.buttonUp();
+            if (*e == '.') t.newFrame();
+            if (*e == '|') {
+                t.newFrame();
+                const int x = t.pressX(-1), y = t.pressY(-10);
+                places += x < 0 ? '-' : static_cast<char>('a' + x - 1);
+                EXPECT_EQ(y, 10 * x);
+            }
+        }
+        EXPECT_EQ(places, c.places);
+    }
+}
+
+TEST(Trackers, ForgottenPressesAreNotSeenAndHeldOnesStayHeld) {
+    display::ButtonTracker b;
+    b.buttonDown(1, 1);
+    b.buttonUp();
+    b.newFrame();
+    EXPECT_EQ(b.query(), 1);
+    b.buttonDown(2, 2);  // a second click, after a release no frame has seen
+    b.buttonUp();
+    b.forgetPresses();
+    EXPECT_EQ(b.query(), 0);
+    b.newFrame();
+    EXPECT_EQ(b.query(), 0);
+    b.buttonDown(3, 3);
+    b.forgetPresses();
+    EXPECT_EQ(b.query(), 1);  // held: read as down, the press's place with it
+    EXPECT_EQ(b.pressX(0), 3);
+
+    display::KeyTracker k;
+    k.keyDown(display::Key::Escape);
+    k.keyUp(display::Key::Escape);
+    k.keyDown(display::Key::Down);
+    k.forgetPresses();
+    EXPECT_EQ(k.query(display::Key::Escape), 0x0000);
+    EXPECT_EQ(k.query(display::Key::Down), display::kKeyDown);
+}
+
 }  // namespace
 
 // Notch sizes as the platforms send them: a mouse notch is 1, a touchpad's

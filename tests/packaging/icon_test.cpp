@@ -51,8 +51,20 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"SizeZeroBlock", "size 48 3 0\n", "d.txt:1: size wants"},
                     BadCase{"SizeTwice", "size 48 3 2\nsize 48 4 2\n", "d.txt:2: size 48 listed twice"},
                     BadCase{"NoGlyph", "brush 5\nsize 48 3 2\n", "d.txt: no glyph given"},
-                    BadCase{"NoColour", "glyph Q\nbrush 5\nsize 48 3 2\n", "d.txt: no tile-top given"}),
+                    BadCase{"NoColour", "glyph Q\nbrush 5\nsize 48 3 2\n", "d.txt: no tile-top given"},
+                    BadCase{"WindowTwice", "window 48\nwindow 64\n", "d.txt:2: window wants one edge"},
+                    BadCase{"WindowNotANumber", "window big\n", "d.txt:1: window wants one edge"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+TEST(IconDescription, TheWindowsSizeIsOneOfTheSizes) {
+    icon::IconStyle style;
+    std::string error;
+    const std::string text = std::string("glyph Q\nbrush 3\n") + kColours + "size 48 3 2\n";
+    ASSERT_TRUE(icon::parseIconStyle(text + "window 48\n", "d.txt", style, error)) << error;
+    EXPECT_EQ(style.windowSize, 48);
+    EXPECT_FALSE(icon::parseIconStyle(text + "window 64\n", "d.txt", style, error));
+    EXPECT_NE(error.find("d.txt: window 64 is none of the sizes listed"), std::string::npos) << error;
+}
 
 TEST(IconDescription, CommentsAndSpacingAreAllowed) {
     icon::IconStyle style;

@@ -54,9 +54,5 @@ key End
 key F1
 press 79 50                             # QUIT
 
-ended() { ! kill -0 "$program" 2>/dev/null; }
-waitFor 10 "the program to end after QUIT" ended
-status=0
-wait "$program" || status=$?
-[ "$status" -eq 0 ] || { echo "exit status $status, expected 0"; cat program.log; exit 1; }
+endsWithStatus0 "$program" QUIT
 echo "QUIT ended the program with status 0"

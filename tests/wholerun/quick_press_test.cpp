@@ -1,9 +1,10 @@
-// Quick presses on the headless platform: a key or the left button that goes
+// Presses on the headless platform: a key or the left button that goes
 // down and up inside one frame's message pump counts as one press, in the
 // intro, on every reader button and during a wipe (where it acts after the
-// wipe). Each case runs the whole program in a child process, since program
-// state is process-wide; the child's exit status carries the first failed
-// check.
+// wipe, where it was made); presses made in the intro or its closing fades
+// never act in the reader. Each case runs the whole program in a child
+// process, since program state is process-wide; the child's exit status
+// carries the first failed check.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -41,6 +42,7 @@ constexpr Point kQuit{79, 50}, kCharts{79, 75}, kArticles{79, 100}, kMute{716, 5
 constexpr Point kMusic2{101, 141}, kMusic3{693, 141}, kMusic4{757, 141};
 constexpr Point kMenuEntry{260, 78};  // articles menu, row 2
 constexpr Point kAside{400, 585};     // beside every button and menu
+constexpr Point kText{400, 400};      // on the article's text
 
 struct Case {
     const char* name;
@@ -137,6 +139,33 @@ const Case kCases[] = {
          h.swipe(r + 200, -5);
      },
      210, [] { return reader::state.buttonSelected[4] == 1 && issue::viewer.topLine == 20; }},
+    // A press during a wipe acts where it was made, though the pointer has
+    // moved on by the time the wipe ends: HELP opens after RULES, once.
+    {"TapDuringAWipeThenAMove",
+     [](display::HeadlessPlatform& h, int r) {
+         tapButton(h, r, kRules.x, kRules.y);
+         tapButton(h, r + 30, kHelp.x, kHelp.y);
+         h.move(r + 31, kText.x, kText.y);
+     },
+     330, [] { return reader::state.buttonSelected[5] == 1 && reader::state.buttonSelected[4] == 0; }},
+    {"PressDuringAWipeMovedWhileHeld",
+     [](display::HeadlessPlatform& h, int r) {
+         tapButton(h, r, kRules.x, kRules.y);
+         h.move(r + 30, kHelp.x, kHelp.y);
+         h.buttonDown(r + 30);
+         h.move(r + 40, kText.x, kText.y);
+         h.buttonUp(r + 200);
+     },
+     330, [] { return reader::state.buttonSelected[5] == 1 && reader::state.buttonSelected[4] == 0; }},
+    {"TapDuringAWipeThenAWheelAndAMove",
+     [](display::HeadlessPlatform& h, int r) {
+         tapButton(h, r, kRules.x, kRules.y);
+         tapButton(h, r + 30, kHelp.x, kHelp.y);
+         h.wheel(r + 40, -3);
+         h.move(r + 50, kText.x, kText.y);
+     },
+     330,
+     [] { return reader::state.buttonSelected[5] == 1 && reader::state.buttonSelected[4] == 0 && viewer.topLine == 0; }},
 };
 
 class QuickPress : public ::testing::TestWithParam<Case> {};
@@ -165,6 +194,83 @@ int introRun(bool byButton) {
     const int status = app::runMagazine();
     return readerStart == 0 ? 2 : status;
 }
+
+// Presses made after the one that left the intro, during the closing fades,
+// or a press held from the intro into the reader: none of them acts in the
+// reader, which shows and stays until a tapped Escape ends the run.
+struct IntroEndCase {
+    const char* name;
+    std::function<void(display::HeadlessPlatform&)> input;  // the intro's loop runs by frame 200
+    int lastInputFrame;  // the input must all come before the reader
+    std::function<bool()> expect;  // checked 40 frames into the reader
+};
+
+void PrintTo(const IntroEndCase& c, std::ostream* os) { *os << c.name; }
+
+int introEndRun(const IntroEndCase& c) {
+    display::HeadlessPlatform h;
+    h.frameLimit = 1200;
+    display::setPlatform(&h);
+    c.input(h);
+    int readerStart = 0;
+    bool checked = false, held = true;
+    h.onFrame = [&](int frame, const std::uint32_t*) {
+        if (readerStart == 0 && reader::state.time > 0) {
+            readerStart = frame;
+            tapKey(h, frame + 41, display::Key::Escape);
+        }
+        if (readerStart != 0 && frame == readerStart + 40) {
+            checked = true;
+            held = c.expect();
+        }
+    };
+    h.onFrameLimit = [] { std::exit(3); };
+    const int status = app::runMagazine();
+    if (readerStart == 0 || readerStart <= c.lastInputFrame) return 2;  // the case missed the fades
+    if (!checked) return 4;  // the reader ended early: a press of the intro acted in it
+    if (!held) return 5;
+    return status;
+}
+
+constexpr Point kQuitPlace{80, 49};
+
+const IntroEndCase kIntroEndCases[] = {
+    {"SecondEscape",
+     [](display::HeadlessPlatform& h) {
+         tapKey(h, 200, display::Key::Escape);
+         tapKey(h, 218, display::Key::Escape);
+     },
+     218, [] { return true; }},
+    {"DoubleClickOnQuitsPlace",
+     [](display::HeadlessPlatform& h) {
+         tapButton(h, 200, kQuitPlace.x, kQuitPlace.y);
+         tapButton(h, 215, kQuitPlace.x, kQuitPlace.y);
+     },
+     215, [] { return !app::exitRequested(); }},
+    {"ButtonHeldFromTheIntroOnQuit",
+     [](display::HeadlessPlatform& h) {
+         h.move(200, kQuitPlace.x, kQuitPlace.y);
+         h.buttonDown(200);
+         h.buttonUp(420);  // some frames into the reader
+     },
+     200, [] { return !app::exitRequested(); }},
+    {"SkinKeyInTheClosingFades",
+     [](display::HeadlessPlatform& h) {
+         tapKey(h, 200, display::Key::Escape);
+         tapKey(h, 300, display::Key::F2);
+         tapButton(h, 310, kCharts.x, kCharts.y);
+     },
+     310, [] { return reader::state.currentSkin == 1 && reader::state.currentTab == 2; }},
+};
+
+class IntroEnd : public ::testing::TestWithParam<IntroEndCase> {};
+
+TEST_P(IntroEnd, PressesOfTheIntroDoNotActInTheReader) {
+    EXPECT_EXIT(std::exit(introEndRun(GetParam())), ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, IntroEnd, ::testing::ValuesIn(kIntroEndCases),
+                         [](const ::testing::TestParamInfo<IntroEndCase>& info) { return std::string(info.param.name); });
 
 TEST(QuickPressIntro, TappedEscapeLeavesTheIntro) { EXPECT_EXIT(std::exit(introRun(false)), ::testing::ExitedWithCode(0), ""); }
 TEST(QuickPressIntro, TappedButtonLeavesTheIntro) { EXPECT_EXIT(std::exit(introRun(true)), ::testing::ExitedWithCode(0), ""); }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "app/magazine.h"
 #include "app/services.h"
@@ -59,6 +61,38 @@ int runWithoutIntro() {
 
 TEST(RunOptions, NoIntroGoesStraightToTheReader) {
     EXPECT_EXIT(std::exit(runWithoutIntro()), ::testing::ExitedWithCode(0), "");
+}
+
+// The program flow tells the platform which kind of loop presents: the
+// intro (its fades included) before the first frame, the reader from the
+// first reader frame on, and nothing else in between.
+struct LoopRecorder : display::HeadlessPlatform {
+    std::vector<std::pair<int, display::FrameLoop>> calls;  // (frames presented so far, loop)
+    void setFrameLoop(display::FrameLoop loop) override { calls.emplace_back(framesPresented(), loop); }
+};
+
+int runRecordingLoops() {
+    LoopRecorder h;
+    h.frameLimit = 2000;
+    display::setPlatform(&h);
+    h.press(200, display::Key::Escape);
+    int readerFrom = 0;
+    h.onFrame = [&](int frame, const std::uint32_t*) {
+        if (readerFrom == 0 && reader::state.time > 0) {
+            readerFrom = frame;
+            h.press(frame + 2, display::Key::Escape);
+        }
+    };
+    h.onFrameLimit = [] { std::exit(3); };
+    if (app::runMagazine() != 0) return 4;
+    if (h.calls.size() != 2) return 5;
+    if (h.calls[0] != std::make_pair(0, display::FrameLoop::Intro)) return 6;
+    // The reader's first frame is presented after the call; its time shows from the next.
+    return h.calls[1] == std::make_pair(readerFrom - 2, display::FrameLoop::Reader) ? 0 : 7;
+}
+
+TEST(RunOptions, TheIntroAndTheReaderEachTellThePlatformTheirLoop) {
+    EXPECT_EXIT(std::exit(runRecordingLoops()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

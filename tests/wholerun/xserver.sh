@@ -15,6 +15,12 @@
 #                            REF in MIN of its pixels (frame-compare ARGS:
 #                            regions), the picture placed as $picture says
 #   waitShows S WHAT NAME REF MIN ARGS   the same, until it holds
+#   waitForEnd PID WHAT      the program ends (10 s at most) after WHAT; its
+#                            exit status in endStatus
+#   endsWithStatus0 PID WHAT the same, and the test fails on another status
+#   placePicture WID BITS    where window WID shows the frame: sets picture,
+#                            scale, whole, sx, sy and windowSize
+#   at FX FY                 the pointer to frame pixel FX, FY of that picture
 #
 # The tests set build (the build folder) and picture (frame-compare's
 # --crop, --scale, --bits and --tolerance for where and how the screen shows
@@ -68,7 +74,7 @@ startOpenbox() {
 
 framesShown() {
     local n
-    n=$(od -An -t u8 "$work/frames" 2>/dev/null | tr -d ' ')
+    n=$(od -An -t u8 -N 8 "$work/frames" 2>/dev/null | tr -d ' ')
     echo "${n:-0}"
 }
 
@@ -89,4 +95,40 @@ waitShows() {
     local seconds=$1 what=$2
     shift 2
     waitFor "$seconds" "$what" shows "$@"
+}
+
+waitForEnd() {
+    ended() { ! kill -0 "$1" 2>/dev/null; }
+    waitFor 10 "the program to end after $2" ended "$1"
+    endStatus=0
+    wait "$1" || endStatus=$?
+}
+
+endsWithStatus0() {
+    waitForEnd "$@"
+    [ "$endStatus" -eq 0 ] || { echo "exit status $endStatus after $2, expected 0"; cat program.log; exit 1; }
+}
+
+placePicture() {
+    local info X Y W H x0 y0
+    info=$(xwininfo -id "$1")
+    X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    W=$(sed -n 's/.*Width: *//p' <<<"$info")
+    H=$(sed -n 's/.*Height: *//p' <<<"$info")
+    windowSize=${W}x$H
+    # Scale min(W/800, H/600), centred in the window's inside.
+    read -r scale whole x0 y0 < <(awk -v w="$W" -v h="$H" 'BEGIN {
+        s = w / 800 < h / 600 ? w / 800 : h / 600
+        wd = int(800 * s + 0.5); ht = int(600 * s + 0.5)
+        printf "%s %d %d %d\n", s, s == int(s), int((w - wd) / 2), int((h - ht) / 2) }')
+    sx=$((X + x0)) sy=$((Y + y0))
+    # Filtered scales are read at the pixels' centres, with room for the filter.
+    picture=(--crop "$sx" "$sy" --scale "$scale" --bits "$2")
+    [ "$whole" = 1 ] || picture+=(--tolerance 24)
+}
+
+at() {
+    xdotool mousemove "$(awk -v a="$sx" -v s="$scale" -v f="$1" 'BEGIN { print int(a + (f + 0.5) * s) }')" \
+        "$(awk -v a="$sy" -v s="$scale" -v f="$2" 'BEGIN { print int(a + (f + 0.5) * s) }')"
 }

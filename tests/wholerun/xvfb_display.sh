@@ -8,7 +8,8 @@
 # reader a quick click on CHARTS switches the tab; where the picture is
 # scaled by a whole number, the panel on the screen is pixel-equal to the
 # headless frame enlarged by nearest pixel (elsewhere the screen is nearer to
-# the charts frame than to the articles frame), also in a window made larger;
+# the charts frame than to the articles frame), also in a window made larger
+# (which fills as full screen does);
 # the presented frames a second stay at the refresh rate or below, and the
 # process's processor time in the reader is printed (and checked with a wide
 # margin, since CI is loaded);
@@ -65,31 +66,13 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --name "CODED BY FENWRIGHT"
     { echo "no window"; cat program.log; exit 1; }
 wait "$capture" || { echo "headless run failed"; cat headless.log; exit 1; }
 # Where the window's inside is on the screen (a window manager adds a frame).
-X=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
-Y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
-WIDTH=$(xwininfo -id "$wid" | sed -n 's/.*Width: *//p')
-HEIGHT=$(xwininfo -id "$wid" | sed -n 's/.*Height: *//p')
-[ "$mode" = window ] && { [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || { echo "window is ${WIDTH}x$HEIGHT"; exit 1; }; }
-# The picture: scale min(W/800, H/600), centred in the window.
-read -r scale whole x0 y0 < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
-    s = w / 800 < h / 600 ? w / 800 : h / 600
-    wd = int(800 * s + 0.5); ht = int(600 * s + 0.5)
-    printf "%s %d %d %d\n", s, s == int(s), int((w - wd) / 2), int((h - ht) / 2) }')
-echo "window ${WIDTH}x$HEIGHT: scale $scale (whole: $whole), picture at $x0,$y0"
-at() {  # at FX FY: move the pointer to frame pixel FX, FY
-    xdotool mousemove --window "$wid" "$(awk -v a="$x0" -v s="$scale" -v f="$1" 'BEGIN { print int(a + (f + 0.5) * s) }')" \
-        "$(awk -v a="$y0" -v s="$scale" -v f="$2" 'BEGIN { print int(a + (f + 0.5) * s) }')"
-}
+placePicture "$wid" "$bits"
+[ "$mode" = window ] && { [ "$windowSize" = 800x600 ] || { echo "window is $windowSize"; exit 1; }; }
+echo "window $windowSize: scale $scale (whole: $whole), picture at $sx,$sy"
 # Screenshots are of the root window: a window's own image comes out with
-# other colours at 16 bits. Filtered scales are read at the pixels' centres,
-# with room for the filter.
-sx=$((X + x0)) sy=$((Y + y0))
-picture=(--crop "$sx" "$sy" --scale "$scale" --bits "$bits")
+# other colours at 16 bits.
 seen=1
-if [ "$whole" = 0 ]; then
-    picture+=(--tolerance 24)
-    seen=0.85
-fi
+[ "$whole" = 1 ] || seen=0.85
 panel=(--region 0 0 143 190 --region 652 0 799 190 --region 0 150 799 190)
 ticks() { awk '{ print $14 + $15 }' "/proc/$program/stat"; }
 tck=$(getconf CLK_TCK)
@@ -148,18 +131,16 @@ else
     chartsNearer
 fi
 
-# A window made larger scales by the largest whole number that fits,
-# centred: 1700 x 1300 shows the frame twice enlarged at 50, 50.
+# A window made larger fills as full screen does: 1600 x 1200 shows the
+# frame twice enlarged.
 if [ "$mode" = window ]; then
-    xdotool windowsize --sync "$wid" 1700 1300 2>/dev/null || xdotool windowsize "$wid" 1700 1300
+    xdotool windowsize --sync "$wid" 1600 1200 2>/dev/null || xdotool windowsize "$wid" 1600 1200
     largerShown() {
-        X=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
-        Y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
-        picture=(--crop $((X + 50)) $((Y + 50)) --scale 2 --bits "$bits")
-        shows larger headless-charts.png 1 "${panel[@]}"
+        placePicture "$wid" "$bits"
+        [ "$windowSize" = 1600x1200 ] && [ "$scale" = 2 ] && shows larger headless-charts.png 1 "${panel[@]}"
     }
     waitFor 10 "the larger window to show the frame twice enlarged" largerShown
-    echo "window resized to $(xwininfo -id "$wid" | sed -n 's/.*-geometry \([0-9]*x[0-9]*\).*/\1/p')"
+    echo "window resized to $windowSize"
 fi
 
 # Unfocused: a few wake-ups a second at most, and nothing shown in full
@@ -194,10 +175,7 @@ else
     waitFor 10 "the frames to come again with the focus" resumed
     xdotool key --window "$wid" Escape
 fi
-ended() { ! kill -0 "$program" 2>/dev/null; }
-waitFor 10 "the program to end" ended
-status=0
-wait "$program" || status=$?
-[ "$status" -eq 0 ] || { echo "exit status $status, expected 0"; cat program.log; failed=1; }
+waitForEnd "$program" "the last key"
+[ "$endStatus" -eq 0 ] || { echo "exit status $endStatus, expected 0"; cat program.log; failed=1; }
 [ "$failed" -eq 0 ] || { echo "some checks failed"; KEEP_WORK=1; exit 1; }
 echo "$geometry $mode: all checks passed"

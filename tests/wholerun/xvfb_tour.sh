@@ -169,11 +169,7 @@ waitShows 10 "MUTE lit" muted headless-muted.png 0.999 "${panel[@]}"
 click_at 100 141           # MUSIC 2 (Carbon)
 waitRecorded 1
 press_at 60 58             # QUIT (Carbon)
-ended() { ! kill -0 "$program" 2>/dev/null; }
-waitFor 10 "the program to end after QUIT" ended
-status=0
-wait "$program" || status=$?
-[ "$status" -eq 0 ] || { echo "exit status $status, expected 0"; cat program.log; exit 1; }
+endsWithStatus0 "$program" QUIT
 echo "exit status 0"
 # The recorder ends once it has copied everything and finds the FIFO gone;
 # a writer that comes and goes frees it if it waits to open the FIFO again.

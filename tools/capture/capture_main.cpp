@@ -1,8 +1,10 @@
 // quorveline-capture: the whole magazine on the headless platform.
 //
 //   quorveline-capture --script FILE [--frame-ms N] [--audio OUT.wav]
-//                      [--max-frames N] [--no-display] [--no-audio] [--report]
+//                      [--max-frames N] [--no-display] [--no-audio] [--no-intro]
+//                      [--report]
 //
+// --no-intro goes straight to the reader, as the program's option does.
 // --report prints, at the end, the wall time from process start to the first
 // presented frame and the peak resident memory of the run.
 //
@@ -69,7 +71,8 @@ constexpr long long kMaxFrames = 100000000;
 int usage() {
     std::fprintf(stderr,
                  "usage: quorveline-capture --script FILE [--frame-ms N] [--audio OUT.wav]\n"
-                 "                          [--max-frames N] [--no-display] [--no-audio] [--report]\n");
+                 "                          [--max-frames N] [--no-display] [--no-audio] [--no-intro]\n"
+                 "                          [--report]\n");
     return 2;
 }
 }  // namespace
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
     double frameMs = 1000.0 / 60.0;
     int maxFrames = 1000000;
     bool noDisplay = false, noAudio = false, report = false;
+    app::RunOptions run;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -110,6 +114,8 @@ int main(int argc, char** argv) {
             noDisplay = true;
         } else if (a == "--no-audio") {
             noAudio = true;
+        } else if (a == "--no-intro") {
+            run.intro = false;
         } else if (a == "--report") {
             report = true;
         } else {
@@ -203,6 +209,6 @@ int main(int argc, char** argv) {
         finish(124);
     };
     display::setPlatform(&headless);
-    const int status = app::runMagazine();
+    const int status = app::runMagazine(run);
     finish(status == -1 ? 255 : status);
 }

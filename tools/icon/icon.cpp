@@ -109,6 +109,11 @@ bool parseIconStyle(const std::string& text, const std::string& name, IconStyle&
             for (const IconSize& s : style.sizes)
                 if (s.size == v[0]) return fail("size " + std::to_string(v[0]) + " listed twice");
             style.sizes.push_back({v[0], v[1], v[2]});
+        } else if (key == "window") {
+            long long v = 0;
+            if (args.size() != 1 || !source::parseInt(args[0], 16, 1024, v) || style.windowSize != 0)
+                return fail("window wants one edge (16 to 1024), once");
+            style.windowSize = int(v);
         } else {
             ColourKey* ck = nullptr;
             for (ColourKey& c : colours)
@@ -125,6 +130,9 @@ bool parseIconStyle(const std::string& text, const std::string& name, IconStyle&
     for (const ColourKey& c : colours)
         if (!c.seen) return fail(std::string("no ") + c.key + " given");
     if (style.sizes.empty()) return fail("no size given");
+    if (style.windowSize != 0 &&
+        std::none_of(style.sizes.begin(), style.sizes.end(), [&](const IconSize& z) { return z.size == style.windowSize; }))
+        return fail("window " + std::to_string(style.windowSize) + " is none of the sizes listed");
     return true;
 }
 

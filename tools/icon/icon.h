@@ -30,6 +30,7 @@ struct IconStyle {
     Rgb glyphTop, glyphBottom; // glyph fill, top to bottom
     Rgb outline, shadow;
     std::vector<IconSize> sizes;
+    int windowSize = 0;        // the size the program's window carries (0: none)
 };
 
 // Reads a description (lines "key value", '#' starts a comment). On failure

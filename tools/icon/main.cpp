@@ -1,5 +1,7 @@
 // quorveline-icon DESCRIPTION OUTDIR
-// Draws every size the description lists as OUTDIR/quorveline-N.png.
+// Draws every size the description lists as OUTDIR/quorveline-N.png, and
+// the window's size ("window N") as OUTDIR/window_icon.bin (RGB rows) with
+// OUTDIR/window_icon.cpp, which compiles it in.
 #include <cstdio>
 #include <string>
 
@@ -32,6 +34,18 @@ int main(int argc, char** argv) {
         if (!writePngRgb(path, size.size, size.size, rgb.data(), error)) {
             std::fprintf(stderr, "quorveline-icon: %s\n", error.c_str());
             return 1;
+        }
+        if (size.size == style.windowSize) {
+            const std::string bin = std::string(argv[2]) + "/window_icon.bin";
+            const std::string sizeLine = "const int windowIconSize = " + std::to_string(style.windowSize) + ";\n";
+            const std::string cpp = source::embeddingSource("quorveline-icon from packaging/icon.txt",
+                                                            "packaging/window_icon.h", {{"windowIcon", bin, rgb.size()}}) +
+                                    sizeLine;
+            if (!source::writeFile(bin, std::string_view(reinterpret_cast<const char*>(rgb.data()), rgb.size()), error) ||
+                !source::writeFile(std::string(argv[2]) + "/window_icon.cpp", cpp, error)) {
+                std::fprintf(stderr, "quorveline-icon: %s\n", error.c_str());
+                return 1;
+            }
         }
     }
     return 0;

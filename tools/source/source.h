@@ -146,6 +146,20 @@ public:
 // Whether this build leaves faults to a sanitizer.
 bool sanitizerBuild();
 
+// --- Binary files compiled in -------------------------------------------------
+// The text of a C++ source that places each file, as it is, in read-only
+// data under its symbol (to be declared `extern const std::uint8_t
+// symbol[size]` in a header, which the source includes): the assembler reads
+// the files, so the compile stays instant whatever their size. ELF targets
+// take one read-only section; WebAssembly wants a data section per symbol.
+struct EmbeddedFile {
+    std::string symbol;
+    std::string file;  // the path the assembler reads
+    std::size_t size;
+};
+std::string embeddingSource(const std::string& generatedBy, const std::string& header,
+                            const std::vector<EmbeddedFile>& files);
+
 // --- key = value sources ---------------------------------------------------
 // Lines of "key = value"; blank lines and lines whose first non-blank
 // character is '#' are skipped; spaces and tabs around keys and values are

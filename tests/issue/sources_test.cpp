@@ -376,11 +376,14 @@ struct ScrollerCase {
 
 TEST(ScrollerChecks, HoldMarkersOnlyWherePlannedAndEveryCharacterDrawn) {
     // A font of a few glyphs: the capitals A, B, S, U, K, R, the '!' and the '*'.
-    issuegen::IntroGlyphs glyphs;
+    std::string text = "# comment\n";
+    for (char c : std::string("ABSUKR!*")) {
+        text += std::string("char ") + c + "\n";
+        for (int row = 0; row < 15; ++row) text += row == 7 ? "......###......\n" : "...............\n";
+    }
+    artgen::IntroFont glyphs;
     Diagnostics diags;
-    ASSERT_TRUE(issuegen::readIntroGlyphs("bigfont.txt", "# comment\nchar A\n...\nchar B\nchar S\nchar U\nchar K\n"
-                                                         "char R\nchar !\nchar *\n",
-                                          glyphs, diags));
+    ASSERT_TRUE(artgen::readIntroFont("bigfont.txt", text, glyphs, diags));
     const ScrollerCase cases[] = {
         {"planned markers and capitals", {"a  *BRAKKUS!*  ", "BUS", "a"}, 0, ""},
         {"lower-case letters other than a are drawn as capitals", {"bus!"}, 0, ""},
@@ -404,7 +407,7 @@ TEST(ScrollerChecks, HoldMarkersOnlyWherePlannedAndEveryCharacterDrawn) {
         EXPECT_EQ(diags[0].line, c.line) << diags[0].text();
         EXPECT_NE(diags[0].message.find(c.message), std::string::npos) << diags[0].text();
     }
-    EXPECT_FALSE(issuegen::readIntroGlyphs("notafont.txt", "code 65\n", glyphs, diags));
+    EXPECT_FALSE(artgen::readIntroFont("notafont.txt", "code 65\n", glyphs, diags));
 }
 
 issuegen::ArticleLine line(std::string text) { return issuegen::standardLine(std::move(text)); }

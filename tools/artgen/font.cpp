@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "tools/artgen/art.h"
-#include "tools/artgen/cp437.h"
+#include "tools/source/cp437.h"
 #include "tools/source/source.h"
 
 namespace artgen {
@@ -217,7 +217,7 @@ bool parseFontSheet(const std::string& sourcePath, std::string_view sourceText, 
             return false;
         }
         const int code = static_cast<int>(number);
-        if (isConstructedGlyph(code) || seen[code]) {
+        if (source::isCp437Drawing(code) || seen[code]) {
             error = sourcePath + ":" + std::to_string(lineNo) + ": glyph " + std::to_string(code) +
                     (seen[code] ? " is given twice" : " is drawn by the generator (a box or block glyph)");
             return false;
@@ -241,7 +241,7 @@ bool parseFontSheet(const std::string& sourcePath, std::string_view sourceText, 
         }
     }
     for (int code = 33; code <= 254; ++code) {
-        if (isConstructedGlyph(code)) {
+        if (source::isCp437Drawing(code)) {
             bold[code] = constructedGlyph(code, 1);
             thin[code] = constructedGlyph(code, 2);
         } else if (!seen[code]) {

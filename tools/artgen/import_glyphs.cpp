@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/artgen/cp437.h"
+#include "tools/source/cp437.h"
 #include "tools/source/source.h"
 
 namespace {
@@ -129,8 +129,8 @@ int importConsole(const std::string& fontPath, const std::string& outPath) {
                  "# so that they join across cells; they are not listed here.\n");
     const int skip = font.height > 12 ? 1 : 0;  // the top row of a 13-row face is spare
     for (int code = 33; code <= 254; ++code) {
-        if (isConstructedGlyph(code)) continue;
-        auto it = font.byCodePoint.find(kCp437Unicode[code]);
+        if (source::isCp437Drawing(code)) continue;
+        auto it = font.byCodePoint.find(source::kCp437Unicode[code]);
         std::fprintf(out, "\ncode %d\n", code);
         for (int row = 0; row < 12; ++row) {
             char bold[10] = {}, thin[10] = {};

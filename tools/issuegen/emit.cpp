@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "tools/issuegen/cp437.h"
+#include "tools/source/cp437.h"
 
 namespace issuegen {
 
@@ -129,7 +129,7 @@ std::string html(const std::string& cp437) {
         if (c == '<') out += "&lt;";
         else if (c == '>') out += "&gt;";
         else if (c == '&') out += "&amp;";
-        else appendUtf8(out, cp437ToUnicode(c));
+        else source::appendUtf8(out, source::cp437ToUnicode(c));
     }
     return out;
 }
@@ -184,9 +184,6 @@ enum class LineKind {
     Block,    // a chart, table or block-letter line: keeps its 80 columns
 };
 
-// Box drawing, blocks and shades of code page 437.
-bool isDrawing(unsigned char c) { return c >= 0xB0 && c <= 0xDF; }
-
 LineKind kindOf(const ArticleLine& a) {
     const std::string& t = a.text;
     const std::size_t first = t.find_first_not_of(' ');
@@ -194,7 +191,7 @@ LineKind kindOf(const ArticleLine& a) {
     if (a.band != "0") return LineKind::Block;
     const std::size_t last = t.find_last_not_of(' ');
     for (std::size_t i = first; i <= last; ++i)
-        if (isDrawing(static_cast<unsigned char>(t[i]))) return LineKind::Block;
+        if (source::isCp437Drawing(static_cast<unsigned char>(t[i]))) return LineKind::Block;
     // Columns set apart by runs of spaces are a table.
     if (t.substr(first, last - first + 1).find("   ") != std::string::npos) return LineKind::Block;
     if (first == 0) return LineKind::Prose;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tools/issuegen/cp437.h"
+#include "tools/source/cp437.h"
 #include "tools/issuegen/text.h"
 #include "tools/source/source.h"
 
@@ -74,7 +74,7 @@ bool parseCredits(const std::string& file, std::string_view text, Credits& credi
     for (const source::LineProblem& p : problems) diags.push_back({file, p.line, p.message});
     for (const source::Entry& e : kv.entries) {
         std::string value, error;
-        if (!utf8ToCp437(e.value, value, error)) {
+        if (!source::utf8ToCp437(e.value, value, error)) {
             diags.push_back({file, e.line, error});
             continue;
         }
@@ -110,7 +110,7 @@ bool parseFixedStrings(const std::string& file, std::string_view text, const Cre
     while (nextLine(text, pos, raw)) {
         ++lineNo;
         std::string cp;
-        if (!utf8ToCp437(raw, cp, error)) {
+        if (!source::utf8ToCp437(raw, cp, error)) {
             fail(lineNo, error);
             continue;
         }

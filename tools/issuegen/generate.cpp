@@ -64,9 +64,9 @@ bool generateIssue(const SourcePaths& paths, ReleaseDb& db, Issue& issue, Diagno
     if (readSource(paths.creditsFile, text, diags)) parseCredits(paths.creditsFile, text, credits, diags);
     if (readSource(paths.fixedFile, text, diags) &&
         parseFixedStrings(paths.fixedFile, text, credits, issue.strings, diags)) {
-        IntroGlyphs glyphs;
-        if (readSource(paths.introFontFile, text, diags) && readIntroGlyphs(paths.introFontFile, text, glyphs, diags))
-            checkScrollerPieces(paths.fixedFile, issue.strings.scrollerPieces, glyphs, diags);
+        artgen::IntroFont font;
+        if (readSource(paths.introFontFile, text, diags) && artgen::readIntroFont(paths.introFontFile, text, font, diags))
+            checkScrollerPieces(paths.fixedFile, issue.strings.scrollerPieces, font, diags);
     }
     bool haveDb = false;
     if (readSource(paths.dbFile, text, diags)) haveDb = parseReleaseDb(paths.dbFile, text, db, diags);

@@ -10,7 +10,7 @@
 // together or not at all.
 #include <cstdio>
 
-#include "tools/issuegen/cp437.h"
+#include "tools/source/cp437.h"
 #include "tools/issuegen/generate.h"
 #include "tools/source/source.h"
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         const auto& lines = issue.slots[slot].lines;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             std::string utf8;
-            for (unsigned char c : lines[i].text) issuegen::appendUtf8(utf8, issuegen::cp437ToUnicode(c));
+            for (unsigned char c : lines[i].text) source::appendUtf8(utf8, source::cp437ToUnicode(c));
             std::printf("%4zu %s|%s\n", i, lines[i].band.c_str(), utf8.c_str());
         }
         return 0;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "tools/issuegen/blockfont.h"
-#include "tools/issuegen/cp437.h"
+#include "tools/source/cp437.h"
 #include "tools/issuegen/text.h"
 
 namespace issuegen {
@@ -222,7 +222,7 @@ bool parseSlotSource(const std::string& file, std::string_view source, int slot,
         ++lineNo;
 
         std::string line, error;
-        if (!utf8ToCp437(raw, line, error)) {
+        if (!source::utf8ToCp437(raw, line, error)) {
             fail(lineNo, error);
             continue;
         }

@@ -6,7 +6,7 @@
 #include <map>
 #include <tuple>
 
-#include "tools/issuegen/cp437.h"
+#include "tools/source/cp437.h"
 #include "tools/issuegen/text.h"
 
 namespace issuegen {
@@ -385,7 +385,7 @@ bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& d
     while (nextLine(text, pos, raw)) {
         ++lineNo;
         std::string line, error;
-        if (!utf8ToCp437(raw, line, error)) {
+        if (!source::utf8ToCp437(raw, line, error)) {
             fail(lineNo, error);
             continue;
         }

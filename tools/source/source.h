@@ -27,6 +27,16 @@ struct Where {
     std::string text() const { return line > 0 ? file + ":" + std::to_string(line) : file; }
 };
 
+// One problem of an input: where it is and what is wrong with it. A tool
+// gathers every problem it finds in a list, reports them all and fails.
+struct Problem {
+    std::string file;
+    int line = 0;  // 1-based; 0 = the file as a whole
+    std::string message;
+    std::string text() const { return Where{file, line}.text() + ": " + message; }
+};
+using Problems = std::vector<Problem>;
+
 // A problem in an input: what() is "file:line: message".
 class Error : public std::runtime_error {
 public:

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "issue/colour_code.h"
 #include "tools/source/cp437.h"
 
 namespace issuegen {
@@ -117,12 +118,6 @@ std::string cssColour(int index) {
     return buf;
 }
 
-int colourIndex(char c) {
-    if (c >= '1' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'V') return c - 'A' + 10;
-    return 1;
-}
-
 std::string html(const std::string& cp437) {
     std::string out;
     for (unsigned char c : cp437) {
@@ -217,7 +212,7 @@ std::string lineSpans(const ArticleLine& a) {
         if (piece.find_first_not_of(' ') == std::string::npos) {
             out += piece;
         } else {
-            out += "<span class=\"c" + std::to_string(colourIndex(a.colours[k])) + " f" + a.faces[k] + "\">" +
+            out += "<span class=\"c" + std::to_string(issue::colourIndex(a.colours[k])) + " f" + a.faces[k] + "\">" +
                    html(piece) + "</span>";
         }
         k = e;

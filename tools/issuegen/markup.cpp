@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "issue/colour_code.h"
 #include "tools/issuegen/blockfont.h"
 #include "tools/source/cp437.h"
 #include "tools/issuegen/text.h"
@@ -78,8 +79,6 @@ ArticleLine standardLine(std::string text, std::string band) {
     return l;
 }
 
-bool isColourCode(char c) { return (c >= '1' && c <= '9') || (c >= 'A' && c <= 'V'); }
-
 LengthClass lengthClass(int slot) { return slot >= 1 && slot <= kSlotCount ? kClass[slot] : Whole; }
 
 bool fitsLengthClass(LengthClass c, int lines) {
@@ -128,7 +127,7 @@ bool validateLine(const ArticleLine& line, std::string& error) {
         return false;
     }
     for (int k = 0; k < kColumns; ++k) {
-        if (!isColourCode(line.colours[k])) {
+        if (!issue::isColourCode(line.colours[k])) {
             error = std::string("colour code '") + line.colours[k] + "' in column " +
                     std::to_string(k + 1) + " is not one of 1-9, A-V";
             return false;
@@ -176,7 +175,7 @@ bool parseInline(std::string_view line, char styleColour, char styleFace, std::s
         const std::string_view code = line.substr(i + 1, close - i - 1);
         if (code.empty()) {
             colour = styleColour;
-        } else if (code.size() == 1 && isColourCode(code[0])) {
+        } else if (code.size() == 1 && issue::isColourCode(code[0])) {
             colour = code[0];
         } else if (code == "f") {
             face = styleFace;
@@ -292,7 +291,7 @@ bool parseSlotSource(const std::string& file, std::string_view source, int slot,
             if (a.empty()) {
                 styleColour = '1';
                 styleFace = '1';
-            } else if (a.size() == 3 && isColourCode(a[0]) && a[1] == ' ' && (a[2] == '1' || a[2] == '2')) {
+            } else if (a.size() == 3 && issue::isColourCode(a[0]) && a[1] == ' ' && (a[2] == '1' || a[2] == '2')) {
                 styleColour = a[0];
                 styleFace = a[2];
             } else {

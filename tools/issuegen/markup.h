@@ -27,8 +27,6 @@ struct ArticleLine {
 // The standard line: the given text, colours "1" x 80, faces "1" x 80, band "0".
 ArticleLine standardLine(std::string text = {}, std::string band = "0");
 
-// True for the colour codes 1-9 and A-V.
-bool isColourCode(char c);
 
 // Checks one encoded line against the table model: text of at most 80
 // characters that the font can draw, exactly 80 colour codes and face digits

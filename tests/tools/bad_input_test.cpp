@@ -307,16 +307,17 @@ std::vector<Row> moreRows() {
          slotsWith("03-group-of-the-month.txt", "", ""), 1, "03-group-of-the-month.txt" + over},
         {"the tune over its program", "qv-psid", {"wrap", "p.prg", "p.prg", "@credits", "@tunes", "01"}, {{"p.prg", prg}}, 1,
          "p.prg" + over + "p.prg"},
-        // A disk that fills up (`ulimit -f`): no output is left, part or whole
+        // A disk that fills up (`ulimit -f`): no output is left, part or whole (the
+        // embedding sources are short, the assembler reads the bytes: a smaller disk)
         Row{"a full disk", "sid-render", {"3", "3000", "o.wav"}, {}, 1, "o.wav" + full}.diskOf(4096),
         Row{"a full disk", "xmrender", {"x.xm", "o.wav", "o.png"}, {{"x.xm", tiny}}, 1, "o.wav" + full}.diskOf(4096),
         Row{"a full disk", "qv-sonogram", {"3", "60", "o.png"}, {}, 1, "o.png" + full}.diskOf(4096),
         Row{"a full disk", "xmgen", {"s.txt", "@credits", "o.xm"}, {{"s.txt", kSong}}, 1, "o.xm" + full}.diskOf(4096),
-        Row{"a full disk for the embedding", "xmgen", {"--embed", "o.cpp", "x.xm"}, {{"x.xm", tiny}}, 1, "o.cpp" + full}.diskOf(4096),
+        Row{"a full disk for the embedding", "xmgen", {"--embed", "o.cpp", "x.xm"}, {{"x.xm", tiny}}, 1, "o.cpp" + full}.diskOf(256),
         Row{"a full disk", "qv-psid", {"wrap", "p.prg", "o.sid", "@credits", "@tunes", "01"},
             {{"p.prg", std::string("\x00\x10", 2) + std::string(8192, '\x60')}}, 1, "o.sid" + full}.diskOf(4096),
         Row{"a full disk for the embedding", "qv-psid", {"embed", "o.cpp", "t.sid"}, {{"t.sid", tuneWith(99, 0, 0x1000, 2000)}}, 1,
-            "o.cpp" + full}.diskOf(4096),
+            "o.cpp" + full}.diskOf(256),
         Row{"a full disk", "artgen", {"art", "out"}, artWith("", ""), 1, full}.diskOf(4096),
         Row{"a full disk", "issuegen", issue, {}, 1, full}.diskOf(4096),
         Row{"a full disk for the recording", "capture", {"--script", "s.script", "--audio", "a.wav"}, {{"s.script", script}}, 2,

@@ -80,8 +80,8 @@ std::string endlessTune() {
     f.initAddress = 0x1000;
     f.playAddress = 0x1000;
     std::vector<std::uint8_t> image;
-    std::string error;
-    buildPsid({0x00, 0x10, 0x4C, 0x00, 0x10}, f, image, error);
+    source::Problems problems;
+    buildPsid({0x00, 0x10, 0x4C, 0x00, 0x10}, f, "t.prg", image, problems);
     return std::string(image.begin(), image.end());
 }
 
@@ -94,8 +94,8 @@ std::string tuneWith(std::size_t at, std::uint8_t value, std::uint16_t load = 0x
     f.initAddress = 0x1000;
     f.playAddress = 0x1000;
     std::vector<std::uint8_t> image;
-    std::string error;
-    buildPsid({0x00, 0x10, 0x60}, f, image, error);
+    source::Problems problems;
+    buildPsid({0x00, 0x10, 0x60}, f, "t.prg", image, problems);
     image.resize(kPsidDataOffset);
     image.push_back(static_cast<std::uint8_t>(load));
     image.push_back(static_cast<std::uint8_t>(load >> 8));
@@ -509,7 +509,7 @@ std::vector<Row> rows() {
          0, "s.txt:5: warning: no sound reads 'dekay'"},
         // xmrender
         {"rendering a folder", "xmrender", {"."}, {}, 1, ".: not a regular file"},
-        {"rendering a corrupt module", "xmrender", {"c.xm"}, {{"c.xm", "Extended Module: nothing"}}, 1, "c.xm is not an XM module"},
+        {"rendering a corrupt module", "xmrender", {"c.xm"}, {{"c.xm", "Extended Module: nothing"}}, 1, "c.xm: not an XM module"},
         // sid-render
         {"rendering a folder", "sid-render", {".", "10", "o.wav"}, {}, 1, ".: not a regular file"},
         {"frames past the 4 GiB of a WAV", "sid-render", {"3", "2500000", "o.wav"}, {}, 2, "past the 4 GiB"},

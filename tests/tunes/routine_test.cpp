@@ -37,8 +37,8 @@ protected:
         fields.initAddress = 0x1000;
         fields.playAddress = 0x1003;
         std::vector<std::uint8_t> image;
-        std::string error;
-        ASSERT_TRUE(buildPsid(program, fields, image, error)) << error;
+        source::Problems problems;
+        ASSERT_TRUE(buildPsid(program, fields, "t.prg", image, problems)) << problems.text();
         resetMachine(kSampleRate);
         loadPsid(image.data(), image.size());
         startSong(0);

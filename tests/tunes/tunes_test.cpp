@@ -269,8 +269,8 @@ TEST(PsidWrapper, BuildsHeaderAroundTheProgram) {
     f.playAddress = 0x1003;
     f.speedBits = 1;
     std::vector<std::uint8_t> image;
-    std::string error;
-    ASSERT_TRUE(buildPsid({0x00, 0x10, 0x60}, f, image, error)) << error;
+    source::Problems problems;
+    ASSERT_TRUE(buildPsid({0x00, 0x10, 0x60}, f, "t.prg", image, problems)) << problems.text();
     ASSERT_EQ(image.size(), 0x7Cu + 3u);
     EXPECT_EQ(word(image.data() + 10), 0x2124u);
     EXPECT_EQ(word(image.data() + 20), 1u);
@@ -298,16 +298,17 @@ TEST(PsidWrapper, RejectsWhatWouldNotLoad) {
         f.initAddress = 0x1000;
         f.playAddress = c.play;
         std::vector<std::uint8_t> image;
-        std::string error;
-        EXPECT_FALSE(buildPsid(c.program, f, image, error)) << c.name;
-        EXPECT_FALSE(error.empty()) << c.name;
+        source::Problems problems;
+        EXPECT_FALSE(buildPsid(c.program, f, "t.prg", image, problems)) << c.name;
+        EXPECT_FALSE(problems.empty()) << c.name;
     }
 }
 
 TEST(PsidWrapper, ReadsCreditValues) {
     const std::string text = "# comment = no\nsid.composer = Brakkus\r\nsid.replay=Quillon\nother = x = y\n";
-    std::vector<source::LineProblem> problems;
-    const source::KeyValues kv = source::parseKeyValues("credits.txt", text, source::Separator::Equals, problems);
+    source::Problems problems;
+    source::KeyValues kv;
+    source::parseKeyValues("credits.txt", text, source::Separator::Equals, kv, problems);
     auto creditValue = [&](const std::string&, const char* key) {
         const source::Entry* e = kv.find(key);
         return e != nullptr ? e->value : std::string();

@@ -5,25 +5,18 @@
 
 namespace artgen {
 
-bool buildBigFontSheet(const std::string& sourcePath, IndexedImage& out, std::string& error) {
+bool buildBigFontSheet(const std::string& sourcePath, IndexedImage& out, source::Problems& problems) {
     std::string text;
-    if (!source::readText(sourcePath, text, error)) return false;
-    return parseBigFontSheet(sourcePath, text, out, error);
+    return source::readText(sourcePath, text, problems) && parseBigFontSheet(sourcePath, text, out, problems);
 }
 
-bool parseBigFontSheet(const std::string& sourcePath, std::string_view text, IndexedImage& out, std::string& error) {
+bool parseBigFontSheet(const std::string& sourcePath, std::string_view text, IndexedImage& out, source::Problems& problems) {
     constexpr int kCells = 59, kW = kCells * 32, kH = 32;
     IntroFont font;
-    source::Problems problems;
-    if (!readIntroFont(sourcePath, text, font, problems)) {
-        error = problems[0].text();
-        return false;
-    }
+    if (!readIntroFont(sourcePath, text, font, problems)) return false;
     for (int code = 33; code <= 90; ++code)
-        if (introGlyphAllowed(code) && !font.drawn[code]) {
-            error = sourcePath + ": glyph '" + std::string(1, char(code)) + "' missing";
-            return false;
-        }
+        if (introGlyphAllowed(code) && !font.drawn[code])
+            return problems.add({sourcePath}, "glyph '" + std::string(1, char(code)) + "' missing");
     out.width = kW;
     out.height = kH;
     out.pixels.assign(kW * kH, 0);

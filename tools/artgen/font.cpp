@@ -179,28 +179,24 @@ Cell smoothThin(const Cell& in) {
 namespace {
 // "code N" with N one whole number lo..hi, or the problem with it.
 bool glyphCode(const std::string& line, const char* word, long long lo, long long hi, long long& code,
-               std::string& problem) {
+               const source::Where& where, source::Problems& problems) {
     const std::vector<std::string> w = source::words(line);
-    if (w.empty() || w[0] != word) {
-        problem = std::string("expected '") + word + " N' for a new glyph, not " + source::quote(line);
-        return false;
-    }
-    if (w.size() != 2 || !source::parseInt(w[1], lo, hi, code)) {
-        problem = std::string(word) + " " + source::quote(w.size() > 1 ? line.substr(line.find(w[1])) : "") +
-                  " is not one whole number " + std::to_string(lo) + ".." + std::to_string(hi);
-        return false;
-    }
+    if (w.empty() || w[0] != word)
+        return problems.add(where, std::string("expected '") + word + " N' for a new glyph, not " + source::quote(line));
+    if (w.size() != 2 || !source::parseInt(w[1], lo, hi, code))
+        return problems.add(where, std::string(word) + " " +
+                                       source::quote(w.size() > 1 ? line.substr(line.find(w[1])) : "") +
+                                       " is not one whole number " + std::to_string(lo) + ".." + std::to_string(hi));
     return true;
 }
 }  // namespace
 
-bool buildFontSheet(const std::string& sourcePath, IndexedImage& out, std::string& error) {
+bool buildFontSheet(const std::string& sourcePath, IndexedImage& out, source::Problems& problems) {
     std::string text;
-    if (!source::readText(sourcePath, text, error)) return false;
-    return parseFontSheet(sourcePath, text, out, error);
+    return source::readText(sourcePath, text, problems) && parseFontSheet(sourcePath, text, out, problems);
 }
 
-bool parseFontSheet(const std::string& sourcePath, std::string_view sourceText, IndexedImage& out, std::string& error) {
+bool parseFontSheet(const std::string& sourcePath, std::string_view sourceText, IndexedImage& out, source::Problems& problems) {
     const std::string text(sourceText);
     std::array<Cell, 256> bold{}, thin{};
     std::array<bool, 256> seen{};
@@ -211,30 +207,21 @@ bool parseFontSheet(const std::string& sourcePath, std::string_view sourceText, 
         ++lineNo;
         if (line.empty() || line[0] == '#') continue;
         long long number = 0;
-        std::string problem;
-        if (!glyphCode(line, "code", 33, 254, number, problem)) {
-            error = sourcePath + ":" + std::to_string(lineNo) + ": " + problem;
-            return false;
-        }
+        if (!glyphCode(line, "code", 33, 254, number, {sourcePath, lineNo}, problems)) return false;
         const int code = static_cast<int>(number);
-        if (source::isCp437Drawing(code) || seen[code]) {
-            error = sourcePath + ":" + std::to_string(lineNo) + ": glyph " + std::to_string(code) +
-                    (seen[code] ? " is given twice" : " is drawn by the generator (a box or block glyph)");
-            return false;
-        }
+        if (source::isCp437Drawing(code) || seen[code])
+            return problems.add({sourcePath, lineNo}, "glyph " + std::to_string(code) +
+                                                          (seen[code] ? " is given twice"
+                                                                      : " is drawn by the generator (a box or block glyph)"));
         seen[code] = true;
         for (int row = 0; row < kCellH; ++row) {
             ++lineNo;
-            if (!std::getline(in, line) || line.size() < 2 * kCellW + 1) {
-                error = sourcePath + ":" + std::to_string(lineNo) + ": short glyph row";
-                return false;
-            }
+            if (!std::getline(in, line) || line.size() < 2 * kCellW + 1)
+                return problems.add({sourcePath, lineNo}, "short glyph row");
             for (int x = 0; x < kCellW; ++x) {
                 const char a = line[x], b = line[kCellW + 1 + x];
-                if ((a != '#' && a != '.') || (b != '#' && b != '.')) {
-                    error = sourcePath + ":" + std::to_string(lineNo) + ": use '#' and '.' only";
-                    return false;
-                }
+                if ((a != '#' && a != '.') || (b != '#' && b != '.'))
+                    return problems.add({sourcePath, lineNo}, "use '#' and '.' only");
                 bold[code][row][x] = a == '#' ? kInk : 0;
                 thin[code][row][x] = b == '#' ? kInk : 0;
             }
@@ -245,8 +232,7 @@ bool parseFontSheet(const std::string& sourcePath, std::string_view sourceText, 
             bold[code] = constructedGlyph(code, 1);
             thin[code] = constructedGlyph(code, 2);
         } else if (!seen[code]) {
-            error = sourcePath + ": glyph " + std::to_string(code) + " missing";
-            return false;
+            return problems.add({sourcePath}, "glyph " + std::to_string(code) + " missing");
         } else {
             thin[code] = smoothThin(thin[code]);
         }

@@ -31,9 +31,10 @@ struct ConsoleFont {
 };
 
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::string bytes, error;
-    if (!source::readFile(path, source::kMaxSourceBytes, bytes, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    std::string bytes;
+    source::Problems problems;
+    if (!source::readFile(path, source::kMaxSourceBytes, bytes, problems)) {
+        source::report("artgen-import", problems);
         return false;
     }
     out.assign(bytes.begin(), bytes.end());
@@ -48,9 +49,9 @@ struct Text {
     ~Text() { std::free(data); }
     int write(const std::string& path) {
         std::fclose(file);
-        std::string error;
-        if (source::writeFile(path, std::string_view(data, size), error)) return 0;
-        std::fprintf(stderr, "artgen-import: %s\n", error.c_str());
+        source::Problems problems;
+        if (source::writeFile(path, std::string_view(data, size), problems)) return 0;
+        source::report("artgen-import", problems);
         return 1;
     }
 };

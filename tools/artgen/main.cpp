@@ -22,13 +22,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string src = argv[1], out = argv[2];
-    std::string error;
+    source::Problems problems;
     artgen::IndexedImage font, bigFont, grunge, carbon;
     SkinLayout layouts[3];
-    if (!artgen::buildFontSheet(src + "/font9x12.txt", font, error) ||
-        !artgen::buildBigFontSheet(src + "/bigfont.txt", bigFont, error) ||
-        !artgen::buildSkins(src + "/skins.txt", font, bigFont, grunge, carbon, layouts, error)) {
-        std::fprintf(stderr, "artgen: %s\n", source::printable(error).c_str());
+    if (!artgen::buildFontSheet(src + "/font9x12.txt", font, problems) ||
+        !artgen::buildBigFontSheet(src + "/bigfont.txt", bigFont, problems) ||
+        !artgen::buildSkins(src + "/skins.txt", font, bigFont, grunge, carbon, layouts, problems)) {
+        source::report("artgen", problems);
         return 1;
     }
     std::vector<std::uint8_t> skins;
@@ -53,17 +53,14 @@ int main(int argc, char** argv) {
     source::OutputFile files[7];
     std::vector<source::OutputFile*> all;
     for (int i = 0; i < 7; ++i) {
-        if (!files[i].open(names[i], error)) break;
+        if (!files[i].open(names[i], problems)) break;
         if (i < 5) files[i].write(contents[i]->data(), contents[i]->size());
         files[i].write(i == 5 ? embedding : i == 6 ? layout : std::string_view());
         all.push_back(&files[i]);
     }
-    if (all.size() != 7 || !source::commitAll(all, error)) {
-        std::fprintf(stderr, "artgen: %s\n", error.c_str());
-        return 1;
-    }
-    if (argc == 4 && !artgen::writePreviews(argv[3], font, bigFont, grunge, carbon, error)) {
-        std::fprintf(stderr, "artgen: %s\n", error.c_str());
+    if (all.size() != 7 || !source::commitAll(all, problems) ||
+        (argc == 4 && !artgen::writePreviews(argv[3], font, bigFont, grunge, carbon, problems))) {
+        source::report("artgen", problems);
         return 1;
     }
     return 0;

@@ -25,15 +25,15 @@ struct Canvas {
     }
 };
 
-bool save(const std::string& dir, const std::string& name, const Canvas& c, std::string& error, bool plain = true) {
-    if (plain && !writePngRgb(dir + "/" + name + ".png", c.w, c.h, c.rgb.data(), error)) return false;
+bool save(const std::string& dir, const std::string& name, const Canvas& c, source::Problems& problems, bool plain = true) {
+    if (plain && !writePngRgb(dir + "/" + name + ".png", c.w, c.h, c.rgb.data(), problems)) return false;
     Canvas big(c.w * 2, c.h * 2);
     for (int y = 0; y < big.h; ++y)
         for (int x = 0; x < big.w; ++x) {
             const std::uint8_t* p = &c.rgb[((y / 2) * c.w + x / 2) * 3];
             big.put(x, y, p[0], p[1], p[2]);
         }
-    return writePngRgb(dir + "/" + name + "_2x.png", big.w, big.h, big.rgb.data(), error);
+    return writePngRgb(dir + "/" + name + "_2x.png", big.w, big.h, big.rgb.data(), problems);
 }
 
 // Colour k of the reader's tint ramps (the groups the reader uses most).
@@ -171,12 +171,12 @@ Canvas crop(const Canvas& c, int x0, int y0, int w, int h) {
 }  // namespace
 
 bool writePreviews(const std::string& dir, const IndexedImage& font, const IndexedImage& bigFont,
-                   const IndexedImage& grunge, const IndexedImage& carbon, std::string& error) {
+                   const IndexedImage& grunge, const IndexedImage& carbon, source::Problems& problems) {
     const Canvas a = indexed(grunge), b = indexed(carbon);
-    return save(dir, "skin1_grunge", a, error) && save(dir, "skin2_carbon", b, error) &&
-           save(dir, "skin1_grunge_detail", crop(a, 0, 0, 400, 220), error, false) &&
-           save(dir, "skin2_carbon_detail", crop(b, 0, 0, 400, 220), error, false) &&
-           save(dir, "font9x12", fontSpecimen(font), error) && save(dir, "bigfont", bigFontSpecimen(bigFont), error);
+    return save(dir, "skin1_grunge", a, problems) && save(dir, "skin2_carbon", b, problems) &&
+           save(dir, "skin1_grunge_detail", crop(a, 0, 0, 400, 220), problems, false) &&
+           save(dir, "skin2_carbon_detail", crop(b, 0, 0, 400, 220), problems, false) &&
+           save(dir, "font9x12", fontSpecimen(font), problems) && save(dir, "bigfont", bigFontSpecimen(bigFont), problems);
 }
 
 }  // namespace artgen

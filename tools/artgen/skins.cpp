@@ -41,10 +41,8 @@ constexpr const char* kWhole[] = {"grunge.seed", "grunge.scratches", "carbon.see
 struct Params {
     source::KeyValues kv;
     std::set<std::string> read;  // the keys asked for
-    std::string problem;  // the first one, "file:line: reason"
-    void note(const source::Where& where, const std::string& message) {
-        if (problem.empty()) problem = where.text() + ": " + message;
-    }
+    source::Problems& problems;
+    void note(const source::Where& where, const std::string& message) { problems.add(where, message); }
     const source::Entry* get(const std::string& key) {
         read.insert(key);
         const source::Entry* e = kv.find(key);
@@ -102,69 +100,52 @@ const char* const kButtonKeys[11] = {"",      "quit",   "charts", "articles", "r
 // Layout numbers are pixel positions and sizes on the 800 x 600 screen.
 constexpr long long kMaxLayoutNumber = 800;
 
-bool readInts(Params& p, const std::string& key, int* out, std::size_t count, std::string& error) {
+bool readInts(Params& p, const std::string& key, int* out, std::size_t count) {
     const source::Entry* e = p.get(key);
-    if (e == nullptr) {
-        error = p.problem;
-        return false;
-    }
+    if (e == nullptr) return false;
     const std::vector<std::string> v = source::words(e->value);
-    const std::string where = p.kv.at(*e).text();
-    if (v.size() != count) {
-        error = where + ": parameter '" + key + "' takes " + std::to_string(count) + " numbers";
-        return false;
-    }
+    const source::Where where = p.kv.at(*e);
+    if (v.size() != count)
+        return p.problems.add(where, "parameter '" + key + "' takes " + std::to_string(count) + " numbers");
     for (std::size_t i = 0; i < count; ++i) {
         long long n = 0;
-        if (!source::parseInt(v[i], 0, kMaxLayoutNumber, n)) {
-            error = where + ": parameter '" + key + "': '" + v[i] + "' is not a number 0..800";
-            return false;
-        }
+        if (!source::parseInt(v[i], 0, kMaxLayoutNumber, n))
+            return p.problems.add(where, "parameter '" + key + "': '" + v[i] + "' is not a number 0..800");
         out[i] = static_cast<int>(n);
     }
     return true;
 }
 
-bool readLayout(Params& p, const std::string& skin, SkinLayout& out, std::string& error) {
+bool readLayout(Params& p, const std::string& skin, SkinLayout& out) {
     const std::string k = skin + ".layout.";
     bool ok = true;
     for (int b = 1; b <= 10 && ok; ++b) {
         int v[4];
-        ok = readInts(p, k + kButtonKeys[b], v, 4, error);
+        ok = readInts(p, k + kButtonKeys[b], v, 4);
         if (ok) out.button[b] = {v[0], v[1], v[2], v[3]};
     }
     ScrollbarLayout& g = out.scrollbar;
     int grip[3], tint[4], light[3], track[4], selected[4], glow[3];
-    ok = ok && readInts(p, k + "grip", grip, 3, error) && readInts(p, k + "gripTint", tint, 4, error) &&
-         readInts(p, k + "gripLight", light, 3, error) && readInts(p, k + "track", track, 4, error) &&
-         readInts(p, k + "textBottom", &out.textBottom, 1, error) &&
-         readInts(p, k + "tickerRow", &out.tickerRow, 1, error) &&
-         readInts(p, k + "wipeHeight", &out.wipeHeight, 1, error) &&
-         readInts(p, k + "barShift", &out.barShift, 1, error) && readInts(p, k + "selected", selected, 4, error) &&
-         readInts(p, k + "glow", glow, 3, error);
+    ok = ok && readInts(p, k + "grip", grip, 3) && readInts(p, k + "gripTint", tint, 4) &&
+         readInts(p, k + "gripLight", light, 3) && readInts(p, k + "track", track, 4) &&
+         readInts(p, k + "textBottom", &out.textBottom, 1) && readInts(p, k + "tickerRow", &out.tickerRow, 1) &&
+         readInts(p, k + "wipeHeight", &out.wipeHeight, 1) && readInts(p, k + "barShift", &out.barShift, 1) &&
+         readInts(p, k + "selected", selected, 4) && readInts(p, k + "glow", glow, 3);
     if (!ok) return false;
     g = {grip[0], grip[1], grip[2], {tint[0], tint[1], tint[2], tint[3]}, light[0], light[1], light[2],
          track[0], track[1], track[2], track[3]};
     out.selected = {selected[0], selected[1], selected[2], selected[3]};
     out.glowR = glow[0], out.glowG = glow[1], out.glowB = glow[2];
     const source::Entry* barsEntry = p.get(k + "barColours");
-    if (barsEntry == nullptr) {
-        error = p.problem;
-        return false;
-    }
+    if (barsEntry == nullptr) return false;
     const std::vector<std::string> bars = source::words(barsEntry->value);
-    const std::string where = p.kv.at(*barsEntry).text();
-    if (bars.size() != 16) {
-        error = where + ": parameter '" + k + "barColours' takes 16 colours";
-        return false;
-    }
+    const source::Where where = p.kv.at(*barsEntry);
+    if (bars.size() != 16) return p.problems.add(where, "parameter '" + k + "barColours' takes 16 colours");
     for (int i = 0; i < 16; ++i) {
         const std::string& w = bars[static_cast<std::size_t>(i)];
         unsigned long long c = 0;
-        if (w.size() != 6 || !source::parseUnsignedBase(w, 16, 0xFFFFFF, c)) {
-            error = where + ": parameter '" + k + "barColours': '" + w + "' is not a colour RRGGBB";
-            return false;
-        }
+        if (w.size() != 6 || !source::parseUnsignedBase(w, 16, 0xFFFFFF, c))
+            return p.problems.add(where, "parameter '" + k + "barColours': '" + w + "' is not a colour RRGGBB");
         out.barColour[i] = static_cast<std::uint32_t>(c);
     }
     return true;
@@ -833,27 +814,20 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
 }  // namespace
 
 bool buildSkins(const std::string& parameterPath, const IndexedImage& fontSheet, const IndexedImage& bigFont,
-                IndexedImage& grunge, IndexedImage& carbon, SkinLayout (&layouts)[3], std::string& error) {
+                IndexedImage& grunge, IndexedImage& carbon, SkinLayout (&layouts)[3], source::Problems& problems) {
     std::string text;
-    if (!source::readText(parameterPath, text, error)) return false;
-    return parseSkins(parameterPath, text, fontSheet, bigFont, grunge, carbon, layouts, error);
+    return source::readText(parameterPath, text, problems) &&
+           parseSkins(parameterPath, text, fontSheet, bigFont, grunge, carbon, layouts, problems);
 }
 
 bool parseSkins(const std::string& parameterPath, std::string_view text, const IndexedImage& fontSheet,
                 const IndexedImage& bigFont, IndexedImage& grunge, IndexedImage& carbon, SkinLayout (&layouts)[3],
-                std::string& error, bool paint) {
-    Params p;
-    std::vector<source::LineProblem> problems;
-    p.kv = source::parseKeyValues(parameterPath, text, source::Separator::Blank, problems);
-    if (!problems.empty()) {
-        error = parameterPath + ":" + std::to_string(problems[0].line) + ": " + problems[0].message;
-        return false;
-    }
+                source::Problems& problems, bool paint) {
+    const std::size_t before = problems.size();
+    Params p{{}, {}, problems};
+    if (!source::parseKeyValues(parameterPath, text, source::Separator::Blank, p.kv, problems)) return false;
     layouts[0] = SkinLayout{};
-    if (!readLayout(p, "grunge", layouts[1], error) || !readLayout(p, "carbon", layouts[2], error)) {
-        if (error.empty()) error = p.problem;
-        return false;
-    }
+    if (!readLayout(p, "grunge", layouts[1]) || !readLayout(p, "carbon", layouts[2])) return false;
     if (!paint) return true;
     for (int k = 0; k < 3; ++k) paintedLayout[k] = layouts[k];
     const Letters L{&fontSheet};
@@ -863,10 +837,7 @@ bool parseSkins(const std::string& parameterPath, std::string_view text, const I
     // What the painting never asked for is a misspelt or a stray key.
     for (const source::Entry& e : p.kv.entries)
         if (!p.read.count(e.key)) p.note(p.kv.at(e), "unknown parameter " + source::quote(e.key) + " (no skin reads it)");
-    if (!p.problem.empty()) {
-        error = p.problem;
-        return false;
-    }
+    if (problems.size() != before) return false;
     quantize(a, grunge);
     quantize(b, carbon);
     return true;

@@ -12,27 +12,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: quorveline-icon DESCRIPTION OUTDIR\n");
         return 2;
     }
-    std::string text, error;
-    if (!source::readText(argv[1], text, error)) {
-        std::fprintf(stderr, "quorveline-icon: %s\n", error.c_str());
-        return 1;
-    }
+    std::string text;
     icon::IconStyle style;
-    if (!icon::parseIconStyle(text, argv[1], style, error)) {
-        std::fprintf(stderr, "quorveline-icon: %s\n", error.c_str());
-        return 1;
-    }
-    for (const icon::IconSize& size : style.sizes) {
+    source::Problems problems;
+    bool ok = source::readText(argv[1], text, problems) && icon::parseIconStyle(text, argv[1], style, problems);
+    for (std::size_t i = 0; ok && i < style.sizes.size(); ++i) {
+        const icon::IconSize& size = style.sizes[i];
         std::vector<std::uint8_t> rgb;
-        if (!icon::drawIcon(style, size, rgb, error)) {
-            std::fprintf(stderr, "quorveline-icon: %s: %s\n", argv[1], error.c_str());
-            return 1;
-        }
         const std::string path = std::string(argv[2]) + "/quorveline-" + std::to_string(size.size) + ".png";
-        if (!writePngRgb(path, size.size, size.size, rgb.data(), error)) {
-            std::fprintf(stderr, "quorveline-icon: %s\n", error.c_str());
-            return 1;
-        }
+        ok = icon::drawIcon(style, size, rgb, problems) && writePngRgb(path, size.size, size.size, rgb.data(), problems);
     }
-    return 0;
+    if (ok) return 0;
+    source::report("quorveline-icon", problems);
+    return 1;
 }

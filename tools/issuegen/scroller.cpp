@@ -3,7 +3,7 @@
 namespace issuegen {
 
 bool checkScrollerPieces(const std::string& file, const std::vector<ScrollerPiece>& pieces,
-                         const artgen::IntroFont& font, Diagnostics& diags) {
+                         const artgen::IntroFont& font, source::Problems& diags) {
     const std::size_t before = diags.size();
     for (const ScrollerPiece& piece : pieces) {
         for (std::size_t i = 0; i < piece.text.size(); ++i) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tools/artgen/intro_font.h"
-#include "tools/issuegen/diag.h"
+#include "tools/source/source.h"
 
 namespace issuegen {
 
@@ -24,6 +24,6 @@ struct ScrollerPiece {
 // the scroller has turned it into a capital. Problems go to diags with the
 // piece's line.
 bool checkScrollerPieces(const std::string& file, const std::vector<ScrollerPiece>& pieces,
-                         const artgen::IntroFont& font, Diagnostics& diags);
+                         const artgen::IntroFont& font, source::Problems& diags);
 
 }  // namespace issuegen

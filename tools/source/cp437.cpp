@@ -64,7 +64,7 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-bool utf8ToCp437(std::string_view utf8, std::string& out, std::string& error) {
+bool utf8ToCp437(std::string_view utf8, std::string& out, const Where& where, Problems& problems) {
     out.clear();
     std::size_t i = 0;
     int column = 0;
@@ -81,40 +81,29 @@ bool utf8ToCp437(std::string_view utf8, std::string& out, std::string& error) {
         } else if ((b & 0xF8) == 0xF0) {
             cp = b & 0x07, extra = 3;
         } else {
-            error = "invalid UTF-8 byte at character " + std::to_string(column + 1);
-            return false;
+            return problems.add(where, "invalid UTF-8 byte at character " + std::to_string(column + 1));
         }
-        if (extra > 0 && i + extra >= utf8.size()) {
-            error = "truncated UTF-8 sequence at character " + std::to_string(column + 1);
-            return false;
-        }
+        if (extra > 0 && i + extra >= utf8.size())
+            return problems.add(where, "truncated UTF-8 sequence at character " + std::to_string(column + 1));
         for (int k = 1; k <= extra; ++k) {
             const auto c = static_cast<unsigned char>(utf8[i + k]);
-            if ((c & 0xC0) != 0x80) {
-                error = "invalid UTF-8 sequence at character " + std::to_string(column + 1);
-                return false;
-            }
+            if ((c & 0xC0) != 0x80)
+                return problems.add(where, "invalid UTF-8 sequence at character " + std::to_string(column + 1));
             cp = (cp << 6) | (c & 0x3F);
         }
         // The shortest form only (an overlong "C0 AF" is not a '/'), and no
         // surrogate halves or code points past U+10FFFF.
         static const char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            error = "invalid UTF-8 sequence at character " + std::to_string(column + 1);
-            return false;
-        }
+        if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return problems.add(where, "invalid UTF-8 sequence at character " + std::to_string(column + 1));
         i += 1 + extra;
         ++column;
-        if (cp == '\t') {
-            error = "tab at character " + std::to_string(column) + " (use spaces)";
-            return false;
-        }
+        if (cp == '\t')
+            return problems.add(where, "tab at character " + std::to_string(column) + " (use spaces)");
         const int byte = toByte(cp);
-        if (byte < 0) {
-            error = "character " + describe(cp) + " at character " + std::to_string(column) +
-                    " has no code page 437 glyph";
-            return false;
-        }
+        if (byte < 0)
+            return problems.add(where, "character " + describe(cp) + " at character " + std::to_string(column) +
+                                           " has no code page 437 glyph");
         out += static_cast<char>(byte);
     }
     return true;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "tools/source/source.h"
+
 namespace source {
 
 // The code point shown for each byte (0..31 stand for themselves).
@@ -19,9 +21,9 @@ inline char32_t cp437ToUnicode(std::uint8_t byte) { return kCp437Unicode[byte]; 
 // cell edges.
 inline constexpr bool isCp437Drawing(int code) { return code >= 0xB0 && code <= 0xDF; }
 
-// Converts one line. On failure returns false and describes the first bad
-// character in error ("... at character N").
-bool utf8ToCp437(std::string_view utf8, std::string& out, std::string& error);
+// Converts one line. On failure returns false with the first bad character
+// ("... at character N") as a problem at where.
+bool utf8ToCp437(std::string_view utf8, std::string& out, const Where& where, Problems& problems);
 
 // Appends the code point as UTF-8.
 void appendUtf8(std::string& out, char32_t cp);

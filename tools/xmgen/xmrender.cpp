@@ -37,24 +37,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: xmrender SONG.xm [OUT.wav [OUT.png]]\n");
         return 2;
     }
-    std::string bytes, error;
-    if (!source::readFile(argv[1], xm::kMaxModuleBytes, bytes, error)) {
-        std::fprintf(stderr, "xmrender: %s\n", error.c_str());
+    source::Problems problems;
+    auto failed = [&] {
+        source::report("xmrender", problems);
         return 1;
-    }
+    };
+    std::string bytes;
+    if (!source::readFile(argv[1], xm::kMaxModuleBytes, bytes, problems)) return failed();
     const std::vector<std::uint8_t> image(bytes.begin(), bytes.end());
     if (!isXmImage(image.data(), image.size())) {
-        std::fprintf(stderr, "xmrender: %s is not an XM module (no Extended Module header of version 1.02 to 1.04)\n",
-                     argv[1]);
-        return 1;
+        problems.add({argv[1]}, "not an XM module (no Extended Module header of version 1.02 to 1.04)");
+        return failed();
     }
     // The outputs are opened first, so that one over the input is refused
     // before any work.
     source::OutputFile wav, png;
-    if ((argc > 2 && !wav.open(argv[2], error)) || (argc > 3 && !png.open(argv[3], error))) {
-        std::fprintf(stderr, "xmrender: %s\n", error.c_str());
-        return 1;
-    }
+    if ((argc > 2 && !wav.open(argv[2], problems)) || (argc > 3 && !png.open(argv[3], problems))) return failed();
     const std::uint64_t declared = xm::declaredSize(image.data(), image.size());
     if (declared > image.size())
         std::fprintf(stderr,
@@ -73,8 +71,8 @@ int main(int argc, char** argv) {
         if (loaded != 0) xmp_free_context(ctx);
     }
     if (loaded != 0) {
-        std::fprintf(stderr, "xmrender: %s does not load\n", argv[1]);
-        return 1;
+        problems.add({argv[1]}, "does not load");
+        return failed();
     }
     bool stoppedAtLimit = false;
     // One pass through the song; solo >= 0 plays that channel alone.
@@ -180,15 +178,12 @@ int main(int argc, char** argv) {
         }
         std::string picture;
         if (!encodePngRgb(width, height, rgb.data(), picture)) {
-            std::fprintf(stderr, "xmrender: %s: cannot write (the picture cannot be encoded)\n", argv[3]);
-            return 1;
+            problems.add({argv[3]}, "cannot write (the picture cannot be encoded)");
+            return failed();
         }
         png.write(picture);
     }
     // Both outputs land, or neither.
-    if ((argc == 3 && !wav.commit(error)) || (argc == 4 && !source::commitAll({&wav, &png}, error))) {
-        std::fprintf(stderr, "xmrender: %s\n", error.c_str());
-        return 1;
-    }
+    if ((argc == 3 && !wav.commit(problems)) || (argc == 4 && !source::commitAll({&wav, &png}, problems))) return failed();
     return 0;
 }

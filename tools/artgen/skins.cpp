@@ -665,12 +665,11 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
     c.fill(kGrungeMenuWell, {0, 0, 0});
 }
 
-void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big) {
-    const std::uint32_t seed = std::uint32_t(p.num("carbon.seed"));
+// 2/2 twill: each tow runs across two tows of the other direction, the
+// pattern steps by one tow per row.
+void carbonWeave(Canvas& c, Params& p, std::uint32_t seed) {
     const int tow = std::max(2, int(p.num("carbon.tow")));
     const Colour dark = p.colour("carbon.weaveDark"), light = p.colour("carbon.weaveLight");
-    // 2/2 twill: each tow runs across two tows of the other direction, the
-    // pattern steps by one tow per row
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const int i = x / tow, j = y / tow;
@@ -693,9 +692,13 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
             k = std::clamp(k, 0.0f, 1.2f);
             c.set(x, y, {dark.r + (light.r - dark.r) * k, dark.g + (light.g - dark.g) * k, dark.b + (light.b - dark.b) * k});
         }
-    const Colour steel = p.colour("carbon.steel");
-    const float brush = p.num("carbon.brush");
-    auto steelFill = [&](const Rect& r, std::uint32_t s, float top, float bottom) {
+}
+
+// Brushed steel: a vertical shade from top to bottom with horizontal streaks.
+struct Steel {
+    Colour colour;
+    float brush;
+    void fill(Canvas& c, const Rect& r, std::uint32_t s, float top, float bottom) const {
         for (int y = r.y0; y <= r.y1; ++y)
             for (int x = r.x0; x <= r.x1; ++x) {
                 const float t = r.y1 > r.y0 ? float(y - r.y0) / float(r.y1 - r.y0) : 0.0f;
@@ -703,38 +706,44 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
                 const float streak = (valueNoise(float(x), float(y), 70.0f, 1.0f, s) - 0.5f) * brush +
                                      (valueNoise(float(x), float(y), 9.0f, 1.0f, s + 1) - 0.5f) * brush * 0.6f +
                                      (rnd(x, y, s + 2) - 0.5f) * 6;
-                c.set(x, y, {steel.r * k + streak, steel.g * k + streak, steel.b * k + streak});
+                c.set(x, y, {colour.r * k + streak, colour.g * k + streak, colour.b * k + streak});
             }
-    };
-    // banner across the top
-    steelFill(kCarbonBanner, seed + 10, 1.08f, 0.78f);
+    }
+};
+
+constexpr Rect kCarbonWells[3] = {kCarbonMenuWell, kCarbonArticleWell, kCarbonTrackWell};
+
+// The banner across the top, the steel frames around the black wells and
+// the raised strips behind the button groups.
+void carbonPlates(Canvas& c, const Steel& steel, std::uint32_t seed) {
+    steel.fill(c, kCarbonBanner, seed + 10, 1.08f, 0.78f);
     bevel(c, kCarbonBanner, 2, true, 60, 70);
     for (int x = 0; x < W; ++x) c.scale(x, kCarbonBanner.y1 + 1, 0.25f), c.scale(x, kCarbonBanner.y1 + 2, 0.55f);
-    // steel frames around the black wells
     for (const Rect& f : {kCarbonMenuFrame, kCarbonArticleFrame}) {
-        steelFill(f, seed + 20 + f.y0, 1.0f, 0.82f);
+        steel.fill(c, f, seed + 20 + f.y0, 1.0f, 0.82f);
         bevel(c, f, 2, true, 54, 64);
     }
-    const Rect wells[3] = {kCarbonMenuWell, kCarbonArticleWell, kCarbonTrackWell};
-    for (const Rect& w : wells) {
+    for (const Rect& w : kCarbonWells) {
         bevel(c, grow(w, 2), 2, false, 50, 70);
         c.fill(w, {0, 0, 0});
     }
-    // panels behind the button groups: brushed steel strips, raised
     for (const Rect& r : carbonPanels()) {
         for (int y = r.y0 - 1; y <= r.y1 + 2; ++y)
             for (int x = r.x0 - 1; x <= r.x1 + 2; ++x) c.scale(x, y, 0.7f);
-        steelFill(r, seed + 30 + r.x0, 0.86f, 0.66f);
+        steel.fill(c, r, seed + 30 + r.x0, 0.86f, 0.66f);
         bevel(c, r, 1, true, 40, 50);
     }
-    // buttons
+}
+
+// Steel plates with engraved captions.
+void carbonButtons(Canvas& c, Params& p, const Letters& L, const Steel& steel, std::uint32_t seed) {
     const Colour face = p.colour("carbon.caption");
     for (int b = 1; b <= 10; ++b) {
         const Rect r = buttonRect(2, b);
         const Rect gap = grow(r, 1);
         for (int y = gap.y0; y <= gap.y1; ++y)
             for (int x = gap.x0; x <= gap.x1; ++x) c.scale(x, y, 0.35f);
-        steelFill(r, seed + 40 + b, 1.12f, 0.86f);
+        steel.fill(c, r, seed + 40 + b, 1.12f, 0.86f);
         bevel(c, r, b >= 7 ? 1 : 2, true, 70, 70);
         // darkened corners round the plate off
         for (const auto& q : {std::pair{r.x0, r.y0}, std::pair{r.x1, r.y0}, std::pair{r.x0, r.y1}, std::pair{r.x1, r.y1}})
@@ -743,10 +752,11 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
         const int x0 = r.x0 + (r.x1 - r.x0 + 1 - m.w) / 2, y0 = r.y0 + (r.y1 - r.y0 + 1 - m.h) / 2;
         engravedText(c, m, x0, y0, face, 46);
     }
-    // title letters: chrome, with a dark engraved shadow
-    const std::string title = p.text("carbon.title");
-    const Colour t0 = p.colour("carbon.titleTop"), t1 = p.colour("carbon.titleMiddle"), t2 = p.colour("carbon.titleBottom");
-    // set proportionally: each letter takes its ink width plus a gap
+}
+
+// The title in the intro font, set proportionally: each letter takes its
+// ink width plus a gap.
+Mask titleMask(const std::string& title, const IndexedImage& big) {
     Mask tm;
     tm.h = 32;
     std::vector<std::pair<int, int>> placed;  // sheet column of the ink, x in the mask
@@ -773,6 +783,14 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < widths[i]; ++x)
                 if (big.pixels[y * big.width + placed[i].first + x]) tm.m[y * tm.w + placed[i].second + x] = 1;
+    return tm;
+}
+
+// Title letters: chrome, with a dark engraved shadow.
+void carbonTitle(Canvas& c, Params& p, const IndexedImage& big) {
+    const std::string title = p.text("carbon.title");
+    const Colour t0 = p.colour("carbon.titleTop"), t1 = p.colour("carbon.titleMiddle"), t2 = p.colour("carbon.titleBottom");
+    const Mask tm = titleMask(title, big);
     const int tx0 = (W - tm.w) / 2, ty0 = kCarbonBanner.y0 + 3;
     auto setPix = [&](int x, int y) { return tm.at(x - tx0, y - ty0); };
     for (int y = ty0 - 2; y < ty0 + 34; ++y)
@@ -798,7 +816,10 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
             else if (!setPix(x + 1, y) || !setPix(x, y + 1)) col = {col.r * 0.55f, col.g * 0.55f, col.b * 0.6f};
             c.set(x, y, col);
         }
-    // screws: banner ends, frame corners
+}
+
+// Screws at the banner's ends and the frames' corners.
+void carbonScrews(Canvas& c, Params& p, std::uint32_t seed) {
     const Colour sc = p.colour("carbon.screw");
     rivet(c, 14.5f, 17.5f, 6.0f, sc, seed + 60, true);
     rivet(c, 785.5f, 17.5f, 6.0f, sc, seed + 61, true);
@@ -808,7 +829,18 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
     const Rect& mf = kCarbonMenuFrame;
     for (float sx : {float(mf.x0) + 4.0f, float(mf.x1) - 3.0f})
         for (float sy : {float(mf.y0) + 4.0f, float(mf.y1) - 3.0f}) rivet(c, sx, sy, 2.4f, sc, seed + 63);
-    for (const Rect& w : wells) c.fill(w, {0, 0, 0});
+}
+
+void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big) {
+    const std::uint32_t seed = std::uint32_t(p.num("carbon.seed"));
+    carbonWeave(c, p, seed);
+    const Steel steel{p.colour("carbon.steel"), p.num("carbon.brush")};
+    carbonPlates(c, steel, seed);
+    carbonButtons(c, p, L, steel, seed);
+    carbonTitle(c, p, big);
+    carbonScrews(c, p, seed);
+    // repaint the wells after the decoration
+    for (const Rect& w : kCarbonWells) c.fill(w, {0, 0, 0});
 }
 
 }  // namespace

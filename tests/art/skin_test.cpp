@@ -13,12 +13,12 @@
 
 namespace {
 
-const std::uint8_t* picture(int skin) { return skinPictures + (skin - 1) * kSkinPictureBytes; }
+const std::uint8_t* picture(int skin) { return skinPictures + (static_cast<std::size_t>(skin - 1)) * kSkinPictureBytes; }
 
 std::uint32_t colour(int skin, int x, int y) {
     const std::uint8_t* p = picture(skin);
     const int i = p[768 + y * 800 + x];
-    return (p[3 * i] << 16) | (p[3 * i + 1] << 8) | p[3 * i + 2];
+    return static_cast<std::uint32_t>((p[3 * i] << 16) | (p[3 * i + 1] << 8) | p[3 * i + 2]);
 }
 int luma(int skin, int x, int y) {
     const std::uint32_t c = colour(skin, x, y);

@@ -34,12 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (data[0] % 3) {
     case 0:
         if (!artgen::parseFontSheet("font9x12.txt", text, sheet, problems)) checkPlace(problems, "font9x12.txt");
-        else if (sheet.pixels.size() != static_cast<std::size_t>(sheet.width) * sheet.height || sheet.palette.size() != 768)
+        else if (sheet.pixels.size() != static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.height) || sheet.palette.size() != 768)
             std::abort();
         break;
     case 1:
         if (!artgen::parseBigFontSheet("bigfont.txt", text, sheet, problems)) checkPlace(problems, "bigfont.txt");
-        else if (sheet.pixels.size() != static_cast<std::size_t>(sheet.width) * sheet.height) std::abort();
+        else if (sheet.pixels.size() != static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.height)) std::abort();
         break;
     default: {
         // The parameters and the layout; painting is left to the build.

@@ -340,7 +340,7 @@ TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
     EXPECT_EQ(ofKind(issuegen::Kind::MusicDisk, 20100101, 20100524), 8);  // music disks and three tools"
     EXPECT_EQ(ofKind(issuegen::Kind::Tool, 20100101, 20100524), 3);
     // The all-time page: "the top eight read same", one name back, who leads since when.
-    for (int r = 1; r <= 8; ++r) EXPECT_EQ(rankOf(alltimeBefore, alltime[r - 1].name), r) << r;
+    for (int r = 1; r <= 8; ++r) EXPECT_EQ(rankOf(alltimeBefore, alltime[static_cast<std::size_t>(r - 1)].name), r) << r;
     EXPECT_EQ(moves[3], 1);
     EXPECT_EQ(rankOf(alltimeBefore, "Kraken"), 0);
     EXPECT_GT(rankOf(alltime, "Kraken"), 0);
@@ -352,7 +352,7 @@ TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
     EXPECT_EQ(ranking(db, 20040101, 20081231, 2)[1].name, "Hexenkessel");  // "second since the end of 2008"
     const char* top[] = {"Quiet Engine", "Hexenkessel", "Blue Hour", "Parhelion", "Sundog", "Mainframe Moths", "Crumhorn",
                          "Velour", "Offbeat", "Aphelion"};
-    for (int r = 1; r <= 10; ++r) EXPECT_EQ(alltime[r - 1].name, top[r - 1]) << r;
+    for (std::size_t r = 1; r <= 10; ++r) EXPECT_EQ(alltime[r - 1].name, top[r - 1]) << r;
     EXPECT_EQ(rankOf(alltimeBefore, "Offbeat"), 10);  // "Offbeat pass them for ninth this month"
     EXPECT_EQ(rankOf(alltimeBefore, "Aphelion"), 9);
     // "52 podium places and 23 wins, both the most of any group"; "Daybreak Unit won 15
@@ -609,12 +609,12 @@ TEST_F(Charts, ReleaseStatsAgreeWithTheAlltimeChart) {
         const int rank = std::stoi(m[1]);
         ASSERT_TRUE(rank >= 1 && rank <= static_cast<int>(alltime.size())) << lines[i];
         EXPECT_EQ(rank, groups + 1);  // the biggest groups, in chart order
-        const Score& s = alltime[rank - 1];
+        const Score& s = alltime[static_cast<std::size_t>(rank - 1)];
         EXPECT_EQ(std::stoi(m[2]), s.points) << lines[i];
         EXPECT_EQ(std::stoi(m[3]), s.count) << lines[i];
         const int y = rankOf(year, s.name);
         if (y > 0) {
-            EXPECT_NE(lines[i].find("2010 #" + std::to_string(y) + ": " + std::to_string(year[y - 1].points) + " points"),
+            EXPECT_NE(lines[i].find("2010 #" + std::to_string(y) + ": " + std::to_string(year[static_cast<std::size_t>(y - 1)].points) + " points"),
                       std::string::npos)
                 << lines[i];
         }

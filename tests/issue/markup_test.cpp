@@ -157,7 +157,7 @@ TEST(Markup, PadFillsUpToTheMarker) {
     ASSERT_TRUE(parse(page("one\n"), out, diags));
     ASSERT_EQ(out.lines.size(), 8u);
     EXPECT_EQ(out.lines[7].text, "<END>");
-    for (int l = 3; l < 7; ++l) EXPECT_TRUE(out.lines[l].text.empty());
+    for (std::size_t l = 3; l < 7; ++l) EXPECT_TRUE(out.lines[l].text.empty());
 }
 
 TEST(Markup, TitlesAreFiveCentredLinesOfBlocks) {

@@ -38,7 +38,7 @@ const TuneHeader kHeaders[kTunes] = {
     {10, 0x1000, 0x1000, 0x1003, 0}, {11, 0x1000, 0x1000, 0x1003, 0}, {12, 0x1000, 0x1000, 0x1003, 0},
 };
 
-unsigned word(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
+unsigned word(const std::uint8_t* p) { return static_cast<unsigned>((p[0] << 8) | p[1]); }
 
 std::string textField(const std::uint8_t* p) {
     std::string s;
@@ -117,8 +117,8 @@ Playback render(int n) {
         for (int v = 0; v < 3; ++v) {
             const SidVoiceRegisters& r = sidMachine.registers.voice[v];
             if (r.control & 1)
-                frameNotes[v] = (static_cast<std::uint32_t>(r.frequency) << 16) ^ (r.control << 16) ^
-                                (r.attackDecay << 8) ^ r.sustainRelease ^ 0x80000000u;
+                frameNotes[static_cast<std::size_t>(v)] = (static_cast<std::uint32_t>(r.frequency) << 16) ^ (static_cast<unsigned>(r.control << 16)) ^
+                                (static_cast<unsigned>(r.attackDecay << 8)) ^ r.sustainRelease ^ 0x80000000u;
         }
         out.notes.push_back(frameNotes);
     }
@@ -129,11 +129,11 @@ Playback render(int n) {
 const Playback& play(int n) {
     static std::array<Playback, kTunes + 1> cache;
     static std::array<bool, kTunes + 1> done{};
-    if (!done[n]) {
-        cache[n] = render(n);
-        done[n] = true;
+    if (!done[static_cast<std::size_t>(n)]) {
+        cache[static_cast<std::size_t>(n)] = render(n);
+        done[static_cast<std::size_t>(n)] = true;
     }
-    return cache[n];
+    return cache[static_cast<std::size_t>(n)];
 }
 
 // Frames from the earliest passage that the music after the loop point
@@ -250,12 +250,12 @@ TEST(TuneLoops, LengthsAreAtLeastASecondApart) {
     }
     for (int a = 0; a < kTunes; ++a)
         for (int b = a + 1; b < kTunes; ++b) {
-            EXPECT_GE(std::abs(seams[a] - seams[b]), kFramesPerSecond)
-                << "tunes " << a + 1 << " and " << b + 1 << " loop at " << seams[a] / 50.0 << " and "
-                << seams[b] / 50.0 << " s";
-            EXPECT_GE(std::abs(bodies[a] - bodies[b]), kFramesPerSecond)
-                << "tunes " << a + 1 << " and " << b + 1 << " loop parts of " << bodies[a] / 50.0 << " and "
-                << bodies[b] / 50.0 << " s";
+            EXPECT_GE(std::abs(seams[static_cast<std::size_t>(a)] - seams[static_cast<std::size_t>(b)]), kFramesPerSecond)
+                << "tunes " << a + 1 << " and " << b + 1 << " loop at " << seams[static_cast<std::size_t>(a)] / 50.0 << " and "
+                << seams[static_cast<std::size_t>(b)] / 50.0 << " s";
+            EXPECT_GE(std::abs(bodies[static_cast<std::size_t>(a)] - bodies[static_cast<std::size_t>(b)]), kFramesPerSecond)
+                << "tunes " << a + 1 << " and " << b + 1 << " loop parts of " << bodies[static_cast<std::size_t>(a)] / 50.0 << " and "
+                << bodies[static_cast<std::size_t>(b)] / 50.0 << " s";
         }
 }
 

@@ -26,11 +26,11 @@ bool parseBigFontSheet(const std::string& sourcePath, std::string_view text, Ind
             for (int bx = 0; bx < kIntroBlocks; ++bx) {
                 if (!(font.rows[code][by] >> bx & 1)) continue;
                 for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx) out.pixels[(2 * by + dy) * kW + cellX + 1 + 2 * bx + dx] = 255;
+                    for (int dx = 0; dx < 2; ++dx) out.pixels[std::size_t((2 * by + dy) * kW + cellX + 1 + 2 * bx + dx)] = 255;
             }
     }
     out.palette.resize(768);
-    for (int i = 0; i < 256; ++i) out.palette[3 * i] = out.palette[3 * i + 1] = out.palette[3 * i + 2] = std::uint8_t(i);
+    for (int i = 0; i < 256; ++i) out.palette[std::size_t(3 * i)] = out.palette[std::size_t(3 * i + 1)] = out.palette[std::size_t(3 * i + 2)] = std::uint8_t(i);
     return true;
 }
 

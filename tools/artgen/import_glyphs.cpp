@@ -56,7 +56,7 @@ struct Text {
     }
 };
 
-unsigned le32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (unsigned(p[3]) << 24); }
+unsigned le32(const std::uint8_t* p) { return unsigned(p[0] | (p[1] << 8) | (p[2] << 16)) | (unsigned(p[3]) << 24); }
 
 bool loadConsoleFont(const std::string& path, ConsoleFont& font) {
     std::vector<std::uint8_t> d;
@@ -66,12 +66,12 @@ bool loadConsoleFont(const std::string& path, ConsoleFont& font) {
         font.height = d[3];
         const int count = (mode & 1) ? 512 : 256;
         std::size_t pos = 4;
-        for (int i = 0; i < count; ++i, pos += font.height)
-            font.glyphs.emplace_back(d.begin() + pos, d.begin() + pos + font.height);
+        for (int i = 0; i < count; ++i, pos += std::size_t(font.height))
+            font.glyphs.emplace_back(d.begin() + std::ptrdiff_t(pos), d.begin() + std::ptrdiff_t(pos) + font.height);
         if (mode & 2) {
             for (int i = 0; i < count && pos + 1 < d.size(); ++i) {
                 for (;;) {
-                    const unsigned u = d[pos] | (d[pos + 1] << 8);
+                    const unsigned u = unsigned(d[pos] | (d[pos + 1] << 8));
                     pos += 2;
                     if (u == 0xFFFF) break;
                     if (u != 0xFFFE) font.byCodePoint.emplace(u, i);
@@ -88,7 +88,7 @@ bool loadConsoleFont(const std::string& path, ConsoleFont& font) {
     font.bytesPerRow = (font.width + 7) / 8;
     std::size_t pos = header;
     for (unsigned i = 0; i < count; ++i, pos += charSize)
-        font.glyphs.emplace_back(d.begin() + pos, d.begin() + pos + charSize);
+        font.glyphs.emplace_back(d.begin() + std::ptrdiff_t(pos), d.begin() + std::ptrdiff_t(pos) + charSize);
     if (flags & 1) {
         for (unsigned i = 0; i < count && pos < d.size(); ++i) {
             bool inSequence = false;
@@ -109,7 +109,7 @@ bool loadConsoleFont(const std::string& path, ConsoleFont& font) {
 
 bool pixel(const ConsoleFont& f, int glyph, int x, int y) {
     if (x < 0 || x >= f.width || y < 0 || y >= f.height) return false;
-    const std::uint8_t b = f.glyphs[glyph][y * f.bytesPerRow + x / 8];
+    const std::uint8_t b = f.glyphs[std::size_t(glyph)][std::size_t(y * f.bytesPerRow + x / 8)];
     return (b >> (7 - x % 8)) & 1;
 }
 

@@ -111,7 +111,7 @@ bool readInts(Params& p, const std::string& key, int* out, std::size_t count) {
         long long n = 0;
         if (!source::parseInt(v[i], 0, kMaxLayoutNumber, n))
             return p.problems.add(where, "parameter '" + key + "': '" + v[i] + "' is not a number 0..800");
-        out[i] = static_cast<int>(n);
+        out[i] = int(n);
     }
     return true;
 }
@@ -142,7 +142,7 @@ bool readLayout(Params& p, const std::string& skin, SkinLayout& out) {
     const source::Where where = p.kv.at(*barsEntry);
     if (bars.size() != 16) return p.problems.add(where, "parameter '" + k + "barColours' takes 16 colours");
     for (int i = 0; i < 16; ++i) {
-        const std::string& w = bars[static_cast<std::size_t>(i)];
+        const std::string& w = bars[std::size_t(i)];
         unsigned long long c = 0;
         if (w.size() != 6 || !source::parseUnsignedBase(w, 16, 0xFFFFFF, c))
             return p.problems.add(where, "parameter '" + k + "barColours': '" + w + "' is not a colour RRGGBB");
@@ -165,7 +165,7 @@ using Colour = Params::C;
 
 struct Canvas {
     std::vector<float> px = std::vector<float>(W * H * 3, 0.0f);
-    float* at(int x, int y) { return &px[(y * W + x) * 3]; }
+    float* at(int x, int y) { return &px[std::size_t((y * W + x) * 3)]; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < H; }
     void set(int x, int y, Colour c) {
         if (!inside(x, y)) return;
@@ -210,7 +210,7 @@ float rnd(std::int32_t x, std::int32_t y, std::uint32_t seed) { return float(has
 float valueNoise(float x, float y, float cellW, float cellH, std::uint32_t seed) {
     const float fx = x / cellW, fy = y / cellH;
     const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
-    float tx = fx - ix, ty = fy - iy;
+    float tx = fx - float(ix), ty = fy - float(iy);
     tx = tx * tx * (3 - 2 * tx);
     ty = ty * ty * (3 - 2 * ty);
     const float a = rnd(ix, iy, seed), b = rnd(ix + 1, iy, seed), c = rnd(ix, iy + 1, seed), d = rnd(ix + 1, iy + 1, seed);
@@ -219,7 +219,7 @@ float valueNoise(float x, float y, float cellW, float cellH, std::uint32_t seed)
 float fbm(float x, float y, float cell, int octaves, std::uint32_t seed) {
     float sum = 0, amp = 0.5f, norm = 0;
     for (int o = 0; o < octaves; ++o) {
-        sum += amp * valueNoise(x, y, cell, cell, seed + 101u * o);
+        sum += amp * valueNoise(x, y, cell, cell, seed + 101u * unsigned(o));
         norm += amp;
         amp *= 0.5f;
         cell *= 0.5f;
@@ -243,7 +243,7 @@ void bevel(Canvas& c, const Rect& r, int width, bool raised, float light, float 
             if (dt == m && dr == m) lit = dt < dr || (dt == dr && x - r.x0 < r.y1 - y);
             if (dl == m && db == m) lit = false;
             if (!raised) lit = !lit;
-            const float fade = 1.0f - 0.25f * m;
+            const float fade = 1.0f - 0.25f * float(m);
             c.add(x, y, lit ? light * fade : -dark * fade);
         }
 }
@@ -253,7 +253,7 @@ void rivet(Canvas& c, float cx, float cy, float r, Colour base, std::uint32_t se
     const int x0 = int(cx - r - 3), x1 = int(cx + r + 4), y0 = int(cy - r - 3), y1 = int(cy + r + 4);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {  // shadow
-            const float dx = x + 0.5f - (cx + 1.6f), dy = y + 0.5f - (cy + 1.8f);
+            const float dx = float(x) + 0.5f - (cx + 1.6f), dy = float(y) + 0.5f - (cy + 1.8f);
             const float d = std::sqrt(dx * dx + dy * dy);
             const float a = std::clamp(r + 1.2f - d, 0.0f, 1.0f);
             c.scale(x, y, 1.0f - 0.55f * a);
@@ -263,7 +263,7 @@ void rivet(Canvas& c, float cx, float cy, float r, Colour base, std::uint32_t se
     const float ln = std::sqrt(lx * lx + ly * ly + lz * lz);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
-            const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+            const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
             const float d = std::sqrt(dx * dx + dy * dy);
             const float cover = std::clamp(r + 0.5f - d, 0.0f, 1.0f);
             if (cover <= 0) continue;
@@ -295,11 +295,11 @@ void rivet(Canvas& c, float cx, float cy, float r, Colour base, std::uint32_t se
 // Rust that has run down from a rivet: a narrow streak fading downwards.
 void rustRun(Canvas& c, float cx, float cy, float length, Colour rust, float strength, std::uint32_t seed) {
     for (int y = int(cy); y < int(cy + length); ++y) {
-        const float t = (y - cy) / length;
+        const float t = (float(y) - cy) / length;
         const float wob = (valueNoise(float(y), cx, 9.0f, 9.0f, seed) - 0.5f) * 3.0f;
         const float width = 2.6f * (1.0f - 0.6f * t);
         for (int x = int(cx - 4); x <= int(cx + 4); ++x) {
-            const float d = std::fabs(x + 0.5f - cx - wob);
+            const float d = std::fabs(float(x) + 0.5f - cx - wob);
             if (d > width) continue;
             const float a = strength * (1.0f - t) * (1.0f - d / width) * (0.6f + 0.6f * rnd(x, y, seed + 1));
             c.blend(x, y, rust, a);
@@ -312,7 +312,7 @@ struct Letters {
     const IndexedImage* font;
     bool ink(int code, int x, int y) const {
         if (code <= 32 || code > 254 || x < 0 || x > 8 || y < 0 || y > 11) return false;
-        return font->pixels[y * font->width + (code - 32) * 9 + 1 + x] != 0;
+        return font->pixels[std::size_t(y * font->width + (code - 32) * 9 + 1 + x)] != 0;
     }
 };
 
@@ -338,7 +338,7 @@ constexpr MiniGlyph kSmall[] = {
 struct Mask {
     int w = 0, h = 0;
     std::vector<std::uint8_t> m;
-    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && m[y * w + x]; }
+    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && m[std::size_t(y * w + x)]; }
 };
 
 Mask captionMask(const Letters& L, const std::string& s) {
@@ -351,22 +351,22 @@ Mask captionMask(const Letters& L, const std::string& s) {
     Mask k;
     k.w = int(s.size()) * 9;
     k.h = bottom - top + 1;
-    k.m.assign(k.w * k.h, 0);
+    k.m.assign(std::size_t(k.w * k.h), 0);
     for (std::size_t i = 0; i < s.size(); ++i)
         for (int y = 0; y < k.h; ++y)
             for (int x = 0; x < 9; ++x)
-                if (L.ink((unsigned char)s[i], x, y + top)) k.m[y * k.w + i * 9 + x] = 1;
+                if (L.ink((unsigned char)s[i], x, y + top)) k.m[std::size_t(y * k.w) + i * 9 + std::size_t(x)] = 1;
     // drop empty columns at both ends
     int first = k.w, last = -1;
     for (int x = 0; x < k.w; ++x)
         for (int y = 0; y < k.h; ++y)
-            if (k.m[y * k.w + x]) first = std::min(first, x), last = std::max(last, x);
+            if (k.m[std::size_t(y * k.w + x)]) first = std::min(first, x), last = std::max(last, x);
     Mask t;
     t.w = last - first + 1;
     t.h = k.h;
-    t.m.assign(t.w * t.h, 0);
+    t.m.assign(std::size_t(t.w * t.h), 0);
     for (int y = 0; y < t.h; ++y)
-        for (int x = 0; x < t.w; ++x) t.m[y * t.w + x] = k.m[y * k.w + x + first];
+        for (int x = 0; x < t.w; ++x) t.m[std::size_t(y * t.w + x)] = k.m[std::size_t(y * k.w + x + first)];
     return t;
 }
 
@@ -383,13 +383,13 @@ Mask miniMask(const MiniGlyph (&set)[N], int rows, const std::string& s) {
             if (g.ch == ch) x += int(std::string(g.rows[0]).size()) + 1;
     }
     k.w = x - 1;
-    k.m.assign(k.w * k.h, 0);
+    k.m.assign(std::size_t(k.w * k.h), 0);
     for (std::size_t i = 0; i < s.size(); ++i)
         for (const MiniGlyph& g : set)
             if (g.ch == s[i])
                 for (int y = 0; y < rows; ++y)
                     for (int c = 0; g.rows[y][c]; ++c)
-                        if (g.rows[y][c] == '#') k.m[y * k.w + starts[i] + c] = 1;
+                        if (g.rows[y][c] == '#') k.m[std::size_t(y * k.w + starts[i] + c)] = 1;
     return k;
 }
 
@@ -429,7 +429,7 @@ void quantize(const Canvas& c, IndexedImage& out) {
     std::vector<std::uint32_t> rgb(W * H);
     for (int i = 0; i < W * H; ++i) {
         auto q = [](float v) { return std::uint32_t(std::clamp(int(std::floor(v + 0.5f)), 0, 255)); };
-        rgb[i] = (q(c.px[3 * i]) << 16) | (q(c.px[3 * i + 1]) << 8) | q(c.px[3 * i + 2]);
+        rgb[std::size_t(i)] = (q(c.px[std::size_t(3 * i)]) << 16) | (q(c.px[std::size_t(3 * i + 1)]) << 8) | q(c.px[std::size_t(3 * i + 2)]);
     }
     std::vector<std::uint32_t> colours(rgb);
     std::sort(colours.begin(), colours.end());
@@ -467,7 +467,7 @@ void quantize(const Canvas& c, IndexedImage& out) {
         }
         if (best <= 0) break;
         Box b = boxes[bestIdx];
-        std::sort(hist.begin() + b.begin, hist.begin() + b.end, [&](const auto& p, const auto& q) {
+        std::sort(hist.begin() + std::ptrdiff_t(b.begin), hist.begin() + std::ptrdiff_t(b.end), [&](const auto& p, const auto& q) {
             const int a = ch(p.first, bestAxis), d = ch(q.first, bestAxis);
             return a != d ? a < d : p.first < q.first;
         });
@@ -490,27 +490,27 @@ void quantize(const Canvas& c, IndexedImage& out) {
             for (int k = 0; k < 3; ++k) sum[k] += double(ch(hist[i].first, k)) * hist[i].second;
             n += hist[i].second;
         }
-        for (int k = 0; k < 3; ++k) out.palette[3 * (bi + 1) + k] = std::uint8_t(std::clamp(int(sum[k] / n + 0.5), 0, 255));
+        for (int k = 0; k < 3; ++k) out.palette[3 * (bi + 1) + std::size_t(k)] = std::uint8_t(std::clamp(int(sum[k] / n + 0.5), 0, 255));
     }
     const int entries = int(boxes.size()) + 1;
     out.width = W;
     out.height = H;
     out.pixels.assign(W * H, 0);
     for (int i = 0; i < W * H; ++i) {
-        const std::uint32_t v = rgb[i];
+        const std::uint32_t v = rgb[std::size_t(i)];
         if (v == 0) continue;
         auto it = index.find(v);
         if (it == index.end()) {
             int best = 1, bestD = 1 << 30;
             for (int e = 1; e < entries; ++e) {
-                const int dr = ch(v, 0) - out.palette[3 * e], dg = ch(v, 1) - out.palette[3 * e + 1],
-                          db = ch(v, 2) - out.palette[3 * e + 2];
+                const int dr = ch(v, 0) - out.palette[std::size_t(3 * e)], dg = ch(v, 1) - out.palette[std::size_t(3 * e + 1)],
+                          db = ch(v, 2) - out.palette[std::size_t(3 * e + 2)];
                 const int d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
                 if (d < bestD) bestD = d, best = e;
             }
             it = index.emplace(v, std::uint8_t(best)).first;
         }
-        out.pixels[i] = it->second;
+        out.pixels[std::size_t(i)] = it->second;
     }
 }
 
@@ -654,10 +654,10 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
     // rust has run down from some of the top rivets
     for (int x = 20; x < W; x += 38)
         if (rnd(x, 0, seed + 66) < 0.45f)
-            rustRun(c, float(x) + 0.5f, 18.0f, 6.0f + 8.0f * rnd(x, 1, seed + 66), rust, 0.55f * rustAmount + 0.2f, seed + 67 + x);
+            rustRun(c, float(x) + 0.5f, 18.0f, 6.0f + 8.0f * rnd(x, 1, seed + 66), rust, 0.55f * rustAmount + 0.2f, seed + 67 + unsigned(x));
     for (int x = 30; x < W; x += 60)
         if (rnd(x, 2, seed + 66) < 0.4f)
-            rustRun(c, float(x) + 0.5f, 180.0f, 3.0f + 2.0f * rnd(x, 3, seed + 66), rust, 0.5f * rustAmount + 0.2f, seed + 68 + x);
+            rustRun(c, float(x) + 0.5f, 180.0f, 3.0f + 2.0f * rnd(x, 3, seed + 66), rust, 0.5f * rustAmount + 0.2f, seed + 68 + unsigned(x));
     for (int y = 220; y < 560; y += 60) {
         rivet(c, 6.5f, float(y) + 0.5f, 2.6f, rv, seed + 64);
     }
@@ -676,10 +676,10 @@ void carbonWeave(Canvas& c, Params& p, std::uint32_t seed) {
             const int phase = (i + j) & 3;
             const bool horizontal = phase < 2;
             // position across the tow: 0 at one edge, 1 at the other
-            const float u = horizontal ? float(y % tow + 0.5f) / tow : float(x % tow + 0.5f) / tow;
+            const float u = horizontal ? float(float(y % tow) + 0.5f) / float(tow) : float(float(x % tow) + 0.5f) / float(tow);
             // position along the tow over its two-tow float, 0..2
-            const float s = horizontal ? float(phase) + float(x % tow + 0.5f) / tow
-                                       : float(phase - 2) + float(y % tow + 0.5f) / tow;
+            const float s = horizontal ? float(phase) + float(float(x % tow) + 0.5f) / float(tow)
+                                       : float(phase - 2) + float(float(y % tow) + 0.5f) / float(tow);
             const float along = horizontal ? float(x) : float(y);
             const float across = 1.0f - (2 * u - 1) * (2 * u - 1);  // rounded tow
             const float ends = 1.0f - 0.55f * (s - 1) * (s - 1);     // dives under at both ends
@@ -720,7 +720,7 @@ void carbonPlates(Canvas& c, const Steel& steel, std::uint32_t seed) {
     bevel(c, kCarbonBanner, 2, true, 60, 70);
     for (int x = 0; x < W; ++x) c.scale(x, kCarbonBanner.y1 + 1, 0.25f), c.scale(x, kCarbonBanner.y1 + 2, 0.55f);
     for (const Rect& f : {kCarbonMenuFrame, kCarbonArticleFrame}) {
-        steel.fill(c, f, seed + 20 + f.y0, 1.0f, 0.82f);
+        steel.fill(c, f, seed + 20 + unsigned(f.y0), 1.0f, 0.82f);
         bevel(c, f, 2, true, 54, 64);
     }
     for (const Rect& w : kCarbonWells) {
@@ -730,7 +730,7 @@ void carbonPlates(Canvas& c, const Steel& steel, std::uint32_t seed) {
     for (const Rect& r : carbonPanels()) {
         for (int y = r.y0 - 1; y <= r.y1 + 2; ++y)
             for (int x = r.x0 - 1; x <= r.x1 + 2; ++x) c.scale(x, y, 0.7f);
-        steel.fill(c, r, seed + 30 + r.x0, 0.86f, 0.66f);
+        steel.fill(c, r, seed + 30 + unsigned(r.x0), 0.86f, 0.66f);
         bevel(c, r, 1, true, 40, 50);
     }
 }
@@ -743,7 +743,7 @@ void carbonButtons(Canvas& c, Params& p, const Letters& L, const Steel& steel, s
         const Rect gap = grow(r, 1);
         for (int y = gap.y0; y <= gap.y1; ++y)
             for (int x = gap.x0; x <= gap.x1; ++x) c.scale(x, y, 0.35f);
-        steel.fill(c, r, seed + 40 + b, 1.12f, 0.86f);
+        steel.fill(c, r, seed + 40 + unsigned(b), 1.12f, 0.86f);
         bevel(c, r, b >= 7 ? 1 : 2, true, 70, 70);
         // darkened corners round the plate off
         for (const auto& q : {std::pair{r.x0, r.y0}, std::pair{r.x1, r.y0}, std::pair{r.x0, r.y1}, std::pair{r.x1, r.y1}})
@@ -771,18 +771,18 @@ Mask titleMask(const std::string& title, const IndexedImage& big) {
         int first = 32, last = -1;
         for (int x = 0; x < 32; ++x)
             for (int y = 0; y < 32; ++y)
-                if (big.pixels[y * big.width + (code - 32) * 32 + x]) first = std::min(first, x), last = std::max(last, x);
+                if (big.pixels[std::size_t(y * big.width + (code - 32) * 32 + x)]) first = std::min(first, x), last = std::max(last, x);
         if (last < 0) continue;
         placed.push_back({(code - 32) * 32 + first, tw});
         widths.push_back(last - first + 1);
         tw += last - first + 1 + 6;
     }
     tm.w = std::max(1, tw - 6);
-    tm.m.assign(tm.w * tm.h, 0);
+    tm.m.assign(std::size_t(tm.w * tm.h), 0);
     for (std::size_t i = 0; i < placed.size(); ++i)
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < widths[i]; ++x)
-                if (big.pixels[y * big.width + placed[i].first + x]) tm.m[y * tm.w + placed[i].second + x] = 1;
+                if (big.pixels[std::size_t(y * big.width + placed[i].first + x)]) tm.m[std::size_t(y * tm.w + placed[i].second + x)] = 1;
     return tm;
 }
 
@@ -895,7 +895,7 @@ std::string skinLayoutsSource(const SkinLayout (&layouts)[3]) {
         put("     %d, %d, %d, %d,\n     {%d, %d, %d, %d},\n     %d, %d, %d,\n     {", l.textBottom, l.tickerRow,
             l.wipeHeight, l.barShift, l.selected.alpha, l.selected.red, l.selected.green, l.selected.blue, l.glowR,
             l.glowG, l.glowB);
-        for (int i = 0; i < 16; ++i) put("%s0x%06Xu", i == 0 ? "" : ", ", static_cast<unsigned>(l.barColour[i]));
+        for (int i = 0; i < 16; ++i) put("%s0x%06Xu", i == 0 ? "" : ", ", unsigned(l.barColour[i]));
         out += "}},\n";
     }
     out += "};\n";

@@ -162,7 +162,7 @@ bool drawIcon(const IconStyle& style, const IconSize& sz, std::vector<std::uint8
         return false;
     };
 
-    rgb.assign(std::size_t(S) * S * 3, 0);
+    rgb.assign(std::size_t(S) * static_cast<std::size_t>(S) * 3, 0);
     for (int y = 0; y < S; ++y) {
         // Brushed metal: a streak level for each row, a finer grain for each pixel.
         const double streak = noise(7, std::uint32_t(y)) * style.brush;
@@ -192,7 +192,7 @@ bool drawIcon(const IconStyle& style, const IconSize& sz, std::vector<std::uint8
             } else if (nearGlyph(x - drop, y - drop, outline)) {
                 c = mix(c, style.shadow, 0.65);
             }
-            std::uint8_t* p = &rgb[(std::size_t(y) * S + x) * 3];
+            std::uint8_t* p = &rgb[(std::size_t(y) * static_cast<std::size_t>(S) + static_cast<std::size_t>(x)) * 3];
             p[0] = c.r, p[1] = c.g, p[2] = c.b;
         }
     }

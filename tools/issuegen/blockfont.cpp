@@ -75,7 +75,7 @@ bool renderTitle(std::string_view text, std::vector<ArticleLine>& out, const sou
                                        " columns wide in block letters (at most 80)");
     const int indent = (kColumns - width) / 2;
     for (int row = 0; row < 5; ++row) {
-        std::string s(indent, ' ');
+        std::string s(static_cast<std::size_t>(indent), ' ');
         for (std::size_t i = 0; i < text.size(); ++i) {
             for (const char* p = find(text[i])->rows[row]; *p; ++p) s += *p == '#' ? kBlock : ' ';
             if (i + 1 < text.size()) s += ' ';

@@ -29,7 +29,7 @@ struct Pool {
 void literal(std::string& out, const std::string& bytes) {
     out += "    \"";
     int column = 0;
-    for (unsigned char c : bytes) {
+    for (unsigned char c : source::bytes(bytes)) {
         if (column >= 96) {
             out += "\"\n    \"";
             column = 0;
@@ -120,7 +120,7 @@ std::string cssColour(int index) {
 
 std::string html(const std::string& cp437) {
     std::string out;
-    for (unsigned char c : cp437) {
+    for (unsigned char c : source::bytes(cp437)) {
         if (c == '<') out += "&lt;";
         else if (c == '>') out += "&gt;";
         else if (c == '&') out += "&amp;";

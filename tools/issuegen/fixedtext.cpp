@@ -118,7 +118,7 @@ public:
                     fail("missing ticker " + std::to_string(n));
                     continue;
                 }
-                out_.tickerText[n] = std::string(std::max(tickerLead_, 0), ' ') + tickerShared_ + tickerCredit_[n];
+                out_.tickerText[n] = std::string(static_cast<std::size_t>(std::max(tickerLead_, 0)), ' ') + tickerShared_ + tickerCredit_[n];
             }
             if (trim(tickerShared_).empty()) problems_.add({file_, tickerSharedLine_}, "the shared ticker text is empty");
         }

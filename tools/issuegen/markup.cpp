@@ -44,9 +44,9 @@ bool placed(std::string_view markup, int align, char colour, char face, ArticleL
     if (align == 1) indent = free / 2;
     if (align == 2) indent = free;
     if (text.empty()) indent = 0;
-    line.text = std::string(indent, ' ') + text;
-    line.colours = std::string(indent, colour) + colours;
-    line.faces = std::string(indent, face) + faces;
+    line.text = std::string(static_cast<std::size_t>(indent), ' ') + text;
+    line.colours = std::string(static_cast<std::size_t>(indent), colour) + colours;
+    line.faces = std::string(static_cast<std::size_t>(indent), face) + faces;
     line.colours.resize(kColumns, colour);
     line.faces.resize(kColumns, face);
     line.band = "0";

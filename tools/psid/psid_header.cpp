@@ -8,8 +8,12 @@ std::vector<std::string> psidCorrections(const std::uint8_t* image, std::size_t 
     auto word = [&](std::size_t i) -> unsigned { return byte(i) << 8 | byte(i + 1); };
     char text[200];
     auto say = [&](const char* format, auto... values) {
-        std::snprintf(text, sizeof text, format, values...);
-        out.emplace_back(text);
+        if constexpr (sizeof...(values) == 0) {
+            out.emplace_back(format);
+        } else {
+            std::snprintf(text, sizeof text, format, values...);
+            out.emplace_back(text);
+        }
     };
     if (count < kPsidDataOffset) say("header cut short at %zu bytes: the missing bytes read as 0", count);
     const bool rsid = byte(0) == 'R' && byte(1) == 'S' && byte(2) == 'I' && byte(3) == 'D';
@@ -115,7 +119,7 @@ bool putText(std::vector<std::uint8_t>& image, std::size_t at, const std::string
 bool buildPsid(const std::vector<std::uint8_t>& program, const PsidFields& fields, const std::string& file,
                std::vector<std::uint8_t>& image, source::Problems& problems) {
     if (program.size() < 3) return problems.add({file}, "program too short");
-    const std::size_t load = program[0] | (program[1] << 8);
+    const std::size_t load = static_cast<std::size_t>(program[0] | (program[1] << 8));
     if (load + program.size() - 2 > 0x10000) return problems.add({file}, "program runs past 0xFFFF");
     if (fields.playAddress == 0 || fields.initAddress == 0)
         return problems.add({file}, "init and play addresses must be set");

@@ -61,7 +61,7 @@ bool credits(char** argv, source::Problems& problems) {
     for (const auto& [key, label] : {std::pair{"sid.composer", "QV_COMPOSER"}, std::pair{"sid.replay", "QV_REPLAY"}}) {
         const source::Entry* e = kv.require(key, problems);
         if (e == nullptr) return false;
-        for (unsigned char c : e->value)
+        for (unsigned char c : source::bytes(e->value))
             if (c < 0x20 || c > 0x7E || c == '"')
                 return problems.add(kv.at(*e), e->key + ": a tune text takes printable ASCII without '\"'");
         text += std::string(label) + " = \"" + e->value + "\"\n";

@@ -83,10 +83,10 @@ bool utf8ToCp437(std::string_view utf8, std::string& out, const Where& where, Pr
         } else {
             return problems.add(where, "invalid UTF-8 byte at character " + std::to_string(column + 1));
         }
-        if (extra > 0 && i + extra >= utf8.size())
+        if (extra > 0 && i + static_cast<std::size_t>(extra) >= utf8.size())
             return problems.add(where, "truncated UTF-8 sequence at character " + std::to_string(column + 1));
         for (int k = 1; k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(utf8[i + k]);
+            const auto c = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
             if ((c & 0xC0) != 0x80)
                 return problems.add(where, "invalid UTF-8 sequence at character " + std::to_string(column + 1));
             cp = (cp << 6) | (c & 0x3F);
@@ -96,7 +96,7 @@ bool utf8ToCp437(std::string_view utf8, std::string& out, const Where& where, Pr
         static const char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
         if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             return problems.add(where, "invalid UTF-8 sequence at character " + std::to_string(column + 1));
-        i += 1 + extra;
+        i += static_cast<std::size_t>(1 + extra);
         ++column;
         if (cp == '\t')
             return problems.add(where, "tab at character " + std::to_string(column) + " (use spaces)");

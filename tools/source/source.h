@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -199,6 +200,10 @@ bool readKeyValues(const std::string& path, Separator separator, KeyValues& out,
 
 // --- Text helpers ------------------------------------------------------------
 std::string_view trim(std::string_view s);            // without spaces, tabs, CR around
+// The bytes of a text, for reading them as numbers 0..255.
+inline std::span<const unsigned char> bytes(std::string_view s) {
+    return {reinterpret_cast<const unsigned char*>(s.data()), s.size()};
+}
 std::vector<std::string> words(std::string_view s);  // split at spaces and tabs
 // Text from an input as a message quotes it: in single quotes, at most 60
 // characters (then "..."), control bytes and broken UTF-8 escaped as \xNN.

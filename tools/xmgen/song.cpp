@@ -417,7 +417,7 @@ bool isDrum(const std::string& type) {
 
 std::uint32_t hashName(const std::string& s) {
     std::uint32_t h = 2166136261u;
-    for (unsigned char ch : s) h = (h ^ ch) * 16777619u;
+    for (unsigned char ch : source::bytes(s)) h = (h ^ ch) * 16777619u;
     return h;
 }
 

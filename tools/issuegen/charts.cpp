@@ -52,14 +52,7 @@ std::string dmy(const Date& d) {
     return buf;
 }
 
-std::string placingText(int p) {
-    if (p == 0) return {};
-    const char* suffix = "th";
-    if (p % 10 == 1 && p % 100 != 11) suffix = "st";
-    if (p % 10 == 2 && p % 100 != 12) suffix = "nd";
-    if (p % 10 == 3 && p % 100 != 13) suffix = "rd";
-    return std::to_string(p) + suffix;
-}
+std::string placingText(int p) { return p == 0 ? std::string() : ordinal(p); }
 
 Date monthStart(int y, int m) { return {y, m, 1}; }
 Date monthEnd(int y, int m) { return {y, m, 31}; }  // windows compare by key, so 31 covers every month
@@ -314,20 +307,27 @@ private:
             b.put("  ", '1');
             b.put(std::string(monthName(m)) + " " + std::to_string(y) + " ", 'P');
             b.padTo(22, '.', '3');
-            if (month.empty()) {
-                b.put(" no releases", '3');
-            } else {
-                b.put(" " + month[0].group->name + " ", '1');
-                b.padTo(52, '.', '3');
-                b.put(" ", '1');
-                b.put(fmt("%3d", month[0].points), 'D');
-                b.put(" points, ", '2');
-                b.put(fmt("%2d", month[0].count), 'D');
-                b.put(month[0].count == 1 ? " release" : " releases", '2');
-            }
-            out_.push_back(b.line());
+            out_.push_back(winnerLine(b, month, '1', 52, "%3d"));
         }
         return true;
+    }
+
+    // The rest of a winner's line after its label: the group in its colour,
+    // a leader to the points column, its points and releases.
+    static ArticleLine winnerLine(Builder& b, const std::vector<ChartRow>& rows, char nameColour,
+                                  std::size_t pointsColumn, const char* pointsFormat) {
+        if (rows.empty()) {
+            b.put(" no releases", '3');
+            return b.line();
+        }
+        b.put(" " + rows[0].group->name + " ", nameColour);
+        b.padTo(pointsColumn, '.', '3');
+        b.put(" ", '1');
+        b.put(fmt(pointsFormat, rows[0].points), 'D');
+        b.put(" points, ", '2');
+        b.put(fmt("%2d", rows[0].count), 'D');
+        b.put(rows[0].count == 1 ? " release" : " releases", '2');
+        return b.line();
     }
 
     // The group of each year since the charts began.
@@ -341,18 +341,7 @@ private:
             b.put(std::to_string(y), current ? 'M' : 'P');
             b.put(current ? " so far " : " ", '2');
             b.padTo(17, '.', '3');
-            if (rows.empty()) {
-                b.put(" no releases", '3');
-            } else {
-                b.put(" " + rows[0].group->name + " ", current ? 'M' : '1');
-                b.padTo(46, '.', '3');
-                b.put(" ", '1');
-                b.put(fmt("%4d", rows[0].points), 'D');
-                b.put(" points, ", '2');
-                b.put(fmt("%2d", rows[0].count), 'D');
-                b.put(rows[0].count == 1 ? " release" : " releases", '2');
-            }
-            out_.push_back(b.line());
+            out_.push_back(winnerLine(b, rows, current ? 'M' : '1', 46, "%4d"));
         }
         return true;
     }

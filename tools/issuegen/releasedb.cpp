@@ -112,14 +112,6 @@ std::string sameTitleKey(std::string_view title) {
     return last == "1" ? t.substr(0, sp) : t.substr(0, sp + 1) + last;
 }
 
-std::string ordinal(int p) {
-    const char* suffix = "th";
-    if (p % 10 == 1 && p % 100 != 11) suffix = "st";
-    if (p % 10 == 2 && p % 100 != 12) suffix = "nd";
-    if (p % 10 == 3 && p % 100 != 13) suffix = "rd";
-    return std::to_string(p) + suffix;
-}
-
 using Fail = std::function<void(int, std::string)>;
 
 // Every entry of a party falls on one weekend, Friday to Sunday.
@@ -310,6 +302,14 @@ void markSharedPlaces(ReleaseDb& db) {
 }
 
 }  // namespace
+
+std::string ordinal(int p) {
+    const char* suffix = "th";
+    if (p % 10 == 1 && p % 100 != 11) suffix = "st";
+    if (p % 10 == 2 && p % 100 != 12) suffix = "nd";
+    if (p % 10 == 3 && p % 100 != 13) suffix = "rd";
+    return std::to_string(p) + suffix;
+}
 
 int dayNumber(const Date& d) {
     // Days from civil: the proleptic Gregorian calendar, 1970-01-01 = 0.

@@ -3,14 +3,13 @@
 
 #include <string_view>
 
+#include "tools/source/source.h"
+
 namespace issuegen {
 
-// s without leading and trailing spaces.
-inline std::string_view trim(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
+// s without the blanks around it (the sources hold no tabs: they are
+// refused where a line is read).
+using source::trim;
 
 // A decimal number of 1 to maxDigits digits and nothing else (spaces around
 // it allowed); false for anything else.

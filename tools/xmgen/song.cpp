@@ -62,13 +62,6 @@ std::vector<std::string> split(const std::string& s) {
     return out;
 }
 
-std::string trim(const std::string& s) {
-    const auto a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    const auto b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
-
 // '#' starts a comment at the start of a line or after blanks (so that
 // sharps in note names such as C#5 stay).
 std::string stripComment(const std::string& line) {
@@ -447,7 +440,7 @@ public:
                Problems& problems, Problems& warnings)
         : path_(path), synthesize_(synthesize), budget_(budget), problems_(problems), warnings_(warnings) {
         std::istringstream in{std::string(text)};
-        for (std::string line; std::getline(in, line);) lines_.push_back(trim(stripComment(line)));
+        for (std::string line; std::getline(in, line);) lines_.push_back(std::string(source::trim(stripComment(line))));
         song_.module.channels = 4;
         restartLine_ = {path, 0};
     }

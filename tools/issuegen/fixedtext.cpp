@@ -224,16 +224,7 @@ bool parseFixedStrings(const std::string& file, std::string_view text, const Cre
     out = FixedStrings{};
     const std::size_t before = problems.size();
     FixedReader reader(file, credits, out, problems);
-    int lineNo = 0;
-    std::size_t pos = 0;
-    std::string_view raw;
-    while (nextLine(text, pos, raw)) {
-        ++lineNo;
-        std::string cp;
-        if (!source::utf8ToCp437(raw, cp, {file, lineNo}, problems)) continue;
-        const std::string_view l = trim(cp);
-        if (!l.empty() && l[0] != '#') reader.line(lineNo, l);
-    }
+    forEachEntry(file, text, problems, [&](int lineNo, std::string_view l) { reader.line(lineNo, l); });
     reader.finish();
     return problems.size() == before;
 }

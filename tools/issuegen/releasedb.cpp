@@ -543,16 +543,7 @@ bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& d
     const std::size_t before = problems.size();
     const Fail fail = [&](int line, std::string message) { problems.add({file, line}, std::move(message)); };
     DbReader reader(file, db, problems);
-    int lineNo = 0;
-    std::size_t pos = 0;
-    std::string_view raw;
-    while (nextLine(text, pos, raw)) {
-        ++lineNo;
-        std::string line;
-        if (!source::utf8ToCp437(raw, line, {file, lineNo}, problems)) continue;
-        const std::string_view l = trim(line);
-        if (!l.empty() && l[0] != '#') reader.line(lineNo, l);
-    }
+    forEachEntry(file, text, problems, [&](int lineNo, std::string_view l) { reader.line(lineNo, l); });
     if (db.issue == 0) fail(0, "missing \"issue NUMBER DATE\" line");
     if (db.previousIssue == 0) fail(0, "missing \"previous NUMBER DATE\" line");
     if (db.start.year == 0) fail(0, "missing \"start DATE\" line");

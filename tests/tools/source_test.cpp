@@ -12,13 +12,17 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/tools/reals_cases.h"
+#include "tools/source/embed.h"
 #include "tools/source/source.h"
 
 namespace {
@@ -389,3 +393,45 @@ TEST(SourceFaults, OnlyAFaultInsideTheLibraryIsClaimed) {
 }
 
 }  // namespace
+
+// The embedding source, compiled and run: each table entry holds its file's
+// bytes and size, whatever characters the files' paths hold.
+TEST(SourceEmbedding, TheTableHoldsEachFilesBytes) {
+    const std::string dir = outputFolder("embed") + "/odd \"name\" \\ here";
+    fs::create_directories(dir);
+    const std::vector<std::string> blobs = {std::string("\x00\x01\xFF", 3), std::string(5000, 'q') + "end"};
+    std::vector<std::string> files;
+    std::vector<std::size_t> sizes;
+    for (std::size_t i = 0; i < blobs.size(); ++i) {
+        files.push_back(dir + "/blob" + std::to_string(i) + ".bin");
+        std::ofstream(files.back(), std::ios::binary) << blobs[i];
+        sizes.push_back(blobs[i].size());
+    }
+    std::ofstream(dir + "/table.cpp")
+        << source::embeddedTableSource("// a test table", "moduleImages", 5, "testImage", files, sizes);
+    std::ofstream(dir + "/main.cpp") << "#include <cstdio>\n#include \"assets/assets.h\"\n"
+                                        "int main() {\n"
+                                        "    for (const EmbeddedBlob& b : moduleImages) {\n"
+                                        "        std::printf(\"%zu:\", b.size);\n"
+                                        "        for (std::size_t i = 0; i < b.size; ++i) std::printf(\"%02x\", b.data[i]);\n"
+                                        "        std::printf(\"\\n\");\n"
+                                        "    }\n"
+                                        "}\n";
+    const std::string quoted = "'" + dir + "'";
+    const std::string build = std::string(QV_CXX) + " -std=c++20 -I" + QV_SOURCE_DIR + " " + quoted + "/table.cpp " +
+                              quoted + "/main.cpp -o " + quoted + "/table && " + quoted + "/table > " + quoted + "/out.txt";
+    ASSERT_EQ(std::system(build.c_str()), 0) << build;
+    std::string expected = "0:\n";
+    for (const std::string& c : blobs) {
+        expected += std::to_string(c.size()) + ":";
+        for (unsigned char b : c) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%02x", b);
+            expected += hex;
+        }
+        expected += "\n";
+    }
+    expected += "0:\n0:\n";
+    EXPECT_EQ(contents(dir + "/out.txt"), expected);
+    fs::remove_all(outputFolder("embed"));
+}

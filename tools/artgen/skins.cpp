@@ -539,11 +539,16 @@ void buttonCaptionGrunge(Canvas& c, const Letters& L, const Rect& r, const std::
     raisedText(c, m, x0, y0, face, 0.62f, 34.0f);
 }
 
-void paintGrunge(Canvas& c, Params& p, const Letters& L) {
-    const std::uint32_t seed = std::uint32_t(p.num("grunge.seed"));
+// Rust as the plates show it: its colour and how much of it there is.
+struct Rust {
+    Colour colour;
+    float amount;
+};
+
+// Metal plates: mottled, grainy, with rust creeping in at the dark patches.
+Rust grungePlates(Canvas& c, Params& p, std::uint32_t seed) {
     const Colour plate = p.colour("grunge.plate"), rust = p.colour("grunge.rust");
     const float grain = p.num("grunge.grain"), mottle = p.num("grunge.mottle"), rustAmount = p.num("grunge.rustAmount");
-    // metal plates: mottled, grainy, with rust creeping in at the dark patches
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const float big = fbm(float(x), float(y), 160.0f, 5, seed) - 0.5f;
@@ -559,7 +564,11 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
             r += (rust.r - r) * a, g += (rust.g - g) * a, b += (rust.b - b) * a;
             c.set(x, y, {r, g, b});
         }
-    // scratches: short thin lines, lit on one side
+    return {rust, rustAmount};
+}
+
+// Scratches: short thin lines, lit on one side.
+void grungeScratches(Canvas& c, Params& p, std::uint32_t seed) {
     const int scratches = int(p.num("grunge.scratches"));
     for (int i = 0; i < scratches; ++i) {
         float x = rnd(i, 1, seed + 21) * W, y = rnd(i, 2, seed + 21) * H;
@@ -573,7 +582,10 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
             x += dx / dn, y += dy / dn;
         }
     }
-    // plate seams: two sheets meet above the article area
+}
+
+// Plate seams: two sheets meet above the article area.
+void grungeSeams(Canvas& c) {
     for (int x = 0; x < W; ++x) {
         c.scale(x, 168, 0.35f);
         c.add(x, 169, 30);
@@ -586,7 +598,10 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
             c.add(sx + 1, y, 26);
         }
     }
-    // recessed panels behind the button groups
+}
+
+// Recessed panels behind the button groups.
+void grungeRecessedPanels(Canvas& c, Params& p, std::uint32_t seed) {
     const Colour panel = p.colour("grunge.panel");
     for (const Rect& r : grungePanels()) {
         for (int y = r.y0; y <= r.y1; ++y)
@@ -596,7 +611,10 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
             }
         bevel(c, r, 2, false, 30, 36);
     }
-    // black wells with their rims
+}
+
+// Black wells with their rims.
+void grungeWells(Canvas& c, Params& p, std::uint32_t seed) {
     const Colour frame = p.colour("grunge.frame");
     well(c, kGrungeMenuWell, 6, frame, seed + 41);
     // article area and track share one rim; a raised ridge parts them and
@@ -614,7 +632,10 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
     }
     c.fill(kGrungeArticleWell, {0, 0, 0});
     c.fill(kGrungeTrackWell, {0, 0, 0});
-    // grime: soot gathers along the rims and the screen edges
+}
+
+// Grime: soot gathers along the rims and the screen edges.
+void grungeGrime(Canvas& c, std::uint32_t seed) {
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const float edge = float(std::min(std::min(x, W - 1 - x), std::min(y, H - 1 - y)));
@@ -624,7 +645,10 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
             if (stain > 0.6f) k *= 1.0f - std::min(0.35f, (stain - 0.6f) * 2.2f);
             c.scale(x, y, k);
         }
-    // buttons: raised plates with a dark gap around them
+}
+
+// Buttons: raised plates with a dark gap around them.
+void grungeButtons(Canvas& c, Params& p, const Letters& L, std::uint32_t seed) {
     const Colour button = p.colour("grunge.button"), face = p.colour("grunge.caption");
     for (int b = 1; b <= 10; ++b) {
         const Rect r = buttonRect(1, b);
@@ -643,11 +667,16 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
         bevel(c, r, 2, true, 58, 52);
         buttonCaptionGrunge(c, L, r, kButtonCaptions[b], face, b >= 7);
     }
-    // rivets along the top rail, the seam and the bottom edge
+}
+
+// Rivets along the top rail, the seam and the bottom edge, rust run down
+// from some of them.
+void grungeRivets(Canvas& c, Params& p, std::uint32_t seed, const Rust& r) {
+    const Colour& rust = r.colour;
+    const float rustAmount = r.amount;
     const Colour rv = p.colour("grunge.rivet");
     for (int x = 20; x < W; x += 38) {
-        if (x > 130 && x < 660) { rivet(c, float(x) + 0.5f, 14.5f, 3.4f, rv, seed + 61); }
-        else rivet(c, float(x) + 0.5f, 14.5f, 3.4f, rv, seed + 61);
+        rivet(c, float(x) + 0.5f, 14.5f, 3.4f, rv, seed + 61);
         rivet(c, float(x) + 0.5f, 590.5f, 3.4f, rv, seed + 62);
     }
     for (int x = 30; x < W; x += 60) rivet(c, float(x) + 0.5f, 176.5f, 3.0f, rv, seed + 63);
@@ -661,6 +690,18 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
     for (int y = 220; y < 560; y += 60) {
         rivet(c, 6.5f, float(y) + 0.5f, 2.6f, rv, seed + 64);
     }
+}
+
+void paintGrunge(Canvas& c, Params& p, const Letters& L) {
+    const std::uint32_t seed = std::uint32_t(p.num("grunge.seed"));
+    const Rust rust = grungePlates(c, p, seed);
+    grungeScratches(c, p, seed);
+    grungeSeams(c);
+    grungeRecessedPanels(c, p, seed);
+    grungeWells(c, p, seed);
+    grungeGrime(c, seed);
+    grungeButtons(c, p, L, seed);
+    grungeRivets(c, p, seed, rust);
     // repaint the wells after the decoration
     c.fill(kGrungeMenuWell, {0, 0, 0});
 }

@@ -424,7 +424,7 @@ TEST(SourceEmbedding, TheTableHoldsEachFilesBytes) {
     std::string expected = "0:\n";
     for (const std::string& c : blobs) {
         expected += std::to_string(c.size()) + ":";
-        for (unsigned char b : c) {
+        for (unsigned char b : source::bytes(c)) {
             char hex[4];
             std::snprintf(hex, sizeof hex, "%02x", b);
             expected += hex;

@@ -21,7 +21,7 @@ std::vector<std::int16_t> tone(double hz, int samples) {
     return s;
 }
 
-int brightness(std::uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF); }
+int brightness(std::uint32_t p) { return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)); }
 
 // The row (from the top) holding the brightest pixel of column 0.
 int brightestRow(const std::vector<std::uint32_t>& pixels, const SonogramSize& size) {

@@ -77,7 +77,7 @@ TEST_P(TuneHeaderTest, HeaderMatchesTheTuneTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTunes, TuneHeaderTest, ::testing::ValuesIn(kHeaders),
-                         [](const auto& info) { return "Tune" + std::to_string(info.param.number); });
+                         [](const auto& test) { return "Tune" + std::to_string(test.param.number); });
 
 TEST(TuneTitles, AreAllDifferent) {
     std::vector<std::string> titles;
@@ -215,7 +215,7 @@ TEST_P(TunePlaybackTest, SoundsLikeMusicForTwoMinutes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTunes, TunePlaybackTest, ::testing::Range(1, kTunes + 1),
-                         [](const auto& info) { return "Tune" + std::to_string(info.param); });
+                         [](const auto& test) { return "Tune" + std::to_string(test.param); });
 
 // Over its first two minutes no tune carries a DC offset above 4 % of full
 // scale or reaches full scale. (How loud each one sounds, against the

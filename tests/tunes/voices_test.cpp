@@ -145,7 +145,7 @@ TEST_P(TuneVoices, LegatoNotesJoinWithoutADip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTunes, TuneVoices, ::testing::Range(1, kTunes + 1),
-                         [](const auto& info) { return "Tune" + std::to_string(info.param); });
+                         [](const auto& test) { return "Tune" + std::to_string(test.param); });
 
 // --- Aliasing -------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "issue/colour_code.h"
 #include "issue/viewer.h"
 
 namespace issue {
@@ -15,14 +16,10 @@ namespace {
 constexpr int kScanLines = 5000;  // lines 0..4999; row 5000 is never written
 constexpr int kColumns = 80;
 
-// Colour code byte -> index: "1".."9" -> 1..9, "A".."V" -> 10..31, else 1.
+// Colour code byte -> index.
 constexpr std::array<std::uint8_t, 256> makeColourTable() {
     std::array<std::uint8_t, 256> t{};
-    for (int c = 0; c < 256; ++c) {
-        if (c >= '1' && c <= '9') t[c] = static_cast<std::uint8_t>(c - '0');
-        else if (c >= 'A' && c <= 'V') t[c] = static_cast<std::uint8_t>(c - 'A' + 10);
-        else t[c] = 1;
-    }
+    for (int c = 0; c < 256; ++c) t[c] = static_cast<std::uint8_t>(colourIndex(static_cast<char>(c)));
     return t;
 }
 

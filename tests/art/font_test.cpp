@@ -166,7 +166,7 @@ TEST_P(EachFace, BlocksFillTheCellWithoutGaps) {
     EXPECT_EQ(inkCount(0xDB, face), 108);
     for (auto [a, b] : {std::pair{0xDF, 0xDC}, std::pair{0xDD, 0xDE}}) {
         const std::vector<int> ca = cell(a, face), cb = cell(b, face);
-        for (int i = 0; i < 108; ++i) EXPECT_NE(ca[i] != 0, cb[i] != 0) << "codes " << a << "/" << b << " pixel " << i;
+        for (std::size_t i = 0; i < 108; ++i) EXPECT_NE(ca[i] != 0, cb[i] != 0) << "codes " << a << "/" << b << " pixel " << i;
     }
 }
 

@@ -13,16 +13,16 @@
 
 namespace {
 
-const std::uint8_t* picture(int skin) { return skinPictures + (skin - 1) * kSkinPictureBytes; }
+const std::uint8_t* picture(int skin) { return skinPictures + (static_cast<std::size_t>(skin - 1)) * kSkinPictureBytes; }
 
 std::uint32_t colour(int skin, int x, int y) {
     const std::uint8_t* p = picture(skin);
     const int i = p[768 + y * 800 + x];
-    return (p[3 * i] << 16) | (p[3 * i + 1] << 8) | p[3 * i + 2];
+    return static_cast<std::uint32_t>((p[3 * i] << 16) | (p[3 * i + 1] << 8) | p[3 * i + 2]);
 }
 int luma(int skin, int x, int y) {
     const std::uint32_t c = colour(skin, x, y);
-    return (3 * ((c >> 16) & 255) + 6 * ((c >> 8) & 255) + (c & 255)) / 10;
+    return static_cast<int>((3 * ((c >> 16) & 255) + 6 * ((c >> 8) & 255) + (c & 255)) / 10);
 }
 
 struct BlackArea {
@@ -144,7 +144,7 @@ TEST_P(Buttons, CarryACaptionInTheMiddle) {
     for (int y = b.y + inset; y <= b.y + b.h - inset; ++y)
         for (int x = b.x + inset; x <= b.x + b.w - inset; ++x) l.push_back(luma(b.skin, x, y));
     std::vector<int> sorted = l;
-    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
     const int median = sorted[sorted.size() / 2];
     int contrast = 0;
     for (int v : l) contrast += std::abs(v - median) > 60;

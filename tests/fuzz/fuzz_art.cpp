@@ -13,36 +13,41 @@
 #include "tools/source/source.h"
 
 namespace {
-void checkPlace(const std::string& error, const char* file) {
-    if (error.rfind(std::string(file) + ":", 0) != 0) {
-        std::fprintf(stderr, "a problem without its place: %s\n", error.c_str());
+void checkPlace(const source::Problems& problems, const char* file) {
+    if (problems.empty()) {
+        std::fprintf(stderr, "a refusal without a problem\n");
         std::abort();
     }
+    for (const source::Problem& p : problems)
+        if (p.file != file || p.line < 0 || p.message.empty()) {
+            std::fprintf(stderr, "a problem without its place: %s\n", p.text().c_str());
+            std::abort();
+        }
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const std::string text = source::normaliseText(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
-    std::string error;
+    source::Problems problems;
     artgen::IndexedImage sheet;
     switch (data[0] % 3) {
     case 0:
-        if (!artgen::parseFontSheet("font9x12.txt", text, sheet, error)) checkPlace(error, "font9x12.txt");
-        else if (sheet.pixels.size() != static_cast<std::size_t>(sheet.width) * sheet.height || sheet.palette.size() != 768)
+        if (!artgen::parseFontSheet("font9x12.txt", text, sheet, problems)) checkPlace(problems, "font9x12.txt");
+        else if (sheet.pixels.size() != static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.height) || sheet.palette.size() != 768)
             std::abort();
         break;
     case 1:
-        if (!artgen::parseBigFontSheet("bigfont.txt", text, sheet, error)) checkPlace(error, "bigfont.txt");
-        else if (sheet.pixels.size() != static_cast<std::size_t>(sheet.width) * sheet.height) std::abort();
+        if (!artgen::parseBigFontSheet("bigfont.txt", text, sheet, problems)) checkPlace(problems, "bigfont.txt");
+        else if (sheet.pixels.size() != static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.height)) std::abort();
         break;
     default: {
         // The parameters and the layout; painting is left to the build.
         static const artgen::IndexedImage none;
         artgen::IndexedImage grunge, carbon;
         SkinLayout layouts[3];
-        if (!artgen::parseSkins("skins.txt", text, none, none, grunge, carbon, layouts, error, false)) {
-            checkPlace(error, "skins.txt");
+        if (!artgen::parseSkins("skins.txt", text, none, none, grunge, carbon, layouts, problems, false)) {
+            checkPlace(problems, "skins.txt");
             break;
         }
         for (int s = 1; s <= 2; ++s)

@@ -15,9 +15,9 @@ namespace {
 const issuegen::Credits& realCredits() {
     static const issuegen::Credits credits = [] {
         issuegen::Credits c;
-        issuegen::Diagnostics diags;
-        std::string text, error;
-        if (source::readText(QV_CREDITS, text, error)) issuegen::parseCredits(QV_CREDITS, text, c, diags);
+        source::Problems diags;
+        std::string text;
+        if (source::readText(QV_CREDITS, text, diags)) issuegen::parseCredits(QV_CREDITS, text, c, diags);
         return c;
     }();
     return credits;
@@ -27,9 +27,9 @@ const issuegen::Credits& realCredits() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text = source::normaliseText(std::string_view(reinterpret_cast<const char*>(data), size));
     issuegen::FixedStrings strings;
-    issuegen::Diagnostics diags;
+    source::Problems diags;
     const bool ok = issuegen::parseFixedStrings("fixed.txt", text, realCredits(), strings, diags);
-    for (const issuegen::Diagnostic& d : diags)
+    for (const source::Problem& d : diags)
         if (d.file != "fixed.txt" || d.line < 0 || d.message.empty()) {
             std::fprintf(stderr, "a problem without its place: %s\n", d.text().c_str());
             std::abort();

@@ -20,9 +20,9 @@ namespace {
 issuegen::ReleaseDb& database() {
     static issuegen::ReleaseDb db;
     static bool read = [] {
-        std::string text, error;
-        issuegen::Diagnostics diags;
-        if (source::readFile(QV_RELEASE_DB, source::kMaxSourceBytes, text, error))
+        std::string text;
+        source::Problems diags;
+        if (source::readFile(QV_RELEASE_DB, source::kMaxSourceBytes, text, diags))
             issuegen::parseReleaseDb(QV_RELEASE_DB, text, db, diags);
         return true;
     }();
@@ -30,8 +30,8 @@ issuegen::ReleaseDb& database() {
     return db;
 }
 
-void checkPlaces(const issuegen::Diagnostics& diags, const char* file) {
-    for (const issuegen::Diagnostic& d : diags)
+void checkPlaces(const source::Problems& diags, const char* file) {
+    for (const source::Problem& d : diags)
         if (d.file != file || d.line < 0 || d.message.empty()) {
             std::fprintf(stderr, "a problem without its place: %s\n", d.text().c_str());
             std::abort();
@@ -42,7 +42,7 @@ void checkPlaces(const issuegen::Diagnostics& diags, const char* file) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    issuegen::Diagnostics diags;
+    source::Problems diags;
     switch (data[0] % 4) {
     case 0:
     case 1: {
@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int slot = data[0] / 4 % issuegen::kSlotCount + 1;
         issuegen::SlotArticle article;
         if (issuegen::parseSlotSource("slot.txt", text, slot, expander, article, diags)) {
-            std::string error;
+            source::Problems problems;
             for (const issuegen::ArticleLine& line : article.lines)
-                if (!issuegen::validateLine(line, error)) {
-                    std::fprintf(stderr, "an accepted line the viewer cannot hold: %s\n", error.c_str());
+                if (!issuegen::validateLine(line, {"slot.txt"}, problems)) {
+                    std::fprintf(stderr, "an accepted line the viewer cannot hold: %s\n", problems.text().c_str());
                     std::abort();
                 }
         }

@@ -1,5 +1,5 @@
 // Any text as a song source: xmgen's reader either builds a module that
-// keeps every limit of the format or throws a located error. As fuzz_song
+// keeps every limit of the format or is refused with its place. As fuzz_song
 // the samples are not synthesized, so that an input costs the parsing only;
 // as fuzz_synth (QV_FUZZ_SYNTHESIZE) they are, within a small budget of
 // synthesis (a few milliseconds an input), and none may come out empty.
@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -18,15 +17,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text = source::normaliseText(std::string_view(reinterpret_cast<const char*>(data), size));
     song::Parsed parsed;
-    try {
+    source::Problems problems;
 #if defined(QV_FUZZ_SYNTHESIZE)
-        parsed = song::parse("fuzz.txt", text, true, song::Budget{1'000'000, 2'000'000});
+    const bool ok = song::parse("fuzz.txt", text, parsed, problems, true, song::Budget{1'000'000, 2'000'000});
 #else
-        parsed = song::parse("fuzz.txt", text, false);
+    const bool ok = song::parse("fuzz.txt", text, parsed, problems, false);
 #endif
-    } catch (const std::runtime_error& e) {
-        if (std::string_view(e.what()).substr(0, 9) != "fuzz.txt:") {
-            std::fprintf(stderr, "an error without its place: %s\n", e.what());
+    if (!ok) {
+        if (problems.size() != 1 || problems[0].file != "fuzz.txt" || problems[0].message.empty()) {
+            std::fprintf(stderr, "a refusal without its place: %s\n", problems.text().c_str());
             std::abort();
         }
         return 0;

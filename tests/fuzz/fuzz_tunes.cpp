@@ -14,28 +14,26 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text = source::normaliseText(std::string_view(reinterpret_cast<const char*>(data), size));
-    std::vector<source::LineProblem> problems;
-    const source::KeyValues tunes = source::parseKeyValues("tunes.txt", text, source::Separator::Equals, problems);
-    std::vector<source::LineProblem> none;
-    const source::KeyValues credits =
-        source::parseKeyValues("credits.txt", "sid.composer = Brakkus\n", source::Separator::Equals, none);
+    source::Problems problems;
+    source::KeyValues tunes, credits;
+    source::parseKeyValues("tunes.txt", text, source::Separator::Equals, tunes, problems);
+    source::parseKeyValues("credits.txt", "sid.composer = Brakkus\n", source::Separator::Equals, credits, problems);
     static const std::vector<std::uint8_t> program = {0x00, 0x10, 0x60};
     for (int n = 1; n <= 12; ++n) {
         const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
         PsidFields fields;
-        try {
-            fields = tuneFields(tunes, credits, number);
-        } catch (const source::Error& e) {
-            if (std::string_view(e.what()).substr(0, 10) != "tunes.txt:") {
-                std::fprintf(stderr, "an error without its place: %s\n", e.what());
-                std::abort();
-            }
+        source::Problems fieldProblems;
+        if (!tuneFields(tunes, credits, number, fields, fieldProblems)) {
+            for (const source::Problem& p : fieldProblems)
+                if (p.file != "tunes.txt") {
+                    std::fprintf(stderr, "a problem without its place: %s\n", p.text().c_str());
+                    std::abort();
+                }
             continue;
         }
         std::vector<std::uint8_t> image;
-        std::string error;
-        if (!buildPsid(program, fields, image, error)) {
-            std::fprintf(stderr, "accepted fields that make no tune: %s\n", error.c_str());
+        if (!buildPsid(program, fields, "tune.prg", image, fieldProblems)) {
+            std::fprintf(stderr, "accepted fields that make no tune: %s\n", fieldProblems.text().c_str());
             std::abort();
         }
         for (const std::string& c : psidCorrections(image.data(), image.size()))

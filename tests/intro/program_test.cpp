@@ -31,7 +31,8 @@ ProgramRun runProgram(const std::string& name, const std::string& scriptBody, in
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     int w = 0, h = 0;
-    if (!readPngXrgb(png, w, h, run.frame) || w != 800 || h != 600) run.frame.clear();
+    source::Problems problems;
+    if (!readPngXrgb(png, w, h, run.frame, problems) || w != 800 || h != 600) run.frame.clear();
     std::remove(script.c_str());
     std::remove(png.c_str());
     return run;

@@ -95,7 +95,7 @@ protected:
         std::ifstream in(std::string(QV_SOURCE_DIR) + "/issue/db/releases.txt", std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
-        issuegen::Diagnostics diags;
+        source::Problems diags;
         ASSERT_TRUE(issuegen::parseReleaseDb("releases.txt", ss.str(), db, diags));
     }
 };
@@ -340,7 +340,7 @@ TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
     EXPECT_EQ(ofKind(issuegen::Kind::MusicDisk, 20100101, 20100524), 8);  // music disks and three tools"
     EXPECT_EQ(ofKind(issuegen::Kind::Tool, 20100101, 20100524), 3);
     // The all-time page: "the top eight read same", one name back, who leads since when.
-    for (int r = 1; r <= 8; ++r) EXPECT_EQ(rankOf(alltimeBefore, alltime[r - 1].name), r) << r;
+    for (int r = 1; r <= 8; ++r) EXPECT_EQ(rankOf(alltimeBefore, alltime[static_cast<std::size_t>(r - 1)].name), r) << r;
     EXPECT_EQ(moves[3], 1);
     EXPECT_EQ(rankOf(alltimeBefore, "Kraken"), 0);
     EXPECT_GT(rankOf(alltime, "Kraken"), 0);
@@ -352,7 +352,7 @@ TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
     EXPECT_EQ(ranking(db, 20040101, 20081231, 2)[1].name, "Hexenkessel");  // "second since the end of 2008"
     const char* top[] = {"Quiet Engine", "Hexenkessel", "Blue Hour", "Parhelion", "Sundog", "Mainframe Moths", "Crumhorn",
                          "Velour", "Offbeat", "Aphelion"};
-    for (int r = 1; r <= 10; ++r) EXPECT_EQ(alltime[r - 1].name, top[r - 1]) << r;
+    for (std::size_t r = 1; r <= 10; ++r) EXPECT_EQ(alltime[r - 1].name, top[r - 1]) << r;
     EXPECT_EQ(rankOf(alltimeBefore, "Offbeat"), 10);  // "Offbeat pass them for ninth this month"
     EXPECT_EQ(rankOf(alltimeBefore, "Aphelion"), 9);
     // "52 podium places and 23 wins, both the most of any group"; "Daybreak Unit won 15
@@ -548,8 +548,12 @@ TEST_F(Charts, SignaturesAndMusiciansBelongToTheirGroups) {
     }
     EXPECT_GE(signatures, 20);
     std::map<std::string, std::string> credits;
-    for (const source::Entry& e : source::readKeyValues(std::string(QV_SOURCE_DIR) + "/assets/credits.txt").entries)
-        credits[e.key] = e.value;
+    source::KeyValues kv;
+    source::Problems problems;
+    ASSERT_TRUE(source::readKeyValues(std::string(QV_SOURCE_DIR) + "/assets/credits.txt", source::Separator::Equals, kv,
+                                      problems))
+        << problems.text();
+    for (const source::Entry& e : kv.entries) credits[e.key] = e.value;
     const auto page = slotLines(13);
     for (const char* key : {"song1.composer", "song2.composer", "song3.composer", "song4.composer", "sid.composer",
                             "sid.replay"}) {
@@ -605,12 +609,12 @@ TEST_F(Charts, ReleaseStatsAgreeWithTheAlltimeChart) {
         const int rank = std::stoi(m[1]);
         ASSERT_TRUE(rank >= 1 && rank <= static_cast<int>(alltime.size())) << lines[i];
         EXPECT_EQ(rank, groups + 1);  // the biggest groups, in chart order
-        const Score& s = alltime[rank - 1];
+        const Score& s = alltime[static_cast<std::size_t>(rank - 1)];
         EXPECT_EQ(std::stoi(m[2]), s.points) << lines[i];
         EXPECT_EQ(std::stoi(m[3]), s.count) << lines[i];
         const int y = rankOf(year, s.name);
         if (y > 0) {
-            EXPECT_NE(lines[i].find("2010 #" + std::to_string(y) + ": " + std::to_string(year[y - 1].points) + " points"),
+            EXPECT_NE(lines[i].find("2010 #" + std::to_string(y) + ": " + std::to_string(year[static_cast<std::size_t>(y - 1)].points) + " points"),
                       std::string::npos)
                 << lines[i];
         }
@@ -643,12 +647,12 @@ TEST(PastWinners, AreTheWinnersAsPrinted) {
         "group Birch\n2010-03-10 | tool | Rake 1.0\n2010-04-10 | intro | Cone\n2010-04-27 | demo | Afterwards\n"
         "2010-05-04 | intro | Two\n";
     issuegen::ReleaseDb rdb;
-    issuegen::Diagnostics diags;
+    source::Problems diags;
     ASSERT_TRUE(issuegen::parseReleaseDb("db", db, rdb, diags)) << diags[0].text();
     const issuegen::Expander expand = issuegen::makeExpander(rdb);
     std::vector<issuegen::ArticleLine> out;
-    std::string error;
-    ASSERT_TRUE(expand("gotm", "past 2", out, error)) << error;
+    source::Problems problems;
+    ASSERT_TRUE(expand("gotm", "past 2", out, {}, problems)) << problems.text();
     ASSERT_EQ(out.size(), 2u);
     // April: Birch have 20 points over the whole month, but issue 41 came
     // out on the 24th with Alder ahead, 12 to 8.
@@ -661,10 +665,10 @@ TEST(PastWinners, AreTheWinnersAsPrinted) {
 
     // A month whose issue the database does not date is an error, not a guess.
     out.clear();
-    EXPECT_FALSE(expand("gotm", "past 3", out, error));
-    EXPECT_NE(error.find("no release date for the issue of February 2010 (a line \"past 39 YYYY-MM-DD\")"),
+    EXPECT_FALSE(expand("gotm", "past 3", out, {}, problems));
+    EXPECT_NE(problems.text().find("no release date for the issue of February 2010 (a line \"past 39 YYYY-MM-DD\")"),
               std::string::npos)
-        << error;
+        << problems.text();
 }
 
 // The release stats of one group: a roster too long for one line wraps with
@@ -679,11 +683,11 @@ TEST(ReleaseStats, WrapRostersAndShowSharedPlaces) {
         "2010-05-15 | intro | Spark | Polar Circuit 2010 | 1 | 4k\n"
         "group Birch\n2010-05-15 | demo | Cone | Polar Circuit 2010 | 2\ngroup Cedar\n2010-05-15 | demo | Bark | Polar Circuit 2010 | 1\n";
     issuegen::ReleaseDb rdb;
-    issuegen::Diagnostics diags;
+    source::Problems diags;
     ASSERT_TRUE(issuegen::parseReleaseDb("db", db, rdb, diags)) << diags[0].text();
     std::vector<issuegen::ArticleLine> out;
-    std::string error;
-    ASSERT_TRUE(issuegen::makeExpander(rdb)("groupstats", "1", out, error)) << error;
+    source::Problems problems;
+    ASSERT_TRUE(issuegen::makeExpander(rdb)("groupstats", "1", out, {}, problems)) << problems.text();
     std::string names;
     int rosterLines = 0;
     bool former = false, shared = false, named = false;

@@ -40,7 +40,7 @@ const issuegen::FixedStrings& sourceStrings() {
     static const issuegen::FixedStrings strings = [] {
         const std::string root = QV_SOURCE_DIR;
         issuegen::Credits credits;
-        issuegen::Diagnostics diags;
+        source::Problems diags;
         issuegen::FixedStrings out;
         const bool ok = issuegen::parseCredits("credits.txt", fileText(root + "/assets/credits.txt"), credits, diags) &&
                         issuegen::parseFixedStrings("fixed.txt", fileText(root + "/issue/fixed.txt"), credits, out, diags);
@@ -57,7 +57,7 @@ const issuegen::Issue& sourceIssue() {
         static issuegen::Issue generated;
         static issuegen::ReleaseDb db;
         const std::string root = QV_SOURCE_DIR;
-        issuegen::Diagnostics diags;
+        source::Problems diags;
         const bool ok = issuegen::generateIssue({root + "/issue/slots", root + "/issue/db/releases.txt",
                                                  root + "/issue/fixed.txt", root + "/assets/credits.txt",
                                                  root + "/assets/art/bigfont.txt"},
@@ -209,8 +209,11 @@ TEST_F(Issue, FixedStrings) {
 
 std::map<std::string, std::string> readCredits() {
     std::map<std::string, std::string> out;
-    for (const source::Entry& e : source::readKeyValues(std::string(QV_SOURCE_DIR) + "/assets/credits.txt").entries)
-        out[e.key] = e.value;
+    source::KeyValues kv;
+    source::Problems problems;
+    source::readKeyValues(std::string(QV_SOURCE_DIR) + "/assets/credits.txt", source::Separator::Equals, kv, problems);
+    EXPECT_TRUE(problems.empty()) << problems.text();
+    for (const source::Entry& e : kv.entries) out[e.key] = e.value;
     return out;
 }
 

@@ -76,7 +76,7 @@ TEST_F(HandMadeArticle, LineCountFollowsTheMarkers) {
         clearSlot();
         std::vector<Cell> a(10, standard("text"));
         if (!c.markerLines.empty() && c.markerLines.back() >= 10) a.resize(5000, standard("text"));
-        for (int l : c.markerLines) a[l].text = c.markerText;
+        for (int l : c.markerLines) a[static_cast<std::size_t>(l)].text = c.markerText;
         put(a);
         loadArticle(kSlot);
         EXPECT_EQ(viewer.lineCount, c.expectedCount);

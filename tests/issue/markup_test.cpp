@@ -10,16 +10,16 @@
 namespace {
 
 using issuegen::ArticleLine;
-using issuegen::Diagnostics;
+using source::Problems;
 using issuegen::SlotArticle;
 
 constexpr int kSlot = 16;  // 7 lines
 
 std::string page(const std::string& body) { return "\n\n" + body + "%pad 7\n%end\n"; }
 
-bool parse(const std::string& source, SlotArticle& out, Diagnostics& diags, int slot = kSlot,
+bool parse(const std::string& text, SlotArticle& out, Problems& diags, int slot = kSlot,
            const issuegen::Expander& expander = {}) {
-    return issuegen::parseSlotSource("issue/slots/test.txt", source, slot, expander, out, diags);
+    return issuegen::parseSlotSource("issue/slots/test.txt", text, slot, expander, out, diags);
 }
 
 std::string run(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
@@ -84,7 +84,7 @@ TEST(Markup, RejectsBrokenSources) {
     for (const Rejection& c : cases) {
         SCOPED_TRACE(c.name);
         SlotArticle out;
-        Diagnostics diags;
+        source::Problems diags;
         const bool ok = parse(c.source, out, diags, c.slot);
         if (std::string(c.message).empty()) {
             EXPECT_TRUE(ok);
@@ -100,7 +100,7 @@ TEST(Markup, RejectsBrokenSources) {
 
 TEST(Markup, CommentsAndPercentTextAreNotDirectives) {
     SlotArticle out;
-    Diagnostics diags;
+    source::Problems diags;
     ASSERT_TRUE(parse(page("%# a note for the editors\n%%20 more points\n"), out, diags));
     EXPECT_EQ(out.lines[2].text, "%20 more points");
     EXPECT_EQ(out.lines.size(), 8u);
@@ -140,7 +140,7 @@ TEST(Markup, EncodesLines) {
     for (const Encoded& c : cases) {
         SCOPED_TRACE(c.name);
         SlotArticle out;
-        Diagnostics diags;
+        source::Problems diags;
         ASSERT_TRUE(parse(page(c.body), out, diags)) << (diags.empty() ? "" : diags[0].text());
         ASSERT_LT(c.line, out.lines.size());
         const ArticleLine& l = out.lines[c.line];
@@ -153,21 +153,21 @@ TEST(Markup, EncodesLines) {
 
 TEST(Markup, PadFillsUpToTheMarker) {
     SlotArticle out;
-    Diagnostics diags;
+    source::Problems diags;
     ASSERT_TRUE(parse(page("one\n"), out, diags));
     ASSERT_EQ(out.lines.size(), 8u);
     EXPECT_EQ(out.lines[7].text, "<END>");
-    for (int l = 3; l < 7; ++l) EXPECT_TRUE(out.lines[l].text.empty());
+    for (std::size_t l = 3; l < 7; ++l) EXPECT_TRUE(out.lines[l].text.empty());
 }
 
 TEST(Markup, TitlesAreFiveCentredLinesOfBlocks) {
     std::vector<ArticleLine> lines;
-    std::string error;
-    ASSERT_TRUE(issuegen::renderTitle("Hi 42", lines, error)) << error;
+    source::Problems problems;
+    ASSERT_TRUE(issuegen::renderTitle("Hi 42", lines, {}, problems)) << problems.text();
     ASSERT_EQ(lines.size(), 5u);
     const int width = issuegen::titleWidth("HI 42");
     for (const ArticleLine& l : lines) {
-        EXPECT_TRUE(issuegen::validateLine(l, error)) << error;
+        EXPECT_TRUE(issuegen::validateLine(l, {}, problems)) << problems.text();
         const std::size_t first = l.text.find_first_not_of(' ');
         ASSERT_NE(first, std::string::npos);
         EXPECT_EQ(static_cast<int>(first), (80 - width) / 2);
@@ -196,9 +196,9 @@ TEST(Markup, ValidatesEncodedLines) {
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string error;
-        EXPECT_FALSE(issuegen::validateLine(c.line, error));
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        source::Problems problems;
+        EXPECT_FALSE(issuegen::validateLine(c.line, {}, problems));
+        EXPECT_NE(problems.text().find(c.message), std::string::npos) << problems.text();
     }
 }
 

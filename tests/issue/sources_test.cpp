@@ -16,7 +16,7 @@
 
 namespace {
 
-using issuegen::Diagnostics;
+using source::Problems;
 
 const std::string kHeader = "issue 42 2010-05-24\nprevious 41 2010-04-24\nstart 2004-01-01\n";
 
@@ -51,7 +51,7 @@ TEST(ReleaseDb, RejectsBrokenEntries) {
     for (const DbRejection& c : cases) {
         SCOPED_TRACE(c.name);
         issuegen::ReleaseDb db;
-        Diagnostics diags;
+        source::Problems diags;
         ASSERT_FALSE(issuegen::parseReleaseDb("issue/db/releases.txt", c.text, db, diags));
         ASSERT_FALSE(diags.empty());
         EXPECT_EQ(diags[0].line, c.line) << diags[0].text();
@@ -59,13 +59,13 @@ TEST(ReleaseDb, RejectsBrokenEntries) {
     }
 }
 
-bool hasDiagnostic(const Diagnostics& diags, int line, const char* message) {
+bool hasDiagnostic(const source::Problems& diags, int line, const char* message) {
     for (const auto& d : diags)
         if (d.line == line && d.message.find(message) != std::string::npos) return true;
     return false;
 }
 
-std::string allText(const Diagnostics& diags) {
+std::string allText(const source::Problems& diags) {
     std::string all;
     for (const auto& d : diags) all += d.text() + "\n";
     return all;
@@ -144,7 +144,7 @@ TEST(ReleaseDb, RejectsAnUnbelievableScene) {
     for (const DbRejection& c : cases) {
         SCOPED_TRACE(c.name);
         issuegen::ReleaseDb db;
-        Diagnostics diags;
+        source::Problems diags;
         ASSERT_FALSE(issuegen::parseReleaseDb("issue/db/releases.txt", c.text, db, diags));
         EXPECT_TRUE(hasDiagnostic(diags, c.line, c.message)) << allText(diags);
         for (const auto& d : diags) EXPECT_EQ(d.file, "issue/db/releases.txt");
@@ -181,14 +181,14 @@ TEST(ReleaseDb, AcceptsWhatARealSceneDoes) {
     for (const std::string& c : cases) {
         SCOPED_TRACE(c);
         issuegen::ReleaseDb db;
-        Diagnostics diags;
+        source::Problems diags;
         EXPECT_TRUE(issuegen::parseReleaseDb("db", kHeader + c, db, diags)) << allText(diags);
     }
 }
 
 TEST(ReleaseDb, MarksSharedPlacesAndReadsRosters) {
     issuegen::ReleaseDb db;
-    Diagnostics diags;
+    source::Problems diags;
     ASSERT_TRUE(issuegen::parseReleaseDb("db", kHeader + "group Nine Lives\nmembers Ash, Birch\nmembers Cedar\nformer Dell\n"
                                                           "2010-05-15 | demo | X | P | 1\n2010-05-15 | intro | Y | P | 2\n"
                                                           "group Kiln\n2010-05-15 | demo | Z | P | 2\n"
@@ -207,7 +207,7 @@ TEST(ReleaseDb, MarksSharedPlacesAndReadsRosters) {
 
 TEST(ReleaseDb, ReadsReleases) {
     issuegen::ReleaseDb db;
-    Diagnostics diags;
+    source::Problems diags;
     ASSERT_TRUE(issuegen::parseReleaseDb("db", kHeader + "# note\ngroup Nine Lives\nmembers Ash, Birch\n"
                                                           "2010-05-01 | demo | Ember | Some Party | 2\n"
                                                           "2010-05-02 | tool | Packer 1.0\n"
@@ -257,7 +257,7 @@ std::string replaced(std::string s, const std::string& from, const std::string& 
 TEST(FixedStrings, ReadsTheStringsAsWritten) {
     const std::string source = goodFixed();
     issuegen::FixedStrings out;
-    Diagnostics diags;
+    source::Problems diags;
     ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", source, kCredits, out, diags))
         << (diags.empty() ? "" : diags[0].text());
     EXPECT_EQ(out.readerTitle, quotedValue(source, "title = "));
@@ -301,7 +301,7 @@ TEST(FixedStrings, AcceptsEditedStringsThatFit) {
     edited = withLine(edited, "intro 5 = ", "intro 5 = \"the issue of may\"");
     edited = withLine(edited, "menu 17 = ", "menu 17 = 1 \"> Games Of The Year\"");
     issuegen::FixedStrings out;
-    Diagnostics diags;
+    source::Problems diags;
     ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", edited, kCredits, out, diags))
         << (diags.empty() ? "" : diags[0].text());
     EXPECT_EQ(out.menuLabel[1], "> The Month In Charts");
@@ -339,7 +339,7 @@ TEST(FixedStrings, RejectsStringsThatDoNotFit) {
         SCOPED_TRACE(c.name);
         const std::string source = withLine(goodFixed(), c.key, c.line);
         issuegen::FixedStrings out;
-        Diagnostics diags;
+        source::Problems diags;
         EXPECT_FALSE(issuegen::parseFixedStrings("fixed.txt", source, kCredits, out, diags));
         ASSERT_FALSE(diags.empty());
         EXPECT_NE(diags[0].message.find(c.message), std::string::npos) << diags[0].text();
@@ -355,7 +355,7 @@ TEST(FixedStrings, CapsInsertsACreditInCapitals) {
     const std::string source = goodFixed();
     ASSERT_NE(source.find("12 CLASSIC SID TUNES BY {sid.composer:caps}!"), std::string::npos);
     issuegen::FixedStrings out;
-    Diagnostics diags;
+    source::Problems diags;
     ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", source, credits, out, diags))
         << (diags.empty() ? "" : diags[0].text());
     EXPECT_NE(out.introScroller.find("12 CLASSIC SID TUNES BY S!"), std::string::npos);
@@ -376,11 +376,14 @@ struct ScrollerCase {
 
 TEST(ScrollerChecks, HoldMarkersOnlyWherePlannedAndEveryCharacterDrawn) {
     // A font of a few glyphs: the capitals A, B, S, U, K, R, the '!' and the '*'.
-    issuegen::IntroGlyphs glyphs;
-    Diagnostics diags;
-    ASSERT_TRUE(issuegen::readIntroGlyphs("bigfont.txt", "# comment\nchar A\n...\nchar B\nchar S\nchar U\nchar K\n"
-                                                         "char R\nchar !\nchar *\n",
-                                          glyphs, diags));
+    std::string text = "# comment\n";
+    for (char c : std::string("ABSUKR!*")) {
+        text += std::string("char ") + c + "\n";
+        for (int row = 0; row < 15; ++row) text += row == 7 ? "......###......\n" : "...............\n";
+    }
+    artgen::IntroFont glyphs;
+    source::Problems diags;
+    ASSERT_TRUE(artgen::readIntroFont("bigfont.txt", text, glyphs, diags));
     const ScrollerCase cases[] = {
         {"planned markers and capitals", {"a  *BRAKKUS!*  ", "BUS", "a"}, 0, ""},
         {"lower-case letters other than a are drawn as capitals", {"bus!"}, 0, ""},
@@ -404,7 +407,7 @@ TEST(ScrollerChecks, HoldMarkersOnlyWherePlannedAndEveryCharacterDrawn) {
         EXPECT_EQ(diags[0].line, c.line) << diags[0].text();
         EXPECT_NE(diags[0].message.find(c.message), std::string::npos) << diags[0].text();
     }
-    EXPECT_FALSE(issuegen::readIntroGlyphs("notafont.txt", "code 65\n", glyphs, diags));
+    EXPECT_FALSE(artgen::readIntroFont("notafont.txt", "code 65\n", glyphs, diags));
 }
 
 issuegen::ArticleLine line(std::string text) { return issuegen::standardLine(std::move(text)); }
@@ -416,7 +419,7 @@ TEST(IssueChecks, MusicPageAndRepeatedPages) {
     issue.slots[16].lines = {line(""), line("call"), line("<END>")};
     issue.slots[18].lines = issue.slots[16].lines;
     issue.slots[19].lines = {line(""), line(""), line(""), line("<END>")};
-    Diagnostics diags;
+    source::Problems diags;
     EXPECT_TRUE(issuegen::checkIssue(issue, kCredits, diags));
 
     auto broken = issue;
@@ -453,7 +456,7 @@ TEST(IssueSources, ReleaseStatsLegendStandsOverItsColumns) {
     const std::string root = QV_SOURCE_DIR;
     issuegen::ReleaseDb db;
     static issuegen::Issue issue;
-    Diagnostics diags;
+    source::Problems diags;
     ASSERT_TRUE(issuegen::generateIssue({root + "/issue/slots", root + "/issue/db/releases.txt", root + "/issue/fixed.txt",
                                          root + "/assets/credits.txt", root + "/assets/art/bigfont.txt"},
                                         db, issue, diags));
@@ -480,7 +483,7 @@ TEST(IssueSources, TheRepositoryIssueIsClean) {
     const std::string root = QV_SOURCE_DIR;
     issuegen::ReleaseDb db;
     static issuegen::Issue issue;
-    Diagnostics diags;
+    source::Problems diags;
     const bool ok = issuegen::generateIssue(
         {root + "/issue/slots", root + "/issue/db/releases.txt", root + "/issue/fixed.txt", root + "/assets/credits.txt",
          root + "/assets/art/bigfont.txt"},
@@ -492,7 +495,7 @@ TEST(IssueSources, TheRepositoryIssueIsClean) {
 
 // The whole generation from an edited copy of the fixed strings, the other
 // sources as the repository has them.
-bool generateWithFixed(const std::string& fixedText, issuegen::Issue& issue, Diagnostics& diags,
+bool generateWithFixed(const std::string& fixedText, issuegen::Issue& issue, source::Problems& diags,
                        std::string& fixedPath) {
     const std::string root = QV_SOURCE_DIR;
     fixedPath = (std::filesystem::temp_directory_path() /
@@ -514,7 +517,7 @@ TEST(IssueSources, AnEditedFixedStringsFileIsGenerated) {
     edited = withLine(edited, "ticker text = ", "ticker text = \"F1 Grunge   F2 Carbon   Now playing: \"");
     edited = withLine(edited, "scroller = \"THIS TIME", "scroller = \"IN THIS ISSUE:     \"");
     static issuegen::Issue issue;
-    Diagnostics diags;
+    source::Problems diags;
     std::string path;
     const bool ok = generateWithFixed(edited, issue, diags, path);
     std::string all;
@@ -541,7 +544,7 @@ TEST(IssueSources, BrokenFixedStringsNameTheirLine) {
         const std::string source = withLine(goodFixed(), c.key, c.line);
         static issuegen::Issue issue;
         issue = issuegen::Issue{};
-        Diagnostics diags;
+        source::Problems diags;
         std::string path;
         EXPECT_FALSE(generateWithFixed(source, issue, diags, path));
         ASSERT_FALSE(diags.empty());
@@ -558,7 +561,7 @@ namespace {
 TEST(HtmlEdition, ShowsEveryMenuArticleWithItsCodes) {
     issuegen::Issue issue;
     std::string error;
-    Diagnostics fixedDiags;
+    source::Problems fixedDiags;
     ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", goodFixed(), kCredits, issue.strings, fixedDiags));
     (void)error;
     for (int s = 1; s <= 20; ++s) issue.slots[s].lines = {line(""), line("<END>")};
@@ -593,7 +596,7 @@ TEST(HtmlEdition, ShowsEveryMenuArticleWithItsCodes) {
 // its letters, the red one on the empty lines above and below.
 TEST(HtmlEdition, HeadingsKeepTheirBands) {
     issuegen::Issue issue;
-    Diagnostics diags;
+    source::Problems diags;
     ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", goodFixed(), kCredits, issue.strings, diags));
     for (int s = 1; s <= 20; ++s) issue.slots[s].lines = {line(""), line("<END>")};
     ASSERT_TRUE(issuegen::parseSlotSource("slot.txt", "\n\n%heading NEWS\n%end\n", 16, {}, issue.slots[16], diags))
@@ -612,7 +615,7 @@ TEST(HtmlEdition, HeadingsKeepTheirBands) {
 // Only the copy served beside the magazine's page links back to it.
 TEST(HtmlEdition, ProseFlowsOnAPhoneAndBlocksKeepTheirColumns) {
     issuegen::Issue issue;
-    Diagnostics fixedDiags;
+    source::Problems fixedDiags;
     ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", goodFixed(), kCredits, issue.strings, fixedDiags));
     for (int s = 1; s <= 20; ++s) issue.slots[s].lines = {line(""), line("<END>")};
     const std::string longA(70, 'a'), longB(70, 'b');

@@ -32,7 +32,11 @@ const SongCase kSongs[] = {{1, 19}, {2, 18}, {3, 21}, {4, 14}};
 
 std::map<std::string, std::string> credits() {
     std::map<std::string, std::string> out;
-    for (const source::Entry& e : source::readKeyValues(QV_CREDITS_FILE).entries) out[e.key] = e.value;
+    source::KeyValues kv;
+    source::Problems problems;
+    source::readKeyValues(QV_CREDITS_FILE, source::Separator::Equals, kv, problems);
+    EXPECT_TRUE(problems.empty()) << problems.text();
+    for (const source::Entry& e : kv.entries) out[e.key] = e.value;
     return out;
 }
 

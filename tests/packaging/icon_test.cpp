@@ -31,9 +31,9 @@ class BadDescription : public testing::TestWithParam<BadCase> {};
 
 TEST_P(BadDescription, IsRejectedNamingTheLine) {
     icon::IconStyle style;
-    std::string error;
-    EXPECT_FALSE(icon::parseIconStyle(GetParam().text, "d.txt", style, error));
-    EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+    source::Problems problems;
+    EXPECT_FALSE(icon::parseIconStyle(GetParam().text, "d.txt", style, problems));
+    EXPECT_NE(problems.text().find(GetParam().expected), std::string::npos) << problems.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,19 +58,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IconDescription, TheWindowsSizeIsOneOfTheSizes) {
     icon::IconStyle style;
-    std::string error;
+    source::Problems problems;
     const std::string text = std::string("glyph Q\nbrush 3\n") + kColours + "size 48 3 2\n";
-    ASSERT_TRUE(icon::parseIconStyle(text + "window 48\n", "d.txt", style, error)) << error;
+    ASSERT_TRUE(icon::parseIconStyle(text + "window 48\n", "d.txt", style, problems)) << problems.text();
     EXPECT_EQ(style.windowSize, 48);
-    EXPECT_FALSE(icon::parseIconStyle(text + "window 64\n", "d.txt", style, error));
-    EXPECT_NE(error.find("d.txt: window 64 is none of the sizes listed"), std::string::npos) << error;
+    EXPECT_FALSE(icon::parseIconStyle(text + "window 64\n", "d.txt", style, problems));
+    EXPECT_NE(problems.text().find("d.txt: window 64 is none of the sizes listed"), std::string::npos) << problems.text();
 }
 
 TEST(IconDescription, CommentsAndSpacingAreAllowed) {
     icon::IconStyle style;
-    std::string error;
+    source::Problems problems;
     const std::string text = std::string("  glyph Q   # the letter\n\nbrush 3\n") + kColours + "size 48 3 2 # small\n";
-    ASSERT_TRUE(icon::parseIconStyle(text, "d.txt", style, error)) << error;
+    ASSERT_TRUE(icon::parseIconStyle(text, "d.txt", style, problems)) << problems.text();
     EXPECT_EQ(style.glyph, 'Q');
     EXPECT_EQ(style.brush, 3);
     EXPECT_EQ(style.glyphTop.r, 0x9f);
@@ -107,30 +107,30 @@ TEST(IconGlyph, ReadsTheBlocksOfTheIntroFont) {
 
 TEST(IconDrawing, RefusesAGlyphThatOverlapsTheBevel) {
     icon::IconStyle style;
-    std::string error;
-    ASSERT_TRUE(icon::parseIconStyle(repoDescription(), "icon.txt", style, error)) << error;
+    source::Problems problems;
+    ASSERT_TRUE(icon::parseIconStyle(repoDescription(), "icon.txt", style, problems)) << problems.text();
     std::vector<std::uint8_t> rgb;
-    EXPECT_FALSE(icon::drawIcon(style, {48, 3, 3}, rgb, error));
-    EXPECT_NE(error.find("does not fit"), std::string::npos) << error;
-    EXPECT_FALSE(icon::drawIcon(style, {64, 12, 3}, rgb, error));
+    EXPECT_FALSE(icon::drawIcon(style, {48, 3, 3}, rgb, problems));
+    EXPECT_NE(problems.text().find("does not fit"), std::string::npos) << problems.text();
+    EXPECT_FALSE(icon::drawIcon(style, {64, 12, 3}, rgb, problems));
 }
 
 // Every size of the shipped description: standard sizes present, the tile
 // lit from the top left, the letter blue, centred and clear of the bevel.
 TEST(IconDrawing, ShippedSizesLookRight) {
     icon::IconStyle style;
-    std::string error;
-    ASSERT_TRUE(icon::parseIconStyle(repoDescription(), "icon.txt", style, error)) << error;
+    source::Problems problems;
+    ASSERT_TRUE(icon::parseIconStyle(repoDescription(), "icon.txt", style, problems)) << problems.text();
     bool has48 = false, has256 = false;
     for (const icon::IconSize& sz : style.sizes) {
         SCOPED_TRACE(sz.size);
         has48 |= sz.size == 48;
         has256 |= sz.size == 256;
         std::vector<std::uint8_t> rgb;
-        ASSERT_TRUE(icon::drawIcon(style, sz, rgb, error)) << error;
+        ASSERT_TRUE(icon::drawIcon(style, sz, rgb, problems)) << problems.text();
         const int S = sz.size;
-        ASSERT_EQ(rgb.size(), std::size_t(S) * S * 3);
-        auto at = [&](int x, int y) { return &rgb[(std::size_t(y) * S + x) * 3]; };
+        ASSERT_EQ(rgb.size(), std::size_t(S) * std::size_t(S) * 3);
+        auto at = [&](int x, int y) { return &rgb[(std::size_t(y) * std::size_t(S) + std::size_t(x)) * 3]; };
         auto level = [&](int x, int y) { return at(x, y)[0] + at(x, y)[1] + at(x, y)[2]; };
         const int mid = S / 2, in = sz.bevel - 1;
         EXPECT_GT(level(mid, in), level(mid, S - 1 - in) + 150);

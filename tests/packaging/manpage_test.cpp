@@ -40,8 +40,9 @@ Not in the page.
 )";
 
 TEST(ManPage, EveryPartOfTheSectionHasItsPlace) {
-    std::string page, error;
-    ASSERT_TRUE(manpage::fromReadme(kReadme, "README.md", "1.2.3", page, error)) << error;
+    std::string page;
+    source::Problems problems;
+    ASSERT_TRUE(manpage::fromReadme(kReadme, "README.md", "1.2.3", page, problems)) << problems[0].text();
     for (const char* want : {
              ".TH QUORVELINE 6 \"\" \"quorveline 1.2.3\" \"Games\"\n",
              ".SH NAME\nquorveline \\- one self-contained executable that shows things\n",
@@ -76,8 +77,8 @@ TEST(ManPage, AReadmeWithoutWhatThePageNeedsIsRefusedWithItsLine) {
         return s;
     };
     const std::pair<std::string, const char*> cases[] = {
-        {without("## Using it"), "README.md:0: no section '## Using it'"},
-        {without("# THE PROGRAM — issue 42\n"), "README.md:0: no title line"},
+        {without("## Using it"), "README.md: no section '## Using it'"},
+        {without("# THE PROGRAM — issue 42\n"), "README.md: no title line"},
         {without("```\n\n| Option"), "README.md:7: code block without its end"},
         {without("| reader | F1 / F2 | skin \"Grunge\" / \"Carbon\" |\n"),
          "README.md:21: a table needs a header row, a rule and at least one row"},
@@ -85,9 +86,11 @@ TEST(ManPage, AReadmeWithoutWhatThePageNeedsIsRefusedWithItsLine) {
          "README.md:15: an option row has two cells"},
     };
     for (const auto& [readme, message] : cases) {
-        std::string page, error;
-        EXPECT_FALSE(manpage::fromReadme(readme, "README.md", "1", page, error)) << message;
-        EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+        std::string page;
+        source::Problems problems;
+        EXPECT_FALSE(manpage::fromReadme(readme, "README.md", "1", page, problems)) << message;
+        ASSERT_EQ(problems.size(), 1u) << message;
+        EXPECT_EQ(problems[0].text().rfind(message, 0), 0u) << problems[0].text();
     }
 }
 

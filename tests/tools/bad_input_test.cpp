@@ -80,8 +80,8 @@ std::string endlessTune() {
     f.initAddress = 0x1000;
     f.playAddress = 0x1000;
     std::vector<std::uint8_t> image;
-    std::string error;
-    buildPsid({0x00, 0x10, 0x4C, 0x00, 0x10}, f, image, error);
+    source::Problems problems;
+    buildPsid({0x00, 0x10, 0x4C, 0x00, 0x10}, f, "t.prg", image, problems);
     return std::string(image.begin(), image.end());
 }
 
@@ -94,8 +94,8 @@ std::string tuneWith(std::size_t at, std::uint8_t value, std::uint16_t load = 0x
     f.initAddress = 0x1000;
     f.playAddress = 0x1000;
     std::vector<std::uint8_t> image;
-    std::string error;
-    buildPsid({0x00, 0x10, 0x60}, f, image, error);
+    source::Problems problems;
+    buildPsid({0x00, 0x10, 0x60}, f, "t.prg", image, problems);
     image.resize(kPsidDataOffset);
     image.push_back(static_cast<std::uint8_t>(load));
     image.push_back(static_cast<std::uint8_t>(load >> 8));
@@ -307,16 +307,17 @@ std::vector<Row> moreRows() {
          slotsWith("03-group-of-the-month.txt", "", ""), 1, "03-group-of-the-month.txt" + over},
         {"the tune over its program", "qv-psid", {"wrap", "p.prg", "p.prg", "@credits", "@tunes", "01"}, {{"p.prg", prg}}, 1,
          "p.prg" + over + "p.prg"},
-        // A disk that fills up (`ulimit -f`): no output is left, part or whole
+        // A disk that fills up (`ulimit -f`): no output is left, part or whole (the
+        // embedding sources are short, the assembler reads the bytes: a smaller disk)
         Row{"a full disk", "sid-render", {"3", "3000", "o.wav"}, {}, 1, "o.wav" + full}.diskOf(4096),
         Row{"a full disk", "xmrender", {"x.xm", "o.wav", "o.png"}, {{"x.xm", tiny}}, 1, "o.wav" + full}.diskOf(4096),
         Row{"a full disk", "qv-sonogram", {"3", "60", "o.png"}, {}, 1, "o.png" + full}.diskOf(4096),
         Row{"a full disk", "xmgen", {"s.txt", "@credits", "o.xm"}, {{"s.txt", kSong}}, 1, "o.xm" + full}.diskOf(4096),
-        Row{"a full disk for the embedding", "xmgen", {"--embed", "o.cpp", "x.xm"}, {{"x.xm", tiny}}, 1, "o.cpp" + full}.diskOf(4096),
+        Row{"a full disk for the embedding", "xmgen", {"--embed", "o.cpp", "x.xm"}, {{"x.xm", tiny}}, 1, "o.cpp" + full}.diskOf(256),
         Row{"a full disk", "qv-psid", {"wrap", "p.prg", "o.sid", "@credits", "@tunes", "01"},
             {{"p.prg", std::string("\x00\x10", 2) + std::string(8192, '\x60')}}, 1, "o.sid" + full}.diskOf(4096),
         Row{"a full disk for the embedding", "qv-psid", {"embed", "o.cpp", "t.sid"}, {{"t.sid", tuneWith(99, 0, 0x1000, 2000)}}, 1,
-            "o.cpp" + full}.diskOf(4096),
+            "o.cpp" + full}.diskOf(256),
         Row{"a full disk", "artgen", {"art", "out"}, artWith("", ""), 1, full}.diskOf(4096),
         Row{"a full disk", "issuegen", issue, {}, 1, full}.diskOf(4096),
         Row{"a full disk for the recording", "capture", {"--script", "s.script", "--audio", "a.wav"}, {{"s.script", script}}, 2,
@@ -508,7 +509,7 @@ std::vector<Row> rows() {
          0, "s.txt:5: warning: no sound reads 'dekay'"},
         // xmrender
         {"rendering a folder", "xmrender", {"."}, {}, 1, ".: not a regular file"},
-        {"rendering a corrupt module", "xmrender", {"c.xm"}, {{"c.xm", "Extended Module: nothing"}}, 1, "c.xm is not an XM module"},
+        {"rendering a corrupt module", "xmrender", {"c.xm"}, {{"c.xm", "Extended Module: nothing"}}, 1, "c.xm: not an XM module"},
         // sid-render
         {"rendering a folder", "sid-render", {".", "10", "o.wav"}, {}, 1, ".: not a regular file"},
         {"frames past the 4 GiB of a WAV", "sid-render", {"3", "2500000", "o.wav"}, {}, 2, "past the 4 GiB"},

@@ -12,13 +12,17 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/tools/reals_cases.h"
+#include "tools/source/embed.h"
 #include "tools/source/source.h"
 
 namespace {
@@ -104,14 +108,16 @@ TEST(SourceNumbers, RealsAreReadTheSameOnEveryBuild) {
 }
 
 TEST(SourceNumbers, ErrorsNameThePlaceTheFieldAndTheRange) {
-    try {
-        source::readInt("300", 0, 255, {"skins.txt", 7}, "grunge.plate");
-        FAIL() << "accepted 300";
-    } catch (const source::Error& e) {
-        EXPECT_STREQ(e.what(), "skins.txt:7: grunge.plate: '300' is not a whole number 0..255");
-    }
-    EXPECT_THROW(source::readReal("nan", 0, 1, {"skins.txt", 11}, "grunge.rustAmount"), source::Error);
-    EXPECT_DOUBLE_EQ(source::readReal("0.25", 0, 1, {"f", 1}, "x"), 0.25);
+    source::Problems problems;
+    long long n = 0;
+    EXPECT_FALSE(source::readInt("300", 0, 255, {"skins.txt", 7}, "grunge.plate", n, problems)) << "accepted 300";
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].text(), "skins.txt:7: grunge.plate: '300' is not a whole number 0..255");
+    double v = 0;
+    EXPECT_FALSE(source::readReal("nan", 0, 1, {"skins.txt", 11}, "grunge.rustAmount", v, problems));
+    EXPECT_EQ(problems.size(), 2u);
+    EXPECT_TRUE(source::readReal("0.25", 0, 1, {"f", 1}, "x", v, problems));
+    EXPECT_DOUBLE_EQ(v, 0.25);
 }
 
 TEST(SourceKeyValues, EachProblemWithItsLine) {
@@ -125,9 +131,11 @@ TEST(SourceKeyValues, EachProblemWithItsLine) {
         "a = again\n"
         "c = x = y\n"
         "d =\n";
-    std::vector<source::LineProblem> problems;
-    const source::KeyValues kv = source::parseKeyValues("k.txt", text, source::Separator::Equals, problems);
+    source::Problems problems;
+    source::KeyValues kv;
+    EXPECT_FALSE(source::parseKeyValues("k.txt", text, source::Separator::Equals, kv, problems));
     ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0].file, "k.txt");
     EXPECT_EQ(problems[0].line, 5);
     EXPECT_EQ(problems[1].line, 6);
     EXPECT_EQ(problems[2].line, 7);
@@ -139,17 +147,16 @@ TEST(SourceKeyValues, EachProblemWithItsLine) {
     EXPECT_EQ(kv.find("c")->value, "x = y");
     EXPECT_EQ(kv.find("d")->value, "");
     EXPECT_EQ(kv.find("missing"), nullptr);
-    try {
-        kv.require("missing");
-        FAIL();
-    } catch (const source::Error& e) {
-        EXPECT_STREQ(e.what(), "k.txt: no missing");
-    }
+    problems.clear();
+    EXPECT_EQ(kv.require("missing", problems), nullptr);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].text(), "k.txt: no missing");
 
     // Blank separation: "key values...", '#' starts a comment anywhere.
     problems.clear();
-    const source::KeyValues p = source::parseKeyValues(
-        "p.txt", "grunge.plate   54 56 60   # metal\ncarbon.title THE CHARTS\nbare\n", source::Separator::Blank, problems);
+    source::KeyValues p;
+    EXPECT_TRUE(source::parseKeyValues("p.txt", "grunge.plate   54 56 60   # metal\ncarbon.title THE CHARTS\nbare\n",
+                                       source::Separator::Blank, p, problems));
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(p.find("grunge.plate")->value, "54 56 60");
     EXPECT_EQ(p.find("carbon.title")->value, "THE CHARTS");
@@ -162,11 +169,12 @@ TEST(SourceFiles, OnlyRegularFilesOfTheirSizeAreRead) {
     std::filesystem::create_directories(dir);
     const std::string file = dir + "/ten.txt";
     std::ofstream(file) << "0123456789";
-    std::string bytes, error;
-    EXPECT_TRUE(source::readFile(file, 10, bytes, error)) << error;
+    std::string bytes;
+    source::Problems problems;
+    EXPECT_TRUE(source::readFile(file, 10, bytes, problems)) << problems.text();
     EXPECT_EQ(bytes, "0123456789");
-    EXPECT_FALSE(source::readFile(file, 9, bytes, error));
-    EXPECT_NE(error.find(file + ": 10 bytes"), std::string::npos) << error;
+    EXPECT_FALSE(source::readFile(file, 9, bytes, problems));
+    EXPECT_NE(problems.back().text().find(file + ": 10 bytes"), std::string::npos) << problems.text();
     // What is not a regular file is refused with what it is, and never
     // waited on: a FIFO without a writer does not block.
     const std::string fifo = dir + "/fifo", loop = dir + "/loop";
@@ -180,8 +188,8 @@ TEST(SourceFiles, OnlyRegularFilesOfTheirSizeAreRead) {
                           Case{"/dev/zero", "/dev/zero: not a regular file (a character device)"},
                           Case{loop, loop + ": cannot read (Too many levels of symbolic links)"},
                           Case{dir + "/missing", dir + "/missing: cannot read (No such file or directory)"}}) {
-        EXPECT_FALSE(source::readFile(c.path, 100, bytes, error)) << c.path;
-        EXPECT_EQ(error, c.message);
+        EXPECT_FALSE(source::readFile(c.path, 100, bytes, problems)) << c.path;
+        EXPECT_EQ(problems.back().text(), c.message);
     }
     std::filesystem::remove_all(dir);
 }
@@ -229,10 +237,10 @@ int entries(const std::string& dir) {
 TEST(SourceOutputs, AFileLandsWholeUnderItsNameOrNotAtAll) {
     const std::string dir = outputFolder("whole");
     const std::string path = dir + "/out.txt";
-    std::string error;
+    source::Problems problems;
     {
         source::OutputFile out;
-        ASSERT_TRUE(out.open(path, error)) << error;
+        ASSERT_TRUE(out.open(path, problems)) << problems.text();
         out.write("half");
         EXPECT_FALSE(fs::exists(path));  // nothing under the name while it is written
         EXPECT_EQ(entries(dir), 1);      // the temporary file beside it
@@ -241,11 +249,11 @@ TEST(SourceOutputs, AFileLandsWholeUnderItsNameOrNotAtAll) {
     std::ofstream(path) << "old";
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     source::OutputFile out;
-    ASSERT_TRUE(out.open(path, error)) << error;
+    ASSERT_TRUE(out.open(path, problems)) << problems.text();
     out.write("header....body");
     ASSERT_TRUE(out.writeAt(0, "HEADER", 6));
     EXPECT_EQ(contents(path), "old");
-    ASSERT_TRUE(out.commit(error)) << error;
+    ASSERT_TRUE(out.commit(problems)) << problems.text();
     EXPECT_EQ(contents(path), "HEADER....body");
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(entries(dir), 1);
@@ -257,8 +265,8 @@ TEST(SourceOutputs, ThroughASymlinkTheTargetIsReplacedAndTheLinkKept) {
     fs::create_directories(dir + "/real");
     std::ofstream(dir + "/real/target.txt") << "old";
     fs::create_symlink("real/target.txt", dir + "/link.txt");
-    std::string error;
-    ASSERT_TRUE(source::writeFile(dir + "/link.txt", "new", error)) << error;
+    source::Problems problems;
+    ASSERT_TRUE(source::writeFile(dir + "/link.txt", "new", problems)) << problems.text();
     EXPECT_TRUE(fs::is_symlink(dir + "/link.txt"));
     EXPECT_EQ(contents(dir + "/real/target.txt"), "new");
     fs::remove_all(dir);
@@ -269,46 +277,47 @@ TEST(SourceOutputs, AnInputOrAnotherOutputIsNeverWrittenOver) {
     std::ofstream(dir + "/in.txt") << "input";
     fs::create_symlink("in.txt", dir + "/alias.txt");
     fs::create_hard_link(dir + "/in.txt", dir + "/hard.txt");
-    std::string bytes, error;
-    ASSERT_TRUE(source::readFile(dir + "/in.txt", 100, bytes, error)) << error;
+    std::string bytes;
+    source::Problems problems;
+    ASSERT_TRUE(source::readFile(dir + "/in.txt", 100, bytes, problems)) << problems.text();
     for (const char* name : {"/in.txt", "/alias.txt", "/hard.txt"}) {
-        EXPECT_FALSE(source::writeFile(dir + name, "output", error)) << name;
-        EXPECT_EQ(error, dir + name + ": not written: it is the input " + dir + "/in.txt");
+        EXPECT_FALSE(source::writeFile(dir + name, "output", problems)) << name;
+        EXPECT_EQ(problems.back().text(), dir + name + ": not written: it is the input " + dir + "/in.txt");
     }
     EXPECT_EQ(contents(dir + "/in.txt"), "input");
     source::OutputFile a, b;
-    ASSERT_TRUE(a.open(dir + "/out.txt", error)) << error;
-    EXPECT_FALSE(b.open(dir + "/out.txt", error));
-    EXPECT_EQ(error, dir + "/out.txt: not written: it is the output " + dir + "/out.txt as well");
-    ASSERT_TRUE(a.commit(error)) << error;
-    EXPECT_TRUE(b.open(dir + "/out.txt", error)) << error;  // a finished output may be written again
+    ASSERT_TRUE(a.open(dir + "/out.txt", problems)) << problems.text();
+    EXPECT_FALSE(b.open(dir + "/out.txt", problems));
+    EXPECT_EQ(problems.back().text(), dir + "/out.txt: not written: it is the output " + dir + "/out.txt as well");
+    ASSERT_TRUE(a.commit(problems)) << problems.text();
+    EXPECT_TRUE(b.open(dir + "/out.txt", problems)) << problems.text();  // a finished output may be written again
     fs::remove_all(dir);
 }
 
 TEST(SourceOutputs, DevicesAndFifosAreWrittenInPlaceAndNeverWaitedOn) {
     const std::string dir = outputFolder("special");
-    std::string error;
-    EXPECT_FALSE(source::writeFile("/dev/full", "x", error));
-    EXPECT_EQ(error, "/dev/full: cannot write (No space left on device)");
+    source::Problems problems;
+    EXPECT_FALSE(source::writeFile("/dev/full", "x", problems));
+    EXPECT_EQ(problems.back().text(), "/dev/full: cannot write (No space left on device)");
     EXPECT_TRUE(fs::is_character_file("/dev/full"));  // a device is never replaced
-    EXPECT_TRUE(source::writeFile("/dev/null", "x", error)) << error;
+    EXPECT_TRUE(source::writeFile("/dev/null", "x", problems)) << problems.text();
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     const std::string fifo = dir + "/fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_FALSE(source::writeFile(fifo, "x", error));  // nothing reads it: refused at once
-    EXPECT_EQ(error, fifo + ": cannot write (a FIFO that nothing reads)");
+    EXPECT_FALSE(source::writeFile(fifo, "x", problems));  // nothing reads it: refused at once
+    EXPECT_EQ(problems.back().text(), fifo + ": cannot write (a FIFO that nothing reads)");
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    EXPECT_TRUE(source::writeFile(fifo, "through", error)) << error;
+    EXPECT_TRUE(source::writeFile(fifo, "through", problems)) << problems.text();
     char got[16] = {};
     EXPECT_EQ(::read(reader, got, sizeof got), 7);
     EXPECT_STREQ(got, "through");
     ::close(reader);
     EXPECT_TRUE(fs::is_fifo(fifo));
-    EXPECT_FALSE(source::writeFile(dir, "x", error));
-    EXPECT_EQ(error, dir + ": cannot write (Is a directory)");
-    EXPECT_FALSE(source::writeFile(dir + "/no/such/folder.txt", "x", error));
-    EXPECT_EQ(error, dir + "/no/such/folder.txt: cannot write (No such file or directory)");
+    EXPECT_FALSE(source::writeFile(dir, "x", problems));
+    EXPECT_EQ(problems.back().text(), dir + ": cannot write (Is a directory)");
+    EXPECT_FALSE(source::writeFile(dir + "/no/such/folder.txt", "x", problems));
+    EXPECT_EQ(problems.back().text(), dir + "/no/such/folder.txt: cannot write (No such file or directory)");
     fs::remove_all(dir);
 }
 
@@ -335,8 +344,8 @@ TEST(SourceOutputs, AnEndingSignalLeavesNothingBehind) {
         inChild(
             [&] {
                 source::OutputFile out;
-                std::string error;
-                if (!out.open(dir + "/out.wav", error)) _exit(9);
+                source::Problems problems;
+                if (!out.open(dir + "/out.wav", problems)) _exit(9);
                 out.write("RIFF");
                 raise(sig);
                 _exit(8);
@@ -384,3 +393,45 @@ TEST(SourceFaults, OnlyAFaultInsideTheLibraryIsClaimed) {
 }
 
 }  // namespace
+
+// The embedding source, compiled and run: each table entry holds its file's
+// bytes and size, whatever characters the files' paths hold.
+TEST(SourceEmbedding, TheTableHoldsEachFilesBytes) {
+    const std::string dir = outputFolder("embed") + "/odd \"name\" \\ here";
+    fs::create_directories(dir);
+    const std::vector<std::string> blobs = {std::string("\x00\x01\xFF", 3), std::string(5000, 'q') + "end"};
+    std::vector<std::string> files;
+    std::vector<std::size_t> sizes;
+    for (std::size_t i = 0; i < blobs.size(); ++i) {
+        files.push_back(dir + "/blob" + std::to_string(i) + ".bin");
+        std::ofstream(files.back(), std::ios::binary) << blobs[i];
+        sizes.push_back(blobs[i].size());
+    }
+    std::ofstream(dir + "/table.cpp")
+        << source::embeddedTableSource("// a test table", "moduleImages", 5, "testImage", files, sizes);
+    std::ofstream(dir + "/main.cpp") << "#include <cstdio>\n#include \"assets/assets.h\"\n"
+                                        "int main() {\n"
+                                        "    for (const EmbeddedBlob& b : moduleImages) {\n"
+                                        "        std::printf(\"%zu:\", b.size);\n"
+                                        "        for (std::size_t i = 0; i < b.size; ++i) std::printf(\"%02x\", b.data[i]);\n"
+                                        "        std::printf(\"\\n\");\n"
+                                        "    }\n"
+                                        "}\n";
+    const std::string quoted = "'" + dir + "'";
+    const std::string build = std::string(QV_CXX) + " -std=c++20 -I" + QV_SOURCE_DIR + " " + quoted + "/table.cpp " +
+                              quoted + "/main.cpp -o " + quoted + "/table && " + quoted + "/table > " + quoted + "/out.txt";
+    ASSERT_EQ(std::system(build.c_str()), 0) << build;
+    std::string expected = "0:\n";
+    for (const std::string& c : blobs) {
+        expected += std::to_string(c.size()) + ":";
+        for (unsigned char b : source::bytes(c)) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%02x", b);
+            expected += hex;
+        }
+        expected += "\n";
+    }
+    expected += "0:\n0:\n";
+    EXPECT_EQ(contents(dir + "/out.txt"), expected);
+    fs::remove_all(outputFolder("embed"));
+}

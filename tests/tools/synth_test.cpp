@@ -41,7 +41,7 @@ TEST(Synth, TakesTheDcOutOfWhatItSynthesizes) {
                             {"chord", "0,4,7,11,14"}}),
                     130.8, 7, song::kMaxInstrumentWork);
     ASSERT_GT(looped.loopLength, 0);
-    const std::size_t start = static_cast<std::size_t>(looped.loopStart), end = start + looped.loopLength;
+    const std::size_t start = static_cast<std::size_t>(looped.loopStart), end = start + static_cast<std::size_t>(looped.loopLength);
     const int peak = peakOf(looped.data);
     EXPECT_LT(std::fabs(meanOf(looped.data, start, end)), peak / 1000.0) << "the loop is centred";
     // The hold before the loop too, a tenth of a second at a time.

@@ -178,7 +178,7 @@ TEST_P(TuneMaterial, BringsANewBarAtLeastEvery24Seconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTunes, TuneMaterial, ::testing::Range(1, kTunes + 1),
-                         [](const auto& info) { return "Tune" + std::to_string(info.param); });
+                         [](const auto& test) { return "Tune" + std::to_string(test.param); });
 
 // --- Material shared between tunes ----------------------------------------------
 

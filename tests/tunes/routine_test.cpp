@@ -37,8 +37,8 @@ protected:
         fields.initAddress = 0x1000;
         fields.playAddress = 0x1003;
         std::vector<std::uint8_t> image;
-        std::string error;
-        ASSERT_TRUE(buildPsid(program, fields, image, error)) << error;
+        source::Problems problems;
+        ASSERT_TRUE(buildPsid(program, fields, "t.prg", image, problems)) << problems.text();
         resetMachine(kSampleRate);
         loadPsid(image.data(), image.size());
         startSong(0);
@@ -50,7 +50,7 @@ protected:
             instructions.push_back(sidMachine.lastCallInstructions);
         }
     }
-    static const SidVoiceRegisters& voice(int frame, int v) { return frames[frame].voice[v - 1]; }
+    static const SidVoiceRegisters& voice(int frame, int v) { return frames[static_cast<std::size_t>(frame)].voice[v - 1]; }
     static inline std::vector<SidRegisters> frames;
     static inline std::vector<std::uint32_t> instructions;
 };
@@ -146,8 +146,8 @@ TEST_F(RoutineTest, FilterProgramSetsSweepsAndHolds) {
     };
     const Case cases[] = {{0, 0x10, 0}, {1, 0x11, 1}, {2, 0x12, 2}, {3, 0x13, 3}, {4, 0x13, 3}, {50, 0x13, 3}};
     for (const Case& c : cases) {
-        EXPECT_EQ(frames[c.frame].cutoffHigh, c.high) << c.frame;
-        EXPECT_EQ(frames[c.frame].cutoffLow, c.low) << c.frame;
+        EXPECT_EQ(frames[static_cast<std::size_t>(c.frame)].cutoffHigh, c.high) << c.frame;
+        EXPECT_EQ(frames[static_cast<std::size_t>(c.frame)].cutoffLow, c.low) << c.frame;
     }
     EXPECT_EQ(frames[0].resonanceRouting, 0x42);
     EXPECT_EQ(frames[0].modeVolume, 0x1F);
@@ -171,7 +171,7 @@ TEST_F(RoutineTest, TempoChangeTakesEffectOnItsRow) {
 }
 
 TEST_F(RoutineTest, EveryFrameWellWithinBudget) {
-    for (int f = 0; f < kFrames; ++f) EXPECT_LE(instructions[f], 700u) << f;
+    for (int f = 0; f < kFrames; ++f) EXPECT_LE(instructions[static_cast<std::size_t>(f)], 700u) << f;
 }
 
 }  // namespace

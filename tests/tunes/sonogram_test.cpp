@@ -16,19 +16,19 @@ using namespace sid;
 namespace {
 
 std::vector<std::int16_t> tone(double hz, int samples) {
-    std::vector<std::int16_t> s(samples);
-    for (int i = 0; i < samples; ++i) s[i] = static_cast<std::int16_t>(12000.0 * std::sin(2.0 * M_PI * hz * i / 44100.0));
+    std::vector<std::int16_t> s(static_cast<std::size_t>(samples));
+    for (int i = 0; i < samples; ++i) s[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(12000.0 * std::sin(2.0 * M_PI * hz * i / 44100.0));
     return s;
 }
 
-int brightness(std::uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF); }
+int brightness(std::uint32_t p) { return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)); }
 
 // The row (from the top) holding the brightest pixel of column 0.
 int brightestRow(const std::vector<std::uint32_t>& pixels, const SonogramSize& size) {
     int best = 0;
     for (int y = 1; y < size.height; ++y)
-        if (brightness(pixels[static_cast<std::size_t>(y) * size.width]) >
-            brightness(pixels[static_cast<std::size_t>(best) * size.width]))
+        if (brightness(pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width)]) >
+            brightness(pixels[static_cast<std::size_t>(best) * static_cast<std::size_t>(size.width)]))
             best = y;
     return best;
 }
@@ -90,15 +90,15 @@ TEST(TuneSonograms, MoveAndDifferFromEachOther) {
         for (int col = 5; col < size.width; col += 5) {
             int diff = 0;
             for (int y = 0; y < size.height; ++y)
-                diff += std::abs(brightness(pictures.back()[static_cast<std::size_t>(y) * size.width + col]) -
-                                 brightness(pictures.back()[static_cast<std::size_t>(y) * size.width + col - 5]));
+                diff += std::abs(brightness(pictures.back()[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) + static_cast<std::size_t>(col)]) -
+                                 brightness(pictures.back()[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) + static_cast<std::size_t>(col) - 5]));
             if (diff > size.height * 20) ++changed;
         }
         EXPECT_GT(changed, size.width / 5 / 2) << "tune " << n;
     }
     for (int a = 0; a < 12; ++a)
         for (int b = a + 1; b < 12; ++b)
-            EXPECT_GT(difference(pictures[a], pictures[b]), 30.0) << "tunes " << a + 1 << " and " << b + 1;
+            EXPECT_GT(difference(pictures[static_cast<std::size_t>(a)], pictures[static_cast<std::size_t>(b)]), 30.0) << "tunes " << a + 1 << " and " << b + 1;
 }
 
 }  // namespace

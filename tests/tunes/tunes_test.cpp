@@ -38,7 +38,7 @@ const TuneHeader kHeaders[kTunes] = {
     {10, 0x1000, 0x1000, 0x1003, 0}, {11, 0x1000, 0x1000, 0x1003, 0}, {12, 0x1000, 0x1000, 0x1003, 0},
 };
 
-unsigned word(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
+unsigned word(const std::uint8_t* p) { return static_cast<unsigned>((p[0] << 8) | p[1]); }
 
 std::string textField(const std::uint8_t* p) {
     std::string s;
@@ -77,7 +77,7 @@ TEST_P(TuneHeaderTest, HeaderMatchesTheTuneTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTunes, TuneHeaderTest, ::testing::ValuesIn(kHeaders),
-                         [](const auto& info) { return "Tune" + std::to_string(info.param.number); });
+                         [](const auto& test) { return "Tune" + std::to_string(test.param.number); });
 
 TEST(TuneTitles, AreAllDifferent) {
     std::vector<std::string> titles;
@@ -117,8 +117,8 @@ Playback render(int n) {
         for (int v = 0; v < 3; ++v) {
             const SidVoiceRegisters& r = sidMachine.registers.voice[v];
             if (r.control & 1)
-                frameNotes[v] = (static_cast<std::uint32_t>(r.frequency) << 16) ^ (r.control << 16) ^
-                                (r.attackDecay << 8) ^ r.sustainRelease ^ 0x80000000u;
+                frameNotes[static_cast<std::size_t>(v)] = (static_cast<std::uint32_t>(r.frequency) << 16) ^ (static_cast<unsigned>(r.control << 16)) ^
+                                (static_cast<unsigned>(r.attackDecay << 8)) ^ r.sustainRelease ^ 0x80000000u;
         }
         out.notes.push_back(frameNotes);
     }
@@ -129,11 +129,11 @@ Playback render(int n) {
 const Playback& play(int n) {
     static std::array<Playback, kTunes + 1> cache;
     static std::array<bool, kTunes + 1> done{};
-    if (!done[n]) {
-        cache[n] = render(n);
-        done[n] = true;
+    if (!done[static_cast<std::size_t>(n)]) {
+        cache[static_cast<std::size_t>(n)] = render(n);
+        done[static_cast<std::size_t>(n)] = true;
     }
-    return cache[n];
+    return cache[static_cast<std::size_t>(n)];
 }
 
 // Frames from the earliest passage that the music after the loop point
@@ -215,7 +215,7 @@ TEST_P(TunePlaybackTest, SoundsLikeMusicForTwoMinutes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTunes, TunePlaybackTest, ::testing::Range(1, kTunes + 1),
-                         [](const auto& info) { return "Tune" + std::to_string(info.param); });
+                         [](const auto& test) { return "Tune" + std::to_string(test.param); });
 
 // Over its first two minutes no tune carries a DC offset above 4 % of full
 // scale or reaches full scale. (How loud each one sounds, against the
@@ -250,12 +250,12 @@ TEST(TuneLoops, LengthsAreAtLeastASecondApart) {
     }
     for (int a = 0; a < kTunes; ++a)
         for (int b = a + 1; b < kTunes; ++b) {
-            EXPECT_GE(std::abs(seams[a] - seams[b]), kFramesPerSecond)
-                << "tunes " << a + 1 << " and " << b + 1 << " loop at " << seams[a] / 50.0 << " and "
-                << seams[b] / 50.0 << " s";
-            EXPECT_GE(std::abs(bodies[a] - bodies[b]), kFramesPerSecond)
-                << "tunes " << a + 1 << " and " << b + 1 << " loop parts of " << bodies[a] / 50.0 << " and "
-                << bodies[b] / 50.0 << " s";
+            EXPECT_GE(std::abs(seams[static_cast<std::size_t>(a)] - seams[static_cast<std::size_t>(b)]), kFramesPerSecond)
+                << "tunes " << a + 1 << " and " << b + 1 << " loop at " << seams[static_cast<std::size_t>(a)] / 50.0 << " and "
+                << seams[static_cast<std::size_t>(b)] / 50.0 << " s";
+            EXPECT_GE(std::abs(bodies[static_cast<std::size_t>(a)] - bodies[static_cast<std::size_t>(b)]), kFramesPerSecond)
+                << "tunes " << a + 1 << " and " << b + 1 << " loop parts of " << bodies[static_cast<std::size_t>(a)] / 50.0 << " and "
+                << bodies[static_cast<std::size_t>(b)] / 50.0 << " s";
         }
 }
 
@@ -269,8 +269,8 @@ TEST(PsidWrapper, BuildsHeaderAroundTheProgram) {
     f.playAddress = 0x1003;
     f.speedBits = 1;
     std::vector<std::uint8_t> image;
-    std::string error;
-    ASSERT_TRUE(buildPsid({0x00, 0x10, 0x60}, f, image, error)) << error;
+    source::Problems problems;
+    ASSERT_TRUE(buildPsid({0x00, 0x10, 0x60}, f, "t.prg", image, problems)) << problems.text();
     ASSERT_EQ(image.size(), 0x7Cu + 3u);
     EXPECT_EQ(word(image.data() + 10), 0x2124u);
     EXPECT_EQ(word(image.data() + 20), 1u);
@@ -298,16 +298,17 @@ TEST(PsidWrapper, RejectsWhatWouldNotLoad) {
         f.initAddress = 0x1000;
         f.playAddress = c.play;
         std::vector<std::uint8_t> image;
-        std::string error;
-        EXPECT_FALSE(buildPsid(c.program, f, image, error)) << c.name;
-        EXPECT_FALSE(error.empty()) << c.name;
+        source::Problems problems;
+        EXPECT_FALSE(buildPsid(c.program, f, "t.prg", image, problems)) << c.name;
+        EXPECT_FALSE(problems.empty()) << c.name;
     }
 }
 
 TEST(PsidWrapper, ReadsCreditValues) {
     const std::string text = "# comment = no\nsid.composer = Brakkus\r\nsid.replay=Quillon\nother = x = y\n";
-    std::vector<source::LineProblem> problems;
-    const source::KeyValues kv = source::parseKeyValues("credits.txt", text, source::Separator::Equals, problems);
+    source::Problems problems;
+    source::KeyValues kv;
+    source::parseKeyValues("credits.txt", text, source::Separator::Equals, kv, problems);
     auto creditValue = [&](const std::string&, const char* key) {
         const source::Entry* e = kv.find(key);
         return e != nullptr ? e->value : std::string();

@@ -145,7 +145,7 @@ TEST_P(TuneVoices, LegatoNotesJoinWithoutADip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTunes, TuneVoices, ::testing::Range(1, kTunes + 1),
-                         [](const auto& info) { return "Tune" + std::to_string(info.param); });
+                         [](const auto& test) { return "Tune" + std::to_string(test.param); });
 
 // --- Aliasing -------------------------------------------------------------------
 
@@ -234,9 +234,9 @@ TEST(TuneBuild, Tune10GrowsLouderRoundByRound) {
     std::vector<double> level;
     for (int r = 0; r < 4; ++r) {
         measure::Loudness l(44100);
-        l.add(p.mix.data() + roundStart[r] * kFrameSamples, (roundStart[r + 1] - roundStart[r]) * kFrameSamples);
+        l.add(p.mix.data() + roundStart[static_cast<std::size_t>(r)] * kFrameSamples, (roundStart[static_cast<std::size_t>(r + 1)] - roundStart[static_cast<std::size_t>(r)]) * kFrameSamples);
         level.push_back(l.integrated());
-        std::printf("tune 10 round %d: %.1f s, %.2f LUFS\n", r + 1, roundStart[r] / 50.0, level.back());
+        std::printf("tune 10 round %d: %.1f s, %.2f LUFS\n", r + 1, static_cast<double>(roundStart[static_cast<std::size_t>(r)]) / 50.0, level.back());
     }
-    for (int r = 1; r < 4; ++r) EXPECT_GE(level[r], level[r - 1] + 1.0) << "round " << r + 1 << " is no louder";
+    for (std::size_t r = 1; r < 4; ++r) EXPECT_GE(level[r], level[r - 1] + 1.0) << "round " << r + 1 << " is no louder";
 }

@@ -8,6 +8,7 @@
 
 #include "display/message_box.h"
 #include "tools/png/png_writer.h"
+#include "tools/source/source.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -21,9 +22,9 @@ int main(int argc, char** argv) {
     box.draw(picture.data(), false);
     for (int y = 0; y < r.h; ++y)
         for (int x = 0; x < r.w; ++x) frame[static_cast<std::size_t>((r.y + y) * 800 + r.x + x)] = picture[static_cast<std::size_t>(y * r.w + x)];
-    std::string error;
-    if (!writePngXrgb(argv[3], 800, 600, frame.data(), error)) {
-        std::fprintf(stderr, "box-picture: %s\n", error.c_str());
+    source::Problems problems;
+    if (!writePngXrgb(argv[3], 800, 600, frame.data(), problems)) {
+        source::report("box-picture", problems);
         return 1;
     }
     const display::BoxRect& ok = box.ok();

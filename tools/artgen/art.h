@@ -3,6 +3,7 @@
 #pragma once
 
 #include "assets/skin_layout.h"
+#include "tools/source/source.h"
 
 #include <cstdint>
 #include <string>
@@ -18,15 +19,15 @@ struct IndexedImage {
     std::vector<std::uint8_t> palette;  // 768 bytes, RGB
 };
 
-// 9 x 12 font sheet (2048 x 28) from a glyph text file. False with a message
-// "file:line: reason" when the source cannot be read or is malformed.
-bool buildFontSheet(const std::string& sourcePath, IndexedImage& out, std::string& error);
+// 9 x 12 font sheet (2048 x 28) from a glyph text file. False, with the
+// problem added, when the source cannot be read or is malformed.
+bool buildFontSheet(const std::string& sourcePath, IndexedImage& out, source::Problems& problems);
 // The same from the source's text (LF line ends).
-bool parseFontSheet(const std::string& sourcePath, std::string_view text, IndexedImage& out, std::string& error);
+bool parseFontSheet(const std::string& sourcePath, std::string_view text, IndexedImage& out, source::Problems& problems);
 
 // 32 x 32 intro font sheet (1888 x 32) from a glyph text file.
-bool buildBigFontSheet(const std::string& sourcePath, IndexedImage& out, std::string& error);
-bool parseBigFontSheet(const std::string& sourcePath, std::string_view text, IndexedImage& out, std::string& error);
+bool buildBigFontSheet(const std::string& sourcePath, IndexedImage& out, source::Problems& problems);
+bool parseBigFontSheet(const std::string& sourcePath, std::string_view text, IndexedImage& out, source::Problems& problems);
 
 // Skin pictures (800 x 600 each) from the design parameter file; skin 1 is
 // "Grunge", skin 2 "Carbon". The font sheet supplies the caption letters.
@@ -34,12 +35,12 @@ bool parseBigFontSheet(const std::string& sourcePath, std::string_view text, Ind
 // from the same file into layouts[1] and layouts[2]; the buttons are painted
 // where it puts them. A parameter nothing reads (a misspelt key) is refused.
 bool buildSkins(const std::string& parameterPath, const IndexedImage& fontSheet, const IndexedImage& bigFont,
-                IndexedImage& grunge, IndexedImage& carbon, SkinLayout (&layouts)[3], std::string& error);
+                IndexedImage& grunge, IndexedImage& carbon, SkinLayout (&layouts)[3], source::Problems& problems);
 // The same from the file's text; with paint false only the parameters and
 // the layout are read (for checking a source quickly).
 bool parseSkins(const std::string& parameterPath, std::string_view text, const IndexedImage& fontSheet,
                 const IndexedImage& bigFont, IndexedImage& grunge, IndexedImage& carbon, SkinLayout (&layouts)[3],
-                std::string& error, bool paint = true);
+                source::Problems& problems, bool paint = true);
 // The layout record as a C++ source defining skinLayouts.
 std::string skinLayoutsSource(const SkinLayout (&layouts)[3]);
 

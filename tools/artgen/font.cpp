@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "tools/artgen/art.h"
-#include "tools/artgen/cp437.h"
+#include "tools/source/cp437.h"
 #include "tools/source/source.h"
 
 namespace artgen {
@@ -119,7 +119,7 @@ Cell boxGlyph(const std::uint8_t arms[4], const BoxMetrics& bm) {
     Cell c{};
     for (int y = 0; y < kCellH; ++y)
         for (int x = 0; x < kCellW; ++x)
-            c[y][x] = ((band.m[y][x] && !inside.m[y][x]) || lines.m[y][x]) ? kInk : 0;
+            c[std::size_t(y)][std::size_t(x)] = ((band.m[y][x] && !inside.m[y][x]) || lines.m[y][x]) ? kInk : 0;
     return c;
 }
 
@@ -130,7 +130,7 @@ Cell constructedGlyph(int code, int face) {
     Cell c{};
     auto fill = [&](int x0, int y0, int x1, int y1, std::uint8_t v) {
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) c[y][x] = v;
+            for (int x = x0; x <= x1; ++x) c[std::size_t(y)][std::size_t(x)] = v;
     };
     if (code >= 0xB3 && code <= 0xDA) return boxGlyph(kArms[code - 0xB3], face == 1 ? kBoxBold : kBoxThin);
     switch (code) {
@@ -140,7 +140,7 @@ Cell constructedGlyph(int code, int face) {
                     const bool light = y % 2 == 0 && (x + y / 2) % 3 == 0;
                     const bool medium = (x + y) % 3 == 0 || ((x + y) % 3 == 1 && y % 2 == 0);
                     const bool on = code == 0xB0 ? light : code == 0xB1 ? medium : !light;
-                    c[y][x] = on ? kInk : 0;
+                    c[std::size_t(y)][std::size_t(x)] = on ? kInk : 0;
                 }
             break;
         case 0xDB: fill(0, 0, 8, 11, kInk); break;
@@ -157,7 +157,7 @@ Cell constructedGlyph(int code, int face) {
 // that meet only at a corner (a step of a diagonal stroke) gets a dim shade.
 Cell smoothThin(const Cell& in) {
     Cell out = in;
-    auto ink = [&](int x, int y) { return x >= 0 && x < kCellW && y >= 0 && y < kCellH && in[y][x] != 0; };
+    auto ink = [&](int x, int y) { return x >= 0 && x < kCellW && y >= 0 && y < kCellH && in[std::size_t(y)][std::size_t(x)] != 0; };
     for (int y = 0; y < kCellH; ++y)
         for (int x = 0; x < kCellW; ++x) {
             if (ink(x, y)) continue;
@@ -166,7 +166,7 @@ Cell smoothThin(const Cell& in) {
                 // horizontal neighbour (x+dx, y) and vertical neighbour (x, y+dy) set,
                 // their shared corner pixel (x+dx, y+dy) empty
                 if (ink(x + d[0], y) && ink(x, y + d[1]) && !ink(x + d[0], y + d[1])) {
-                    out[y][x] = kSmooth;
+                    out[std::size_t(y)][std::size_t(x)] = kSmooth;
                     break;
                 }
             }
@@ -179,28 +179,24 @@ Cell smoothThin(const Cell& in) {
 namespace {
 // "code N" with N one whole number lo..hi, or the problem with it.
 bool glyphCode(const std::string& line, const char* word, long long lo, long long hi, long long& code,
-               std::string& problem) {
+               const source::Where& where, source::Problems& problems) {
     const std::vector<std::string> w = source::words(line);
-    if (w.empty() || w[0] != word) {
-        problem = std::string("expected '") + word + " N' for a new glyph, not " + source::quote(line);
-        return false;
-    }
-    if (w.size() != 2 || !source::parseInt(w[1], lo, hi, code)) {
-        problem = std::string(word) + " " + source::quote(w.size() > 1 ? line.substr(line.find(w[1])) : "") +
-                  " is not one whole number " + std::to_string(lo) + ".." + std::to_string(hi);
-        return false;
-    }
+    if (w.empty() || w[0] != word)
+        return problems.add(where, std::string("expected '") + word + " N' for a new glyph, not " + source::quote(line));
+    if (w.size() != 2 || !source::parseInt(w[1], lo, hi, code))
+        return problems.add(where, std::string(word) + " " +
+                                       source::quote(w.size() > 1 ? line.substr(line.find(w[1])) : "") +
+                                       " is not one whole number " + std::to_string(lo) + ".." + std::to_string(hi));
     return true;
 }
 }  // namespace
 
-bool buildFontSheet(const std::string& sourcePath, IndexedImage& out, std::string& error) {
+bool buildFontSheet(const std::string& sourcePath, IndexedImage& out, source::Problems& problems) {
     std::string text;
-    if (!source::readText(sourcePath, text, error)) return false;
-    return parseFontSheet(sourcePath, text, out, error);
+    return source::readText(sourcePath, text, problems) && parseFontSheet(sourcePath, text, out, problems);
 }
 
-bool parseFontSheet(const std::string& sourcePath, std::string_view sourceText, IndexedImage& out, std::string& error) {
+bool parseFontSheet(const std::string& sourcePath, std::string_view sourceText, IndexedImage& out, source::Problems& problems) {
     const std::string text(sourceText);
     std::array<Cell, 256> bold{}, thin{};
     std::array<bool, 256> seen{};
@@ -211,44 +207,34 @@ bool parseFontSheet(const std::string& sourcePath, std::string_view sourceText, 
         ++lineNo;
         if (line.empty() || line[0] == '#') continue;
         long long number = 0;
-        std::string problem;
-        if (!glyphCode(line, "code", 33, 254, number, problem)) {
-            error = sourcePath + ":" + std::to_string(lineNo) + ": " + problem;
-            return false;
-        }
-        const int code = static_cast<int>(number);
-        if (isConstructedGlyph(code) || seen[code]) {
-            error = sourcePath + ":" + std::to_string(lineNo) + ": glyph " + std::to_string(code) +
-                    (seen[code] ? " is given twice" : " is drawn by the generator (a box or block glyph)");
-            return false;
-        }
-        seen[code] = true;
+        if (!glyphCode(line, "code", 33, 254, number, {sourcePath, lineNo}, problems)) return false;
+        const int code = int(number);
+        if (source::isCp437Drawing(code) || seen[std::size_t(code)])
+            return problems.add({sourcePath, lineNo}, "glyph " + std::to_string(code) +
+                                                          (seen[std::size_t(code)] ? " is given twice"
+                                                                      : " is drawn by the generator (a box or block glyph)"));
+        seen[std::size_t(code)] = true;
         for (int row = 0; row < kCellH; ++row) {
             ++lineNo;
-            if (!std::getline(in, line) || line.size() < 2 * kCellW + 1) {
-                error = sourcePath + ":" + std::to_string(lineNo) + ": short glyph row";
-                return false;
-            }
+            if (!std::getline(in, line) || line.size() < 2 * kCellW + 1)
+                return problems.add({sourcePath, lineNo}, "short glyph row");
             for (int x = 0; x < kCellW; ++x) {
-                const char a = line[x], b = line[kCellW + 1 + x];
-                if ((a != '#' && a != '.') || (b != '#' && b != '.')) {
-                    error = sourcePath + ":" + std::to_string(lineNo) + ": use '#' and '.' only";
-                    return false;
-                }
-                bold[code][row][x] = a == '#' ? kInk : 0;
-                thin[code][row][x] = b == '#' ? kInk : 0;
+                const char a = line[std::size_t(x)], b = line[std::size_t(kCellW + 1 + x)];
+                if ((a != '#' && a != '.') || (b != '#' && b != '.'))
+                    return problems.add({sourcePath, lineNo}, "use '#' and '.' only");
+                bold[std::size_t(code)][std::size_t(row)][std::size_t(x)] = a == '#' ? kInk : 0;
+                thin[std::size_t(code)][std::size_t(row)][std::size_t(x)] = b == '#' ? kInk : 0;
             }
         }
     }
     for (int code = 33; code <= 254; ++code) {
-        if (isConstructedGlyph(code)) {
-            bold[code] = constructedGlyph(code, 1);
-            thin[code] = constructedGlyph(code, 2);
-        } else if (!seen[code]) {
-            error = sourcePath + ": glyph " + std::to_string(code) + " missing";
-            return false;
+        if (source::isCp437Drawing(code)) {
+            bold[std::size_t(code)] = constructedGlyph(code, 1);
+            thin[std::size_t(code)] = constructedGlyph(code, 2);
+        } else if (!seen[std::size_t(code)]) {
+            return problems.add({sourcePath}, "glyph " + std::to_string(code) + " missing");
         } else {
-            thin[code] = smoothThin(thin[code]);
+            thin[std::size_t(code)] = smoothThin(thin[std::size_t(code)]);
         }
     }
     out.width = kSheetW;
@@ -257,14 +243,14 @@ bool parseFontSheet(const std::string& sourcePath, std::string_view sourceText, 
     for (int code = 33; code <= 254; ++code) {
         const int sx = (code - 32) * kCellW + 1;
         for (int face = 1; face <= 2; ++face) {
-            const Cell& c = face == 1 ? bold[code] : thin[code];
+            const Cell& c = face == 1 ? bold[std::size_t(code)] : thin[std::size_t(code)];
             for (int y = 0; y < kCellH; ++y)
-                for (int x = 0; x < kCellW; ++x) out.pixels[(kFaceTop[face] + y) * kSheetW + sx + x] = c[y][x];
+                for (int x = 0; x < kCellW; ++x) out.pixels[std::size_t((kFaceTop[face] + y) * kSheetW + sx + x)] = c[std::size_t(y)][std::size_t(x)];
         }
     }
     out.palette.assign(768, 0);
     for (int i = 0; i < 12; ++i)
-        for (int k = 0; k < 3; ++k) out.palette[i * 3 + k] = kFontPalette[i][k];
+        for (int k = 0; k < 3; ++k) out.palette[std::size_t(i * 3 + k)] = kFontPalette[i][k];
     return true;
 }
 

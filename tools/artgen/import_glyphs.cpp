@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/artgen/cp437.h"
+#include "tools/source/cp437.h"
 #include "tools/source/source.h"
 
 namespace {
@@ -31,9 +31,10 @@ struct ConsoleFont {
 };
 
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::string bytes, error;
-    if (!source::readFile(path, source::kMaxSourceBytes, bytes, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    std::string bytes;
+    source::Problems problems;
+    if (!source::readFile(path, source::kMaxSourceBytes, bytes, problems)) {
+        source::report("artgen-import", problems);
         return false;
     }
     out.assign(bytes.begin(), bytes.end());
@@ -48,14 +49,14 @@ struct Text {
     ~Text() { std::free(data); }
     int write(const std::string& path) {
         std::fclose(file);
-        std::string error;
-        if (source::writeFile(path, std::string_view(data, size), error)) return 0;
-        std::fprintf(stderr, "artgen-import: %s\n", error.c_str());
+        source::Problems problems;
+        if (source::writeFile(path, std::string_view(data, size), problems)) return 0;
+        source::report("artgen-import", problems);
         return 1;
     }
 };
 
-unsigned le32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (unsigned(p[3]) << 24); }
+unsigned le32(const std::uint8_t* p) { return unsigned(p[0] | (p[1] << 8) | (p[2] << 16)) | (unsigned(p[3]) << 24); }
 
 bool loadConsoleFont(const std::string& path, ConsoleFont& font) {
     std::vector<std::uint8_t> d;
@@ -65,12 +66,12 @@ bool loadConsoleFont(const std::string& path, ConsoleFont& font) {
         font.height = d[3];
         const int count = (mode & 1) ? 512 : 256;
         std::size_t pos = 4;
-        for (int i = 0; i < count; ++i, pos += font.height)
-            font.glyphs.emplace_back(d.begin() + pos, d.begin() + pos + font.height);
+        for (int i = 0; i < count; ++i, pos += std::size_t(font.height))
+            font.glyphs.emplace_back(d.begin() + std::ptrdiff_t(pos), d.begin() + std::ptrdiff_t(pos) + font.height);
         if (mode & 2) {
             for (int i = 0; i < count && pos + 1 < d.size(); ++i) {
                 for (;;) {
-                    const unsigned u = d[pos] | (d[pos + 1] << 8);
+                    const unsigned u = unsigned(d[pos] | (d[pos + 1] << 8));
                     pos += 2;
                     if (u == 0xFFFF) break;
                     if (u != 0xFFFE) font.byCodePoint.emplace(u, i);
@@ -87,7 +88,7 @@ bool loadConsoleFont(const std::string& path, ConsoleFont& font) {
     font.bytesPerRow = (font.width + 7) / 8;
     std::size_t pos = header;
     for (unsigned i = 0; i < count; ++i, pos += charSize)
-        font.glyphs.emplace_back(d.begin() + pos, d.begin() + pos + charSize);
+        font.glyphs.emplace_back(d.begin() + std::ptrdiff_t(pos), d.begin() + std::ptrdiff_t(pos) + charSize);
     if (flags & 1) {
         for (unsigned i = 0; i < count && pos < d.size(); ++i) {
             bool inSequence = false;
@@ -108,7 +109,7 @@ bool loadConsoleFont(const std::string& path, ConsoleFont& font) {
 
 bool pixel(const ConsoleFont& f, int glyph, int x, int y) {
     if (x < 0 || x >= f.width || y < 0 || y >= f.height) return false;
-    const std::uint8_t b = f.glyphs[glyph][y * f.bytesPerRow + x / 8];
+    const std::uint8_t b = f.glyphs[std::size_t(glyph)][std::size_t(y * f.bytesPerRow + x / 8)];
     return (b >> (7 - x % 8)) & 1;
 }
 
@@ -129,8 +130,8 @@ int importConsole(const std::string& fontPath, const std::string& outPath) {
                  "# so that they join across cells; they are not listed here.\n");
     const int skip = font.height > 12 ? 1 : 0;  // the top row of a 13-row face is spare
     for (int code = 33; code <= 254; ++code) {
-        if (isConstructedGlyph(code)) continue;
-        auto it = font.byCodePoint.find(kCp437Unicode[code]);
+        if (source::isCp437Drawing(code)) continue;
+        auto it = font.byCodePoint.find(source::kCp437Unicode[code]);
         std::fprintf(out, "\ncode %d\n", code);
         for (int row = 0; row < 12; ++row) {
             char bold[10] = {}, thin[10] = {};

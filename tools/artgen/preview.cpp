@@ -15,25 +15,25 @@ namespace {
 struct Canvas {
     int w, h;
     std::vector<std::uint8_t> rgb;
-    Canvas(int w_, int h_, std::uint8_t r = 0, std::uint8_t g = 0, std::uint8_t b = 0) : w(w_), h(h_), rgb(w_ * h_ * 3) {
-        for (int i = 0; i < w * h; ++i) rgb[3 * i] = r, rgb[3 * i + 1] = g, rgb[3 * i + 2] = b;
+    Canvas(int w_, int h_, std::uint8_t r = 0, std::uint8_t g = 0, std::uint8_t b = 0) : w(w_), h(h_), rgb(std::size_t(w_ * h_ * 3)) {
+        for (int i = 0; i < w * h; ++i) rgb[std::size_t(3 * i)] = r, rgb[std::size_t(3 * i + 1)] = g, rgb[std::size_t(3 * i + 2)] = b;
     }
     void put(int x, int y, int r, int g, int b) {
         if (x < 0 || y < 0 || x >= w || y >= h) return;
-        std::uint8_t* p = &rgb[(y * w + x) * 3];
+        std::uint8_t* p = &rgb[std::size_t((y * w + x) * 3)];
         p[0] = std::uint8_t(r), p[1] = std::uint8_t(g), p[2] = std::uint8_t(b);
     }
 };
 
-bool save(const std::string& dir, const std::string& name, const Canvas& c, std::string& error, bool plain = true) {
-    if (plain && !writePngRgb(dir + "/" + name + ".png", c.w, c.h, c.rgb.data(), error)) return false;
+bool save(const std::string& dir, const std::string& name, const Canvas& c, source::Problems& problems, bool plain = true) {
+    if (plain && !writePngRgb(dir + "/" + name + ".png", c.w, c.h, c.rgb.data(), problems)) return false;
     Canvas big(c.w * 2, c.h * 2);
     for (int y = 0; y < big.h; ++y)
         for (int x = 0; x < big.w; ++x) {
-            const std::uint8_t* p = &c.rgb[((y / 2) * c.w + x / 2) * 3];
+            const std::uint8_t* p = &c.rgb[std::size_t(((y / 2) * c.w + x / 2) * 3)];
             big.put(x, y, p[0], p[1], p[2]);
         }
-    return writePngRgb(dir + "/" + name + "_2x.png", big.w, big.h, big.rgb.data(), error);
+    return writePngRgb(dir + "/" + name + "_2x.png", big.w, big.h, big.rgb.data(), problems);
 }
 
 // Colour k of the reader's tint ramps (the groups the reader uses most).
@@ -61,9 +61,9 @@ void glyph(Canvas& c, const IndexedImage& font, int code, int face, int colour, 
     const int sx = (code - 32) * 9 + 1, sy = face == 1 ? 0 : 14;
     for (int r = 0; r < 12; ++r)
         for (int j = 0; j < 9; ++j) {
-            const int v = font.pixels[(sy + r) * font.width + sx + j];
+            const int v = font.pixels[std::size_t((sy + r) * font.width + sx + j)];
             if (!v) continue;
-            int p[3] = {font.palette[3 * v], font.palette[3 * v + 1], font.palette[3 * v + 2]};
+            int p[3] = {font.palette[std::size_t(3 * v)], font.palette[std::size_t(3 * v + 1)], font.palette[std::size_t(3 * v + 2)]};
             tint(colour, p);
             c.put(x + j, y + r, p[0], p[1], p[2]);
         }
@@ -131,17 +131,17 @@ Canvas bigFontSpecimen(const IndexedImage& big) {
             const int cell = (*p - 32) * 32;
             for (int r = 0; r < 32; ++r)
                 for (int j = 0; j < 32; ++j) {
-                    if (!big.pixels[r * big.width + cell + j]) continue;
+                    if (!big.pixels[std::size_t(r * big.width + cell + j)]) continue;
                     const int y = 8 + 40 * l + r;
                     // face coloured like the intro's ramps, with its shadow and highlight
                     c.put(x + j + 1, y + 1, 0x44, 0x44, 0x44);
                 }
             for (int r = 0; r < 32; ++r)
                 for (int j = 0; j < 32; ++j)
-                    if (big.pixels[r * big.width + cell + j]) c.put(x + j - 1, 8 + 40 * l + r - 1, 255, 255, 255);
+                    if (big.pixels[std::size_t(r * big.width + cell + j)]) c.put(x + j - 1, 8 + 40 * l + r - 1, 255, 255, 255);
             for (int r = 0; r < 32; ++r)
                 for (int j = 0; j < 32; ++j)
-                    if (big.pixels[r * big.width + cell + j])
+                    if (big.pixels[std::size_t(r * big.width + cell + j)])
                         c.put(x + j, 8 + 40 * l + r, 120 + 4 * r, 90 + 3 * r, 220 - 3 * r);
         }
     }
@@ -151,8 +151,8 @@ Canvas bigFontSpecimen(const IndexedImage& big) {
 Canvas indexed(const IndexedImage& img) {
     Canvas c(img.width, img.height);
     for (int i = 0; i < img.width * img.height; ++i) {
-        const int v = img.pixels[i];
-        c.put(i % img.width, i / img.width, img.palette[3 * v], img.palette[3 * v + 1], img.palette[3 * v + 2]);
+        const int v = img.pixels[std::size_t(i)];
+        c.put(i % img.width, i / img.width, img.palette[std::size_t(3 * v)], img.palette[std::size_t(3 * v + 1)], img.palette[std::size_t(3 * v + 2)]);
     }
     return c;
 }
@@ -162,7 +162,7 @@ Canvas crop(const Canvas& c, int x0, int y0, int w, int h) {
     Canvas out(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const std::uint8_t* p = &c.rgb[((y0 + y) * c.w + x0 + x) * 3];
+            const std::uint8_t* p = &c.rgb[std::size_t(((y0 + y) * c.w + x0 + x) * 3)];
             out.put(x, y, p[0], p[1], p[2]);
         }
     return out;
@@ -171,12 +171,12 @@ Canvas crop(const Canvas& c, int x0, int y0, int w, int h) {
 }  // namespace
 
 bool writePreviews(const std::string& dir, const IndexedImage& font, const IndexedImage& bigFont,
-                   const IndexedImage& grunge, const IndexedImage& carbon, std::string& error) {
+                   const IndexedImage& grunge, const IndexedImage& carbon, source::Problems& problems) {
     const Canvas a = indexed(grunge), b = indexed(carbon);
-    return save(dir, "skin1_grunge", a, error) && save(dir, "skin2_carbon", b, error) &&
-           save(dir, "skin1_grunge_detail", crop(a, 0, 0, 400, 220), error, false) &&
-           save(dir, "skin2_carbon_detail", crop(b, 0, 0, 400, 220), error, false) &&
-           save(dir, "font9x12", fontSpecimen(font), error) && save(dir, "bigfont", bigFontSpecimen(bigFont), error);
+    return save(dir, "skin1_grunge", a, problems) && save(dir, "skin2_carbon", b, problems) &&
+           save(dir, "skin1_grunge_detail", crop(a, 0, 0, 400, 220), problems, false) &&
+           save(dir, "skin2_carbon_detail", crop(b, 0, 0, 400, 220), problems, false) &&
+           save(dir, "font9x12", fontSpecimen(font), problems) && save(dir, "bigfont", bigFontSpecimen(bigFont), problems);
 }
 
 }  // namespace artgen

@@ -10,6 +10,6 @@ namespace artgen {
 // False with "file: cannot write (reason)" at the first picture that does
 // not land.
 bool writePreviews(const std::string& dir, const IndexedImage& font, const IndexedImage& bigFont,
-                   const IndexedImage& grunge, const IndexedImage& carbon, std::string& error);
+                   const IndexedImage& grunge, const IndexedImage& carbon, source::Problems& problems);
 
 }  // namespace artgen

@@ -41,10 +41,8 @@ constexpr const char* kWhole[] = {"grunge.seed", "grunge.scratches", "carbon.see
 struct Params {
     source::KeyValues kv;
     std::set<std::string> read;  // the keys asked for
-    std::string problem;  // the first one, "file:line: reason"
-    void note(const source::Where& where, const std::string& message) {
-        if (problem.empty()) problem = where.text() + ": " + message;
-    }
+    source::Problems& problems;
+    void note(const source::Where& where, const std::string& message) { problems.add(where, message); }
     const source::Entry* get(const std::string& key) {
         read.insert(key);
         const source::Entry* e = kv.find(key);
@@ -102,69 +100,52 @@ const char* const kButtonKeys[11] = {"",      "quit",   "charts", "articles", "r
 // Layout numbers are pixel positions and sizes on the 800 x 600 screen.
 constexpr long long kMaxLayoutNumber = 800;
 
-bool readInts(Params& p, const std::string& key, int* out, std::size_t count, std::string& error) {
+bool readInts(Params& p, const std::string& key, int* out, std::size_t count) {
     const source::Entry* e = p.get(key);
-    if (e == nullptr) {
-        error = p.problem;
-        return false;
-    }
+    if (e == nullptr) return false;
     const std::vector<std::string> v = source::words(e->value);
-    const std::string where = p.kv.at(*e).text();
-    if (v.size() != count) {
-        error = where + ": parameter '" + key + "' takes " + std::to_string(count) + " numbers";
-        return false;
-    }
+    const source::Where where = p.kv.at(*e);
+    if (v.size() != count)
+        return p.problems.add(where, "parameter '" + key + "' takes " + std::to_string(count) + " numbers");
     for (std::size_t i = 0; i < count; ++i) {
         long long n = 0;
-        if (!source::parseInt(v[i], 0, kMaxLayoutNumber, n)) {
-            error = where + ": parameter '" + key + "': '" + v[i] + "' is not a number 0..800";
-            return false;
-        }
-        out[i] = static_cast<int>(n);
+        if (!source::parseInt(v[i], 0, kMaxLayoutNumber, n))
+            return p.problems.add(where, "parameter '" + key + "': '" + v[i] + "' is not a number 0..800");
+        out[i] = int(n);
     }
     return true;
 }
 
-bool readLayout(Params& p, const std::string& skin, SkinLayout& out, std::string& error) {
+bool readLayout(Params& p, const std::string& skin, SkinLayout& out) {
     const std::string k = skin + ".layout.";
     bool ok = true;
     for (int b = 1; b <= 10 && ok; ++b) {
         int v[4];
-        ok = readInts(p, k + kButtonKeys[b], v, 4, error);
+        ok = readInts(p, k + kButtonKeys[b], v, 4);
         if (ok) out.button[b] = {v[0], v[1], v[2], v[3]};
     }
     ScrollbarLayout& g = out.scrollbar;
     int grip[3], tint[4], light[3], track[4], selected[4], glow[3];
-    ok = ok && readInts(p, k + "grip", grip, 3, error) && readInts(p, k + "gripTint", tint, 4, error) &&
-         readInts(p, k + "gripLight", light, 3, error) && readInts(p, k + "track", track, 4, error) &&
-         readInts(p, k + "textBottom", &out.textBottom, 1, error) &&
-         readInts(p, k + "tickerRow", &out.tickerRow, 1, error) &&
-         readInts(p, k + "wipeHeight", &out.wipeHeight, 1, error) &&
-         readInts(p, k + "barShift", &out.barShift, 1, error) && readInts(p, k + "selected", selected, 4, error) &&
-         readInts(p, k + "glow", glow, 3, error);
+    ok = ok && readInts(p, k + "grip", grip, 3) && readInts(p, k + "gripTint", tint, 4) &&
+         readInts(p, k + "gripLight", light, 3) && readInts(p, k + "track", track, 4) &&
+         readInts(p, k + "textBottom", &out.textBottom, 1) && readInts(p, k + "tickerRow", &out.tickerRow, 1) &&
+         readInts(p, k + "wipeHeight", &out.wipeHeight, 1) && readInts(p, k + "barShift", &out.barShift, 1) &&
+         readInts(p, k + "selected", selected, 4) && readInts(p, k + "glow", glow, 3);
     if (!ok) return false;
     g = {grip[0], grip[1], grip[2], {tint[0], tint[1], tint[2], tint[3]}, light[0], light[1], light[2],
          track[0], track[1], track[2], track[3]};
     out.selected = {selected[0], selected[1], selected[2], selected[3]};
     out.glowR = glow[0], out.glowG = glow[1], out.glowB = glow[2];
     const source::Entry* barsEntry = p.get(k + "barColours");
-    if (barsEntry == nullptr) {
-        error = p.problem;
-        return false;
-    }
+    if (barsEntry == nullptr) return false;
     const std::vector<std::string> bars = source::words(barsEntry->value);
-    const std::string where = p.kv.at(*barsEntry).text();
-    if (bars.size() != 16) {
-        error = where + ": parameter '" + k + "barColours' takes 16 colours";
-        return false;
-    }
+    const source::Where where = p.kv.at(*barsEntry);
+    if (bars.size() != 16) return p.problems.add(where, "parameter '" + k + "barColours' takes 16 colours");
     for (int i = 0; i < 16; ++i) {
-        const std::string& w = bars[static_cast<std::size_t>(i)];
+        const std::string& w = bars[std::size_t(i)];
         unsigned long long c = 0;
-        if (w.size() != 6 || !source::parseUnsignedBase(w, 16, 0xFFFFFF, c)) {
-            error = where + ": parameter '" + k + "barColours': '" + w + "' is not a colour RRGGBB";
-            return false;
-        }
+        if (w.size() != 6 || !source::parseUnsignedBase(w, 16, 0xFFFFFF, c))
+            return p.problems.add(where, "parameter '" + k + "barColours': '" + w + "' is not a colour RRGGBB");
         out.barColour[i] = static_cast<std::uint32_t>(c);
     }
     return true;
@@ -184,7 +165,7 @@ using Colour = Params::C;
 
 struct Canvas {
     std::vector<float> px = std::vector<float>(W * H * 3, 0.0f);
-    float* at(int x, int y) { return &px[(y * W + x) * 3]; }
+    float* at(int x, int y) { return &px[std::size_t((y * W + x) * 3)]; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < H; }
     void set(int x, int y, Colour c) {
         if (!inside(x, y)) return;
@@ -229,7 +210,7 @@ float rnd(std::int32_t x, std::int32_t y, std::uint32_t seed) { return float(has
 float valueNoise(float x, float y, float cellW, float cellH, std::uint32_t seed) {
     const float fx = x / cellW, fy = y / cellH;
     const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
-    float tx = fx - ix, ty = fy - iy;
+    float tx = fx - float(ix), ty = fy - float(iy);
     tx = tx * tx * (3 - 2 * tx);
     ty = ty * ty * (3 - 2 * ty);
     const float a = rnd(ix, iy, seed), b = rnd(ix + 1, iy, seed), c = rnd(ix, iy + 1, seed), d = rnd(ix + 1, iy + 1, seed);
@@ -238,7 +219,7 @@ float valueNoise(float x, float y, float cellW, float cellH, std::uint32_t seed)
 float fbm(float x, float y, float cell, int octaves, std::uint32_t seed) {
     float sum = 0, amp = 0.5f, norm = 0;
     for (int o = 0; o < octaves; ++o) {
-        sum += amp * valueNoise(x, y, cell, cell, seed + 101u * o);
+        sum += amp * valueNoise(x, y, cell, cell, seed + 101u * unsigned(o));
         norm += amp;
         amp *= 0.5f;
         cell *= 0.5f;
@@ -262,7 +243,7 @@ void bevel(Canvas& c, const Rect& r, int width, bool raised, float light, float 
             if (dt == m && dr == m) lit = dt < dr || (dt == dr && x - r.x0 < r.y1 - y);
             if (dl == m && db == m) lit = false;
             if (!raised) lit = !lit;
-            const float fade = 1.0f - 0.25f * m;
+            const float fade = 1.0f - 0.25f * float(m);
             c.add(x, y, lit ? light * fade : -dark * fade);
         }
 }
@@ -272,7 +253,7 @@ void rivet(Canvas& c, float cx, float cy, float r, Colour base, std::uint32_t se
     const int x0 = int(cx - r - 3), x1 = int(cx + r + 4), y0 = int(cy - r - 3), y1 = int(cy + r + 4);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {  // shadow
-            const float dx = x + 0.5f - (cx + 1.6f), dy = y + 0.5f - (cy + 1.8f);
+            const float dx = float(x) + 0.5f - (cx + 1.6f), dy = float(y) + 0.5f - (cy + 1.8f);
             const float d = std::sqrt(dx * dx + dy * dy);
             const float a = std::clamp(r + 1.2f - d, 0.0f, 1.0f);
             c.scale(x, y, 1.0f - 0.55f * a);
@@ -282,7 +263,7 @@ void rivet(Canvas& c, float cx, float cy, float r, Colour base, std::uint32_t se
     const float ln = std::sqrt(lx * lx + ly * ly + lz * lz);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
-            const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+            const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
             const float d = std::sqrt(dx * dx + dy * dy);
             const float cover = std::clamp(r + 0.5f - d, 0.0f, 1.0f);
             if (cover <= 0) continue;
@@ -314,11 +295,11 @@ void rivet(Canvas& c, float cx, float cy, float r, Colour base, std::uint32_t se
 // Rust that has run down from a rivet: a narrow streak fading downwards.
 void rustRun(Canvas& c, float cx, float cy, float length, Colour rust, float strength, std::uint32_t seed) {
     for (int y = int(cy); y < int(cy + length); ++y) {
-        const float t = (y - cy) / length;
+        const float t = (float(y) - cy) / length;
         const float wob = (valueNoise(float(y), cx, 9.0f, 9.0f, seed) - 0.5f) * 3.0f;
         const float width = 2.6f * (1.0f - 0.6f * t);
         for (int x = int(cx - 4); x <= int(cx + 4); ++x) {
-            const float d = std::fabs(x + 0.5f - cx - wob);
+            const float d = std::fabs(float(x) + 0.5f - cx - wob);
             if (d > width) continue;
             const float a = strength * (1.0f - t) * (1.0f - d / width) * (0.6f + 0.6f * rnd(x, y, seed + 1));
             c.blend(x, y, rust, a);
@@ -331,7 +312,7 @@ struct Letters {
     const IndexedImage* font;
     bool ink(int code, int x, int y) const {
         if (code <= 32 || code > 254 || x < 0 || x > 8 || y < 0 || y > 11) return false;
-        return font->pixels[y * font->width + (code - 32) * 9 + 1 + x] != 0;
+        return font->pixels[std::size_t(y * font->width + (code - 32) * 9 + 1 + x)] != 0;
     }
 };
 
@@ -357,7 +338,7 @@ constexpr MiniGlyph kSmall[] = {
 struct Mask {
     int w = 0, h = 0;
     std::vector<std::uint8_t> m;
-    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && m[y * w + x]; }
+    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && m[std::size_t(y * w + x)]; }
 };
 
 Mask captionMask(const Letters& L, const std::string& s) {
@@ -370,22 +351,22 @@ Mask captionMask(const Letters& L, const std::string& s) {
     Mask k;
     k.w = int(s.size()) * 9;
     k.h = bottom - top + 1;
-    k.m.assign(k.w * k.h, 0);
+    k.m.assign(std::size_t(k.w * k.h), 0);
     for (std::size_t i = 0; i < s.size(); ++i)
         for (int y = 0; y < k.h; ++y)
             for (int x = 0; x < 9; ++x)
-                if (L.ink((unsigned char)s[i], x, y + top)) k.m[y * k.w + i * 9 + x] = 1;
+                if (L.ink((unsigned char)s[i], x, y + top)) k.m[std::size_t(y * k.w) + i * 9 + std::size_t(x)] = 1;
     // drop empty columns at both ends
     int first = k.w, last = -1;
     for (int x = 0; x < k.w; ++x)
         for (int y = 0; y < k.h; ++y)
-            if (k.m[y * k.w + x]) first = std::min(first, x), last = std::max(last, x);
+            if (k.m[std::size_t(y * k.w + x)]) first = std::min(first, x), last = std::max(last, x);
     Mask t;
     t.w = last - first + 1;
     t.h = k.h;
-    t.m.assign(t.w * t.h, 0);
+    t.m.assign(std::size_t(t.w * t.h), 0);
     for (int y = 0; y < t.h; ++y)
-        for (int x = 0; x < t.w; ++x) t.m[y * t.w + x] = k.m[y * k.w + x + first];
+        for (int x = 0; x < t.w; ++x) t.m[std::size_t(y * t.w + x)] = k.m[std::size_t(y * k.w + x + first)];
     return t;
 }
 
@@ -402,13 +383,13 @@ Mask miniMask(const MiniGlyph (&set)[N], int rows, const std::string& s) {
             if (g.ch == ch) x += int(std::string(g.rows[0]).size()) + 1;
     }
     k.w = x - 1;
-    k.m.assign(k.w * k.h, 0);
+    k.m.assign(std::size_t(k.w * k.h), 0);
     for (std::size_t i = 0; i < s.size(); ++i)
         for (const MiniGlyph& g : set)
             if (g.ch == s[i])
                 for (int y = 0; y < rows; ++y)
                     for (int c = 0; g.rows[y][c]; ++c)
-                        if (g.rows[y][c] == '#') k.m[y * k.w + starts[i] + c] = 1;
+                        if (g.rows[y][c] == '#') k.m[std::size_t(y * k.w + starts[i] + c)] = 1;
     return k;
 }
 
@@ -448,7 +429,7 @@ void quantize(const Canvas& c, IndexedImage& out) {
     std::vector<std::uint32_t> rgb(W * H);
     for (int i = 0; i < W * H; ++i) {
         auto q = [](float v) { return std::uint32_t(std::clamp(int(std::floor(v + 0.5f)), 0, 255)); };
-        rgb[i] = (q(c.px[3 * i]) << 16) | (q(c.px[3 * i + 1]) << 8) | q(c.px[3 * i + 2]);
+        rgb[std::size_t(i)] = (q(c.px[std::size_t(3 * i)]) << 16) | (q(c.px[std::size_t(3 * i + 1)]) << 8) | q(c.px[std::size_t(3 * i + 2)]);
     }
     std::vector<std::uint32_t> colours(rgb);
     std::sort(colours.begin(), colours.end());
@@ -486,7 +467,7 @@ void quantize(const Canvas& c, IndexedImage& out) {
         }
         if (best <= 0) break;
         Box b = boxes[bestIdx];
-        std::sort(hist.begin() + b.begin, hist.begin() + b.end, [&](const auto& p, const auto& q) {
+        std::sort(hist.begin() + std::ptrdiff_t(b.begin), hist.begin() + std::ptrdiff_t(b.end), [&](const auto& p, const auto& q) {
             const int a = ch(p.first, bestAxis), d = ch(q.first, bestAxis);
             return a != d ? a < d : p.first < q.first;
         });
@@ -509,27 +490,27 @@ void quantize(const Canvas& c, IndexedImage& out) {
             for (int k = 0; k < 3; ++k) sum[k] += double(ch(hist[i].first, k)) * hist[i].second;
             n += hist[i].second;
         }
-        for (int k = 0; k < 3; ++k) out.palette[3 * (bi + 1) + k] = std::uint8_t(std::clamp(int(sum[k] / n + 0.5), 0, 255));
+        for (int k = 0; k < 3; ++k) out.palette[3 * (bi + 1) + std::size_t(k)] = std::uint8_t(std::clamp(int(sum[k] / n + 0.5), 0, 255));
     }
     const int entries = int(boxes.size()) + 1;
     out.width = W;
     out.height = H;
     out.pixels.assign(W * H, 0);
     for (int i = 0; i < W * H; ++i) {
-        const std::uint32_t v = rgb[i];
+        const std::uint32_t v = rgb[std::size_t(i)];
         if (v == 0) continue;
         auto it = index.find(v);
         if (it == index.end()) {
             int best = 1, bestD = 1 << 30;
             for (int e = 1; e < entries; ++e) {
-                const int dr = ch(v, 0) - out.palette[3 * e], dg = ch(v, 1) - out.palette[3 * e + 1],
-                          db = ch(v, 2) - out.palette[3 * e + 2];
+                const int dr = ch(v, 0) - out.palette[std::size_t(3 * e)], dg = ch(v, 1) - out.palette[std::size_t(3 * e + 1)],
+                          db = ch(v, 2) - out.palette[std::size_t(3 * e + 2)];
                 const int d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
                 if (d < bestD) bestD = d, best = e;
             }
             it = index.emplace(v, std::uint8_t(best)).first;
         }
-        out.pixels[i] = it->second;
+        out.pixels[std::size_t(i)] = it->second;
     }
 }
 
@@ -558,11 +539,16 @@ void buttonCaptionGrunge(Canvas& c, const Letters& L, const Rect& r, const std::
     raisedText(c, m, x0, y0, face, 0.62f, 34.0f);
 }
 
-void paintGrunge(Canvas& c, Params& p, const Letters& L) {
-    const std::uint32_t seed = std::uint32_t(p.num("grunge.seed"));
+// Rust as the plates show it: its colour and how much of it there is.
+struct Rust {
+    Colour colour;
+    float amount;
+};
+
+// Metal plates: mottled, grainy, with rust creeping in at the dark patches.
+Rust grungePlates(Canvas& c, Params& p, std::uint32_t seed) {
     const Colour plate = p.colour("grunge.plate"), rust = p.colour("grunge.rust");
     const float grain = p.num("grunge.grain"), mottle = p.num("grunge.mottle"), rustAmount = p.num("grunge.rustAmount");
-    // metal plates: mottled, grainy, with rust creeping in at the dark patches
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const float big = fbm(float(x), float(y), 160.0f, 5, seed) - 0.5f;
@@ -578,7 +564,11 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
             r += (rust.r - r) * a, g += (rust.g - g) * a, b += (rust.b - b) * a;
             c.set(x, y, {r, g, b});
         }
-    // scratches: short thin lines, lit on one side
+    return {rust, rustAmount};
+}
+
+// Scratches: short thin lines, lit on one side.
+void grungeScratches(Canvas& c, Params& p, std::uint32_t seed) {
     const int scratches = int(p.num("grunge.scratches"));
     for (int i = 0; i < scratches; ++i) {
         float x = rnd(i, 1, seed + 21) * W, y = rnd(i, 2, seed + 21) * H;
@@ -592,7 +582,10 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
             x += dx / dn, y += dy / dn;
         }
     }
-    // plate seams: two sheets meet above the article area
+}
+
+// Plate seams: two sheets meet above the article area.
+void grungeSeams(Canvas& c) {
     for (int x = 0; x < W; ++x) {
         c.scale(x, 168, 0.35f);
         c.add(x, 169, 30);
@@ -605,7 +598,10 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
             c.add(sx + 1, y, 26);
         }
     }
-    // recessed panels behind the button groups
+}
+
+// Recessed panels behind the button groups.
+void grungeRecessedPanels(Canvas& c, Params& p, std::uint32_t seed) {
     const Colour panel = p.colour("grunge.panel");
     for (const Rect& r : grungePanels()) {
         for (int y = r.y0; y <= r.y1; ++y)
@@ -615,7 +611,10 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
             }
         bevel(c, r, 2, false, 30, 36);
     }
-    // black wells with their rims
+}
+
+// Black wells with their rims.
+void grungeWells(Canvas& c, Params& p, std::uint32_t seed) {
     const Colour frame = p.colour("grunge.frame");
     well(c, kGrungeMenuWell, 6, frame, seed + 41);
     // article area and track share one rim; a raised ridge parts them and
@@ -633,7 +632,10 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
     }
     c.fill(kGrungeArticleWell, {0, 0, 0});
     c.fill(kGrungeTrackWell, {0, 0, 0});
-    // grime: soot gathers along the rims and the screen edges
+}
+
+// Grime: soot gathers along the rims and the screen edges.
+void grungeGrime(Canvas& c, std::uint32_t seed) {
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const float edge = float(std::min(std::min(x, W - 1 - x), std::min(y, H - 1 - y)));
@@ -643,7 +645,10 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
             if (stain > 0.6f) k *= 1.0f - std::min(0.35f, (stain - 0.6f) * 2.2f);
             c.scale(x, y, k);
         }
-    // buttons: raised plates with a dark gap around them
+}
+
+// Buttons: raised plates with a dark gap around them.
+void grungeButtons(Canvas& c, Params& p, const Letters& L, std::uint32_t seed) {
     const Colour button = p.colour("grunge.button"), face = p.colour("grunge.caption");
     for (int b = 1; b <= 10; ++b) {
         const Rect r = buttonRect(1, b);
@@ -662,44 +667,60 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
         bevel(c, r, 2, true, 58, 52);
         buttonCaptionGrunge(c, L, r, kButtonCaptions[b], face, b >= 7);
     }
-    // rivets along the top rail, the seam and the bottom edge
+}
+
+// Rivets along the top rail, the seam and the bottom edge, rust run down
+// from some of them.
+void grungeRivets(Canvas& c, Params& p, std::uint32_t seed, const Rust& r) {
+    const Colour& rust = r.colour;
+    const float rustAmount = r.amount;
     const Colour rv = p.colour("grunge.rivet");
     for (int x = 20; x < W; x += 38) {
-        if (x > 130 && x < 660) { rivet(c, float(x) + 0.5f, 14.5f, 3.4f, rv, seed + 61); }
-        else rivet(c, float(x) + 0.5f, 14.5f, 3.4f, rv, seed + 61);
+        rivet(c, float(x) + 0.5f, 14.5f, 3.4f, rv, seed + 61);
         rivet(c, float(x) + 0.5f, 590.5f, 3.4f, rv, seed + 62);
     }
     for (int x = 30; x < W; x += 60) rivet(c, float(x) + 0.5f, 176.5f, 3.0f, rv, seed + 63);
     // rust has run down from some of the top rivets
     for (int x = 20; x < W; x += 38)
         if (rnd(x, 0, seed + 66) < 0.45f)
-            rustRun(c, float(x) + 0.5f, 18.0f, 6.0f + 8.0f * rnd(x, 1, seed + 66), rust, 0.55f * rustAmount + 0.2f, seed + 67 + x);
+            rustRun(c, float(x) + 0.5f, 18.0f, 6.0f + 8.0f * rnd(x, 1, seed + 66), rust, 0.55f * rustAmount + 0.2f, seed + 67 + unsigned(x));
     for (int x = 30; x < W; x += 60)
         if (rnd(x, 2, seed + 66) < 0.4f)
-            rustRun(c, float(x) + 0.5f, 180.0f, 3.0f + 2.0f * rnd(x, 3, seed + 66), rust, 0.5f * rustAmount + 0.2f, seed + 68 + x);
+            rustRun(c, float(x) + 0.5f, 180.0f, 3.0f + 2.0f * rnd(x, 3, seed + 66), rust, 0.5f * rustAmount + 0.2f, seed + 68 + unsigned(x));
     for (int y = 220; y < 560; y += 60) {
         rivet(c, 6.5f, float(y) + 0.5f, 2.6f, rv, seed + 64);
     }
+}
+
+void paintGrunge(Canvas& c, Params& p, const Letters& L) {
+    const std::uint32_t seed = std::uint32_t(p.num("grunge.seed"));
+    const Rust rust = grungePlates(c, p, seed);
+    grungeScratches(c, p, seed);
+    grungeSeams(c);
+    grungeRecessedPanels(c, p, seed);
+    grungeWells(c, p, seed);
+    grungeGrime(c, seed);
+    grungeButtons(c, p, L, seed);
+    grungeRivets(c, p, seed, rust);
     // repaint the wells after the decoration
     c.fill(kGrungeMenuWell, {0, 0, 0});
 }
 
-void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big) {
-    const std::uint32_t seed = std::uint32_t(p.num("carbon.seed"));
+// 2/2 twill: each tow runs across two tows of the other direction, the
+// pattern steps by one tow per row.
+void carbonWeave(Canvas& c, Params& p, std::uint32_t seed) {
     const int tow = std::max(2, int(p.num("carbon.tow")));
     const Colour dark = p.colour("carbon.weaveDark"), light = p.colour("carbon.weaveLight");
-    // 2/2 twill: each tow runs across two tows of the other direction, the
-    // pattern steps by one tow per row
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const int i = x / tow, j = y / tow;
             const int phase = (i + j) & 3;
             const bool horizontal = phase < 2;
             // position across the tow: 0 at one edge, 1 at the other
-            const float u = horizontal ? float(y % tow + 0.5f) / tow : float(x % tow + 0.5f) / tow;
+            const float u = horizontal ? float(float(y % tow) + 0.5f) / float(tow) : float(float(x % tow) + 0.5f) / float(tow);
             // position along the tow over its two-tow float, 0..2
-            const float s = horizontal ? float(phase) + float(x % tow + 0.5f) / tow
-                                       : float(phase - 2) + float(y % tow + 0.5f) / tow;
+            const float s = horizontal ? float(phase) + float(float(x % tow) + 0.5f) / float(tow)
+                                       : float(phase - 2) + float(float(y % tow) + 0.5f) / float(tow);
             const float along = horizontal ? float(x) : float(y);
             const float across = 1.0f - (2 * u - 1) * (2 * u - 1);  // rounded tow
             const float ends = 1.0f - 0.55f * (s - 1) * (s - 1);     // dives under at both ends
@@ -712,9 +733,13 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
             k = std::clamp(k, 0.0f, 1.2f);
             c.set(x, y, {dark.r + (light.r - dark.r) * k, dark.g + (light.g - dark.g) * k, dark.b + (light.b - dark.b) * k});
         }
-    const Colour steel = p.colour("carbon.steel");
-    const float brush = p.num("carbon.brush");
-    auto steelFill = [&](const Rect& r, std::uint32_t s, float top, float bottom) {
+}
+
+// Brushed steel: a vertical shade from top to bottom with horizontal streaks.
+struct Steel {
+    Colour colour;
+    float brush;
+    void fill(Canvas& c, const Rect& r, std::uint32_t s, float top, float bottom) const {
         for (int y = r.y0; y <= r.y1; ++y)
             for (int x = r.x0; x <= r.x1; ++x) {
                 const float t = r.y1 > r.y0 ? float(y - r.y0) / float(r.y1 - r.y0) : 0.0f;
@@ -722,38 +747,44 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
                 const float streak = (valueNoise(float(x), float(y), 70.0f, 1.0f, s) - 0.5f) * brush +
                                      (valueNoise(float(x), float(y), 9.0f, 1.0f, s + 1) - 0.5f) * brush * 0.6f +
                                      (rnd(x, y, s + 2) - 0.5f) * 6;
-                c.set(x, y, {steel.r * k + streak, steel.g * k + streak, steel.b * k + streak});
+                c.set(x, y, {colour.r * k + streak, colour.g * k + streak, colour.b * k + streak});
             }
-    };
-    // banner across the top
-    steelFill(kCarbonBanner, seed + 10, 1.08f, 0.78f);
+    }
+};
+
+constexpr Rect kCarbonWells[3] = {kCarbonMenuWell, kCarbonArticleWell, kCarbonTrackWell};
+
+// The banner across the top, the steel frames around the black wells and
+// the raised strips behind the button groups.
+void carbonPlates(Canvas& c, const Steel& steel, std::uint32_t seed) {
+    steel.fill(c, kCarbonBanner, seed + 10, 1.08f, 0.78f);
     bevel(c, kCarbonBanner, 2, true, 60, 70);
     for (int x = 0; x < W; ++x) c.scale(x, kCarbonBanner.y1 + 1, 0.25f), c.scale(x, kCarbonBanner.y1 + 2, 0.55f);
-    // steel frames around the black wells
     for (const Rect& f : {kCarbonMenuFrame, kCarbonArticleFrame}) {
-        steelFill(f, seed + 20 + f.y0, 1.0f, 0.82f);
+        steel.fill(c, f, seed + 20 + unsigned(f.y0), 1.0f, 0.82f);
         bevel(c, f, 2, true, 54, 64);
     }
-    const Rect wells[3] = {kCarbonMenuWell, kCarbonArticleWell, kCarbonTrackWell};
-    for (const Rect& w : wells) {
+    for (const Rect& w : kCarbonWells) {
         bevel(c, grow(w, 2), 2, false, 50, 70);
         c.fill(w, {0, 0, 0});
     }
-    // panels behind the button groups: brushed steel strips, raised
     for (const Rect& r : carbonPanels()) {
         for (int y = r.y0 - 1; y <= r.y1 + 2; ++y)
             for (int x = r.x0 - 1; x <= r.x1 + 2; ++x) c.scale(x, y, 0.7f);
-        steelFill(r, seed + 30 + r.x0, 0.86f, 0.66f);
+        steel.fill(c, r, seed + 30 + unsigned(r.x0), 0.86f, 0.66f);
         bevel(c, r, 1, true, 40, 50);
     }
-    // buttons
+}
+
+// Steel plates with engraved captions.
+void carbonButtons(Canvas& c, Params& p, const Letters& L, const Steel& steel, std::uint32_t seed) {
     const Colour face = p.colour("carbon.caption");
     for (int b = 1; b <= 10; ++b) {
         const Rect r = buttonRect(2, b);
         const Rect gap = grow(r, 1);
         for (int y = gap.y0; y <= gap.y1; ++y)
             for (int x = gap.x0; x <= gap.x1; ++x) c.scale(x, y, 0.35f);
-        steelFill(r, seed + 40 + b, 1.12f, 0.86f);
+        steel.fill(c, r, seed + 40 + unsigned(b), 1.12f, 0.86f);
         bevel(c, r, b >= 7 ? 1 : 2, true, 70, 70);
         // darkened corners round the plate off
         for (const auto& q : {std::pair{r.x0, r.y0}, std::pair{r.x1, r.y0}, std::pair{r.x0, r.y1}, std::pair{r.x1, r.y1}})
@@ -762,10 +793,11 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
         const int x0 = r.x0 + (r.x1 - r.x0 + 1 - m.w) / 2, y0 = r.y0 + (r.y1 - r.y0 + 1 - m.h) / 2;
         engravedText(c, m, x0, y0, face, 46);
     }
-    // title letters: chrome, with a dark engraved shadow
-    const std::string title = p.text("carbon.title");
-    const Colour t0 = p.colour("carbon.titleTop"), t1 = p.colour("carbon.titleMiddle"), t2 = p.colour("carbon.titleBottom");
-    // set proportionally: each letter takes its ink width plus a gap
+}
+
+// The title in the intro font, set proportionally: each letter takes its
+// ink width plus a gap.
+Mask titleMask(const std::string& title, const IndexedImage& big) {
     Mask tm;
     tm.h = 32;
     std::vector<std::pair<int, int>> placed;  // sheet column of the ink, x in the mask
@@ -780,18 +812,26 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
         int first = 32, last = -1;
         for (int x = 0; x < 32; ++x)
             for (int y = 0; y < 32; ++y)
-                if (big.pixels[y * big.width + (code - 32) * 32 + x]) first = std::min(first, x), last = std::max(last, x);
+                if (big.pixels[std::size_t(y * big.width + (code - 32) * 32 + x)]) first = std::min(first, x), last = std::max(last, x);
         if (last < 0) continue;
         placed.push_back({(code - 32) * 32 + first, tw});
         widths.push_back(last - first + 1);
         tw += last - first + 1 + 6;
     }
     tm.w = std::max(1, tw - 6);
-    tm.m.assign(tm.w * tm.h, 0);
+    tm.m.assign(std::size_t(tm.w * tm.h), 0);
     for (std::size_t i = 0; i < placed.size(); ++i)
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < widths[i]; ++x)
-                if (big.pixels[y * big.width + placed[i].first + x]) tm.m[y * tm.w + placed[i].second + x] = 1;
+                if (big.pixels[std::size_t(y * big.width + placed[i].first + x)]) tm.m[std::size_t(y * tm.w + placed[i].second + x)] = 1;
+    return tm;
+}
+
+// Title letters: chrome, with a dark engraved shadow.
+void carbonTitle(Canvas& c, Params& p, const IndexedImage& big) {
+    const std::string title = p.text("carbon.title");
+    const Colour t0 = p.colour("carbon.titleTop"), t1 = p.colour("carbon.titleMiddle"), t2 = p.colour("carbon.titleBottom");
+    const Mask tm = titleMask(title, big);
     const int tx0 = (W - tm.w) / 2, ty0 = kCarbonBanner.y0 + 3;
     auto setPix = [&](int x, int y) { return tm.at(x - tx0, y - ty0); };
     for (int y = ty0 - 2; y < ty0 + 34; ++y)
@@ -817,7 +857,10 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
             else if (!setPix(x + 1, y) || !setPix(x, y + 1)) col = {col.r * 0.55f, col.g * 0.55f, col.b * 0.6f};
             c.set(x, y, col);
         }
-    // screws: banner ends, frame corners
+}
+
+// Screws at the banner's ends and the frames' corners.
+void carbonScrews(Canvas& c, Params& p, std::uint32_t seed) {
     const Colour sc = p.colour("carbon.screw");
     rivet(c, 14.5f, 17.5f, 6.0f, sc, seed + 60, true);
     rivet(c, 785.5f, 17.5f, 6.0f, sc, seed + 61, true);
@@ -827,33 +870,37 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
     const Rect& mf = kCarbonMenuFrame;
     for (float sx : {float(mf.x0) + 4.0f, float(mf.x1) - 3.0f})
         for (float sy : {float(mf.y0) + 4.0f, float(mf.y1) - 3.0f}) rivet(c, sx, sy, 2.4f, sc, seed + 63);
-    for (const Rect& w : wells) c.fill(w, {0, 0, 0});
+}
+
+void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big) {
+    const std::uint32_t seed = std::uint32_t(p.num("carbon.seed"));
+    carbonWeave(c, p, seed);
+    const Steel steel{p.colour("carbon.steel"), p.num("carbon.brush")};
+    carbonPlates(c, steel, seed);
+    carbonButtons(c, p, L, steel, seed);
+    carbonTitle(c, p, big);
+    carbonScrews(c, p, seed);
+    // repaint the wells after the decoration
+    for (const Rect& w : kCarbonWells) c.fill(w, {0, 0, 0});
 }
 
 }  // namespace
 
 bool buildSkins(const std::string& parameterPath, const IndexedImage& fontSheet, const IndexedImage& bigFont,
-                IndexedImage& grunge, IndexedImage& carbon, SkinLayout (&layouts)[3], std::string& error) {
+                IndexedImage& grunge, IndexedImage& carbon, SkinLayout (&layouts)[3], source::Problems& problems) {
     std::string text;
-    if (!source::readText(parameterPath, text, error)) return false;
-    return parseSkins(parameterPath, text, fontSheet, bigFont, grunge, carbon, layouts, error);
+    return source::readText(parameterPath, text, problems) &&
+           parseSkins(parameterPath, text, fontSheet, bigFont, grunge, carbon, layouts, problems);
 }
 
 bool parseSkins(const std::string& parameterPath, std::string_view text, const IndexedImage& fontSheet,
                 const IndexedImage& bigFont, IndexedImage& grunge, IndexedImage& carbon, SkinLayout (&layouts)[3],
-                std::string& error, bool paint) {
-    Params p;
-    std::vector<source::LineProblem> problems;
-    p.kv = source::parseKeyValues(parameterPath, text, source::Separator::Blank, problems);
-    if (!problems.empty()) {
-        error = parameterPath + ":" + std::to_string(problems[0].line) + ": " + problems[0].message;
-        return false;
-    }
+                source::Problems& problems, bool paint) {
+    const std::size_t before = problems.size();
+    Params p{{}, {}, problems};
+    if (!source::parseKeyValues(parameterPath, text, source::Separator::Blank, p.kv, problems)) return false;
     layouts[0] = SkinLayout{};
-    if (!readLayout(p, "grunge", layouts[1], error) || !readLayout(p, "carbon", layouts[2], error)) {
-        if (error.empty()) error = p.problem;
-        return false;
-    }
+    if (!readLayout(p, "grunge", layouts[1]) || !readLayout(p, "carbon", layouts[2])) return false;
     if (!paint) return true;
     for (int k = 0; k < 3; ++k) paintedLayout[k] = layouts[k];
     const Letters L{&fontSheet};
@@ -863,10 +910,7 @@ bool parseSkins(const std::string& parameterPath, std::string_view text, const I
     // What the painting never asked for is a misspelt or a stray key.
     for (const source::Entry& e : p.kv.entries)
         if (!p.read.count(e.key)) p.note(p.kv.at(e), "unknown parameter " + source::quote(e.key) + " (no skin reads it)");
-    if (!p.problem.empty()) {
-        error = p.problem;
-        return false;
-    }
+    if (problems.size() != before) return false;
     quantize(a, grunge);
     quantize(b, carbon);
     return true;
@@ -892,7 +936,7 @@ std::string skinLayoutsSource(const SkinLayout (&layouts)[3]) {
         put("     %d, %d, %d, %d,\n     {%d, %d, %d, %d},\n     %d, %d, %d,\n     {", l.textBottom, l.tickerRow,
             l.wipeHeight, l.barShift, l.selected.alpha, l.selected.red, l.selected.green, l.selected.blue, l.glowR,
             l.glowG, l.glowB);
-        for (int i = 0; i < 16; ++i) put("%s0x%06Xu", i == 0 ? "" : ", ", static_cast<unsigned>(l.barColour[i]));
+        for (int i = 0; i < 16; ++i) put("%s0x%06Xu", i == 0 ? "" : ", ", unsigned(l.barColour[i]));
         out += "}},\n";
     }
     out += "};\n";

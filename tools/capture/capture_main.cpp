@@ -128,9 +128,10 @@ int main(int argc, char** argv) {
                      maxFrames, frameMs);
         return 2;
     }
-    std::string text, readError;
-    if (!source::readText(scriptPath, text, readError)) {
-        std::fprintf(stderr, "%s\n", readError.c_str());
+    std::string text;
+    source::Problems problems;
+    if (!source::readText(scriptPath, text, problems)) {
+        source::report("quorveline-capture", problems);
         return 2;
     }
 
@@ -151,8 +152,8 @@ int main(int argc, char** argv) {
     source::OutputFile audio;
     std::uint64_t audioSamples = 0;
     if (!audioPath.empty()) {
-        if (!audio.open(audioPath, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+        if (!audio.open(audioPath, problems)) {
+            source::report("quorveline-capture", problems);
             return 2;
         }
         const std::vector<std::uint8_t> header = wavHeaderMono16(44100, audio.seekable() ? 0 : kMaxWavSamples);
@@ -171,10 +172,7 @@ int main(int argc, char** argv) {
         if (frame == 1) firstFrameSeconds = secondsSinceProcessStart();
         auto range = captures.equal_range(frame);
         for (auto it = range.first; it != range.second; ++it)
-            if (!writePngXrgb(it->second, 800, 600, pixels, error)) {
-                std::fprintf(stderr, "%s\n", error.c_str());
-                writeFailed = true;
-            }
+            if (!writePngXrgb(it->second, 800, 600, pixels, problems)) writeFailed = true;
     };
     auto finish = [&](int status) {
         for (const auto& m : headless.messages()) std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
@@ -185,15 +183,14 @@ int main(int argc, char** argv) {
                 audio.writeAt(0, header.data(), header.size());
             }
             if (audioSamples > kMaxWavSamples) {
-                std::fprintf(stderr, "%s: cannot write (the recording passed the 4 GiB a WAV file holds)\n",
-                             audioPath.c_str());
+                problems.add({audioPath}, "cannot write (the recording passed the 4 GiB a WAV file holds)");
                 audio.discard();
                 writeFailed = true;
-            } else if (!audio.commit(error)) {
-                std::fprintf(stderr, "%s\n", error.c_str());
+            } else if (!audio.commit(problems)) {
                 writeFailed = true;
             }
         }
+        source::report("quorveline-capture", problems);
         if (writeFailed && status == 0) status = 2;
         if (report) {
             rusage usage{};

@@ -20,9 +20,10 @@
 namespace {
 
 bool readAll(const std::string& path, std::vector<std::int16_t>& out, std::size_t skipBytes) {
-    std::string text, error;
-    if (!source::readFile(path, std::size_t{1} << 32, text, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    std::string text;
+    source::Problems problems;
+    if (!source::readFile(path, std::size_t{1} << 32, text, problems)) {
+        source::report("audio-check", problems);
         return false;
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());

@@ -113,8 +113,9 @@ int main(int argc, char** argv) {
     if (bad) return usage();
     int w = 0, h = 0;
     std::vector<std::uint32_t> shot;
-    if (!readPngXrgb(shotPath, w, h, shot)) {
-        std::fprintf(stderr, "cannot read %s\n", shotPath.c_str());
+    source::Problems problems;
+    if (!readPngXrgb(shotPath, w, h, shot, problems)) {
+        source::report("frame-compare", problems);
         return 2;
     }
     const int block = static_cast<int>(scale);
@@ -152,8 +153,10 @@ int main(int argc, char** argv) {
     if (!against.empty()) {
         int fw = 0, fh = 0;
         std::vector<std::uint32_t> ref;
-        if (!readPngXrgb(against, fw, fh, ref) || fw != 800 || fh != 600) {
-            std::fprintf(stderr, "cannot read an 800x600 frame from %s\n", against.c_str());
+        if (readPngXrgb(against, fw, fh, ref, problems) && (fw != 800 || fh != 600))
+            problems.add({against}, "a " + std::to_string(fw) + "x" + std::to_string(fh) + " picture, not an 800x600 frame");
+        if (!problems.empty()) {
+            source::report("frame-compare", problems);
             return 2;
         }
         if (regions.empty()) regions.push_back({0, 0, 799, 599});

@@ -57,8 +57,9 @@ bool glyphBlock(char glyph, int bx, int by) {
     return bigFontSheet[(2 * by) * kSheetWidth + (code - 32) * 32 + 1 + 2 * bx] != 0;
 }
 
-bool parseIconStyle(const std::string& text, const std::string& name, IconStyle& style, std::string& error) {
+bool parseIconStyle(const std::string& text, const std::string& name, IconStyle& style, source::Problems& problems) {
     style = IconStyle{};
+    style.file = name;
     struct ColourKey {
         const char* key;
         Rgb IconStyle::*field;
@@ -74,12 +75,7 @@ bool parseIconStyle(const std::string& text, const std::string& name, IconStyle&
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
-    auto fail = [&](const std::string& why) {
-        error = name;
-        if (lineNo > 0) error += ':' + std::to_string(lineNo);
-        error += ": " + why;
-        return false;
-    };
+    auto fail = [&](const std::string& why) { return problems.add({name, lineNo}, why); };
     while (std::getline(in, line)) {
         ++lineNo;
         if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
@@ -136,7 +132,7 @@ bool parseIconStyle(const std::string& text, const std::string& name, IconStyle&
     return true;
 }
 
-bool drawIcon(const IconStyle& style, const IconSize& sz, std::vector<std::uint8_t>& rgb, std::string& error) {
+bool drawIcon(const IconStyle& style, const IconSize& sz, std::vector<std::uint8_t>& rgb, source::Problems& problems) {
     const int S = sz.size, B = sz.bevel, K = sz.block;
     // The glyph's set blocks and their bounding box.
     int bx0 = kBlocks, by0 = kBlocks, bx1 = -1, by1 = -1;
@@ -146,10 +142,7 @@ bool drawIcon(const IconStyle& style, const IconSize& sz, std::vector<std::uint8
                 bx0 = std::min(bx0, bx), bx1 = std::max(bx1, bx);
                 by0 = std::min(by0, by), by1 = std::max(by1, by);
             }
-    if (bx1 < 0) {
-        error = "glyph '" + std::string(1, style.glyph) + "' is empty";
-        return false;
-    }
+    if (bx1 < 0) return problems.add({style.file}, "glyph '" + std::string(1, style.glyph) + "' is empty");
     const int gw = (bx1 - bx0 + 1) * K, gh = (by1 - by0 + 1) * K;
     const int outline = std::max(1, K / 4);
     const int drop = std::max(1, K / 3);
@@ -158,11 +151,9 @@ bool drawIcon(const IconStyle& style, const IconSize& sz, std::vector<std::uint8
     const int gx = (S - gw - drop) / 2, gy = (S - gh - drop) / 2;
     const int face = B + 1;  // first pixel inside the groove
     if (gx - outline < face || gy - outline < face || gx + gw + drop + outline > S - face ||
-        gy + gh + drop + outline > S - face) {
-        error = "size " + std::to_string(S) + ": glyph of block " + std::to_string(K) + " does not fit inside bevel " +
-                std::to_string(B);
-        return false;
-    }
+        gy + gh + drop + outline > S - face)
+        return problems.add({style.file}, "size " + std::to_string(S) + ": glyph of block " + std::to_string(K) +
+                                              " does not fit inside bevel " + std::to_string(B));
     auto inGlyph = [&](int x, int y) {
         if (x < gx || y < gy || x >= gx + gw || y >= gy + gh) return false;
         return glyphBlock(style.glyph, bx0 + (x - gx) / K, by0 + (y - gy) / K);
@@ -179,7 +170,7 @@ bool drawIcon(const IconStyle& style, const IconSize& sz, std::vector<std::uint8
         return false;
     };
 
-    rgb.assign(std::size_t(S) * S * 3, 0);
+    rgb.assign(std::size_t(S) * static_cast<std::size_t>(S) * 3, 0);
     for (int y = 0; y < S; ++y) {
         // Brushed metal: a streak level for each row, a finer grain for each pixel.
         const double streak = noise(7, std::uint32_t(y)) * style.brush;
@@ -209,7 +200,7 @@ bool drawIcon(const IconStyle& style, const IconSize& sz, std::vector<std::uint8
             } else if (nearGlyph(x - drop, y - drop, outline)) {
                 c = mix(c, style.shadow, 0.65);
             }
-            std::uint8_t* p = &rgb[(std::size_t(y) * S + x) * 3];
+            std::uint8_t* p = &rgb[(std::size_t(y) * static_cast<std::size_t>(S) + static_cast<std::size_t>(x)) * 3];
             p[0] = c.r, p[1] = c.g, p[2] = c.b;
         }
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/source/source.h"
+
 namespace icon {
 
 struct Rgb {
@@ -21,6 +23,7 @@ struct IconSize {
 };
 
 struct IconStyle {
+    std::string file;          // the description it was read from
     char glyph = 0;
     Rgb tileTop, tileBottom;   // face of the tile, top to bottom
     int brush = 0;             // strength of the brushed streaks, in colour levels
@@ -34,14 +37,14 @@ struct IconStyle {
 };
 
 // Reads a description (lines "key value", '#' starts a comment). On failure
-// returns false and sets error to "name:line: reason".
-bool parseIconStyle(const std::string& text, const std::string& name, IconStyle& style, std::string& error);
+// returns false with the problem "name:line: reason".
+bool parseIconStyle(const std::string& text, const std::string& name, IconStyle& style, source::Problems& problems);
 
 // True when block (bx, by), 0..14 each, of the intro font's glyph is set.
 bool glyphBlock(char glyph, int bx, int by);
 
-// Draws one size as rows of RGB pixels, top to bottom. False (with error)
-// when the glyph does not fit inside the bevel.
-bool drawIcon(const IconStyle& style, const IconSize& size, std::vector<std::uint8_t>& rgb, std::string& error);
+// Draws one size as rows of RGB pixels, top to bottom. False, with the
+// problem of the style's file, when the glyph does not fit inside the bevel.
+bool drawIcon(const IconStyle& style, const IconSize& size, std::vector<std::uint8_t>& rgb, source::Problems& problems);
 
 }  // namespace icon

@@ -63,22 +63,19 @@ int titleWidth(std::string_view text) {
     return width;
 }
 
-bool renderTitle(std::string_view text, std::vector<ArticleLine>& out, std::string& error) {
-    for (char c : text) {
-        if (!find(c)) {
-            error = std::string("no block letter for '") + c + "' (capitals, digits, space and ! . - ' : / & + ?)";
-            return false;
-        }
-    }
+bool renderTitle(std::string_view text, std::vector<ArticleLine>& out, const source::Where& where,
+                 source::Problems& problems) {
+    for (char c : text)
+        if (!find(c))
+            return problems.add(where, std::string("no block letter for '") + c +
+                                           "' (capitals, digits, space and ! . - ' : / & + ?)");
     const int width = titleWidth(text);
-    if (width > kColumns) {
-        error = "title \"" + std::string(text) + "\" is " + std::to_string(width) +
-                " columns wide in block letters (at most 80)";
-        return false;
-    }
+    if (width > kColumns)
+        return problems.add(where, "title \"" + std::string(text) + "\" is " + std::to_string(width) +
+                                       " columns wide in block letters (at most 80)");
     const int indent = (kColumns - width) / 2;
     for (int row = 0; row < 5; ++row) {
-        std::string s(indent, ' ');
+        std::string s(static_cast<std::size_t>(indent), ' ');
         for (std::size_t i = 0; i < text.size(); ++i) {
             for (const char* p = find(text[i])->rows[row]; *p; ++p) s += *p == '#' ? kBlock : ' ';
             if (i + 1 < text.size()) s += ' ';

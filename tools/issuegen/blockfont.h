@@ -15,7 +15,9 @@ namespace issuegen {
 int titleWidth(std::string_view text);
 
 // Appends the five lines of the title. Letters are upper-cased; capitals,
-// digits, space and ! . - ' : / & + ? have block letters.
-bool renderTitle(std::string_view text, std::vector<ArticleLine>& out, std::string& error);
+// digits, space and ! . - ' : / & + ? have block letters. False, with the
+// problem at where, for any other character or a title wider than 80.
+bool renderTitle(std::string_view text, std::vector<ArticleLine>& out, const source::Where& where,
+                 source::Problems& problems);
 
 }  // namespace issuegen

@@ -52,14 +52,7 @@ std::string dmy(const Date& d) {
     return buf;
 }
 
-std::string placingText(int p) {
-    if (p == 0) return {};
-    const char* suffix = "th";
-    if (p % 10 == 1 && p % 100 != 11) suffix = "st";
-    if (p % 10 == 2 && p % 100 != 12) suffix = "nd";
-    if (p % 10 == 3 && p % 100 != 13) suffix = "rd";
-    return std::to_string(p) + suffix;
-}
+std::string placingText(int p) { return p == 0 ? std::string() : ordinal(p); }
 
 Date monthStart(int y, int m) { return {y, m, 1}; }
 Date monthEnd(int y, int m) { return {y, m, 31}; }  // windows compare by key, so 31 covers every month
@@ -222,205 +215,241 @@ ArticleLine chartLine(const ChartRow& row) {
     return b.line();
 }
 
-Expander makeExpander(const ReleaseDb& db) {
-    return [&db](std::string_view name, std::string_view args, std::vector<ArticleLine>& out,
-                 std::string& error) -> bool {
-        const Date now = db.issueDate;
-        if (name == "chart") {
-            ChartKind kind;
-            if (args == "monthly") kind = ChartKind::Monthly;
-            else if (args == "yearly") kind = ChartKind::Yearly;
-            else if (args == "alltime") kind = ChartKind::Alltime;
-            else {
-                error = "expected monthly, yearly or alltime";
-                return false;
-            }
-            for (const ChartRow& r : issueChart(db, kind)) out.push_back(chartLine(r));
+namespace {
+
+// The computed directives of one database for one source line: each
+// directive, and each form of %gotm, is a step of its own.
+class Computed {
+public:
+    Computed(const ReleaseDb& db, std::vector<ArticleLine>& out, const source::Where& where, source::Problems& problems)
+        : db_(db), now_(db.issueDate), out_(out), where_(where), problems_(problems) {}
+
+    bool expand(std::string_view name, std::string_view args) {
+        if (name == "chart") return chart(args);
+        if (name == "gotm") return gotm(args);
+        if (name == "goty") return goty(args);
+        if (name == "groupstats") return groupStats(args);
+        return fail("unknown computed content");
+    }
+
+private:
+    bool fail(const std::string& message) { return problems_.add(where_, message); }
+
+    bool chart(std::string_view args) {
+        ChartKind kind;
+        if (args == "monthly") kind = ChartKind::Monthly;
+        else if (args == "yearly") kind = ChartKind::Yearly;
+        else if (args == "alltime") kind = ChartKind::Alltime;
+        else return fail("expected monthly, yearly or alltime");
+        for (const ChartRow& r : issueChart(db_, kind)) out_.push_back(chartLine(r));
+        return true;
+    }
+
+    // The group of the month: the winner's title and line, the runner-up,
+    // either group's releases of the month, or the winners of past months.
+    bool gotm(std::string_view args) {
+        const auto rows = issueChart(db_, ChartKind::Monthly);
+        if (rows.size() < 2) return fail("the month has fewer than two charted groups");
+        const ChartRow& w = rows[0];
+        const ChartRow& r = rows[1];
+        if (args == "winner") return winner(w);
+        if (args == "runnerup") return runnerUp(w, r);
+        if (args == "releases" || args == "runnerupreleases") {
+            const Group* g = args == "releases" ? w.group : r.group;
+            for (const Release& rel : g->releases)
+                if (rel.date.year == now_.year && rel.date.month == now_.month) out_.push_back(releaseLine(rel));
             return true;
         }
-        if (name == "gotm") {
-            const auto rows = issueChart(db, ChartKind::Monthly);
-            if (rows.size() < 2) {
-                error = "the month has fewer than two charted groups";
-                return false;
-            }
-            const ChartRow& w = rows[0];
-            const ChartRow& r = rows[1];
-            const std::string month = std::string(monthName(now.month)) + " " + std::to_string(now.year);
-            if (args == "winner") {
-                if (!renderTitle(w.group->name, out, error)) return false;
-                out.push_back(standardLine());
-                Builder b;
-                b.put(w.group->name, 'D');
-                b.put(" take " + month + " with ", '1');
-                b.put(pointsPhrase(w.points, w.count), 'D');
-                out.push_back(centred(b));
-                return true;
-            }
-            if (args == "runnerup") {
-                Builder b;
-                b.put("Runner-up: ", '2');
-                b.put(r.group->name, 'G');
-                b.put(" with ", '2');
-                b.put(pointsPhrase(r.points, r.count), 'G');
-                const int gap = w.points - r.points;
-                b.put(gap == 0 ? ", level on points" : ", " + pointsPhrase(gap, 0).substr(0, pointsPhrase(gap, 0).find(" from")) + " behind", '2');
-                out.push_back(centred(b));
-                return true;
-            }
-            if (args == "releases" || args == "runnerupreleases") {
-                const Group* g = args == "releases" ? w.group : r.group;
-                for (const Release& rel : g->releases)
-                    if (rel.date.year == now.year && rel.date.month == now.month) out.push_back(releaseLine(rel));
-                return true;
-            }
-            int n = 0;
-            if (args.rfind("past ", 0) == 0 && parseCountArg(args.substr(5), n)) {
-                int y = now.year, m = now.month;
-                for (int k = 0; k < n; ++k) {
-                    if (--m == 0) m = 12, --y;
-                    // The winner as its own issue printed it: the month up to
-                    // that issue's release date. A later correction or a late
-                    // release does not reprint an old chart.
-                    Date printed;
-                    if (!printedDate(db, y, m, printed)) {
-                        error = "the database gives no release date for the issue of " + std::string(monthName(m)) +
-                                " " + std::to_string(y) + " (a line \"past " +
-                                std::to_string(db.issue - (now.year - y) * 12 - (now.month - m)) + " YYYY-MM-DD\")";
-                        return false;
-                    }
-                    const auto month = rankWindow(db, monthStart(y, m), printed, 2);
-                    Builder b;
-                    b.put("  ", '1');
-                    b.put(std::string(monthName(m)) + " " + std::to_string(y) + " ", 'P');
-                    b.padTo(22, '.', '3');
-                    if (month.empty()) {
-                        b.put(" no releases", '3');
-                    } else {
-                        b.put(" " + month[0].group->name + " ", '1');
-                        b.padTo(52, '.', '3');
-                        b.put(" ", '1');
-                        b.put(fmt("%3d", month[0].points), 'D');
-                        b.put(" points, ", '2');
-                        b.put(fmt("%2d", month[0].count), 'D');
-                        b.put(month[0].count == 1 ? " release" : " releases", '2');
-                    }
-                    out.push_back(b.line());
-                }
-                return true;
-            }
-            error = "expected winner, runnerup, releases, runnerupreleases or past N";
+        int n = 0;
+        if (args.rfind("past ", 0) == 0 && parseCountArg(args.substr(5), n)) return pastWinners(n);
+        return fail("expected winner, runnerup, releases, runnerupreleases or past N");
+    }
+
+    bool winner(const ChartRow& w) {
+        const std::string month = std::string(monthName(now_.month)) + " " + std::to_string(now_.year);
+        if (!renderTitle(w.group->name, out_, where_, problems_)) return false;
+        out_.push_back(standardLine());
+        Builder b;
+        b.put(w.group->name, 'D');
+        b.put(" take " + month + " with ", '1');
+        b.put(pointsPhrase(w.points, w.count), 'D');
+        out_.push_back(centred(b));
+        return true;
+    }
+
+    bool runnerUp(const ChartRow& w, const ChartRow& r) {
+        Builder b;
+        b.put("Runner-up: ", '2');
+        b.put(r.group->name, 'G');
+        b.put(" with ", '2');
+        b.put(pointsPhrase(r.points, r.count), 'G');
+        const int gap = w.points - r.points;
+        b.put(gap == 0 ? ", level on points" : ", " + pointsPhrase(gap, 0).substr(0, pointsPhrase(gap, 0).find(" from")) + " behind", '2');
+        out_.push_back(centred(b));
+        return true;
+    }
+
+    // The winners of the n months before this one.
+    bool pastWinners(int n) {
+        int y = now_.year, m = now_.month;
+        for (int k = 0; k < n; ++k) {
+            if (--m == 0) m = 12, --y;
+            // The winner as its own issue printed it: the month up to that
+            // issue's release date. A later correction or a late release
+            // does not reprint an old chart.
+            Date printed;
+            if (!printedDate(db_, y, m, printed))
+                return fail("the database gives no release date for the issue of " + std::string(monthName(m)) + " " +
+                            std::to_string(y) + " (a line \"past " +
+                            std::to_string(db_.issue - (now_.year - y) * 12 - (now_.month - m)) + " YYYY-MM-DD\")");
+            const auto month = rankWindow(db_, monthStart(y, m), printed, 2);
+            Builder b;
+            b.put("  ", '1');
+            b.put(std::string(monthName(m)) + " " + std::to_string(y) + " ", 'P');
+            b.padTo(22, '.', '3');
+            out_.push_back(winnerLine(b, month, '1', 52, "%3d"));
+        }
+        return true;
+    }
+
+    // The rest of a winner's line after its label: the group in its colour,
+    // a leader to the points column, its points and releases.
+    static ArticleLine winnerLine(Builder& b, const std::vector<ChartRow>& rows, char nameColour,
+                                  std::size_t pointsColumn, const char* pointsFormat) {
+        if (rows.empty()) {
+            b.put(" no releases", '3');
+            return b.line();
+        }
+        b.put(" " + rows[0].group->name + " ", nameColour);
+        b.padTo(pointsColumn, '.', '3');
+        b.put(" ", '1');
+        b.put(fmt(pointsFormat, rows[0].points), 'D');
+        b.put(" points, ", '2');
+        b.put(fmt("%2d", rows[0].count), 'D');
+        b.put(rows[0].count == 1 ? " release" : " releases", '2');
+        return b.line();
+    }
+
+    // The group of each year since the charts began.
+    bool goty(std::string_view args) {
+        if (!args.empty()) return fail("takes no argument");
+        for (int y = db_.start.year; y <= now_.year; ++y) {
+            const bool current = y == now_.year;
+            const auto rows = rankWindow(db_, monthStart(y, 1), current ? now_ : monthEnd(y, 12), 2);
+            Builder b;
+            b.put("  ", '1');
+            b.put(std::to_string(y), current ? 'M' : 'P');
+            b.put(current ? " so far " : " ", '2');
+            b.padTo(17, '.', '3');
+            out_.push_back(winnerLine(b, rows, current ? 'M' : '1', 46, "%4d"));
+        }
+        return true;
+    }
+
+    // The release stats of the first n groups of the all-time chart.
+    bool groupStats(std::string_view args) {
+        int n = 0;
+        if (!parseCountArg(args, n)) return fail("expected the number of groups, e.g. %groupstats 40");
+        const auto alltime = issueChart(db_, ChartKind::Alltime);
+        const auto yearly = rankWindow(db_, monthStart(now_.year, 1), now_, 0);
+        if (static_cast<std::size_t>(n) > alltime.size())
+            return fail("only " + std::to_string(alltime.size()) + " groups have releases");
+        for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k)
+            if (!groupStats(alltime[k], findGroup(yearly, alltime[k].group))) return false;
+        return true;
+    }
+
+    // One group: its title, roster, ranks, kinds, years and releases.
+    bool groupStats(const ChartRow& row, const ChartRow* year) {
+        const Group& g = *row.group;
+        const std::size_t before = problems_.size();
+        if (!renderTitle(g.name, out_, where_, problems_)) {
+            problems_[before].message.insert(0, "group \"" + g.name + "\": ");
             return false;
         }
-        if (name == "goty") {
-            if (!args.empty()) {
-                error = "takes no argument";
-                return false;
-            }
-            for (int y = db.start.year; y <= now.year; ++y) {
-                const bool current = y == now.year;
-                const auto rows = rankWindow(db, monthStart(y, 1), current ? now : monthEnd(y, 12), 2);
-                Builder b;
-                b.put("  ", '1');
-                b.put(std::to_string(y), current ? 'M' : 'P');
-                b.put(current ? " so far " : " ", '2');
-                b.padTo(17, '.', '3');
-                if (rows.empty()) {
-                    b.put(" no releases", '3');
-                } else {
-                    b.put(" " + rows[0].group->name + " ", current ? 'M' : '1');
-                    b.padTo(46, '.', '3');
-                    b.put(" ", '1');
-                    b.put(fmt("%4d", rows[0].points), 'D');
-                    b.put(" points, ", '2');
-                    b.put(fmt("%2d", rows[0].count), 'D');
-                    b.put(rows[0].count == 1 ? " release" : " releases", '2');
-                }
-                out.push_back(b.line());
-            }
-            return true;
+        rosterLines(" Members: ", g.members, true, out_);
+        rosterLines(" Former:  ", g.former, false, out_);
+        out_.push_back(ranksLine(row, year));
+        out_.push_back(kindsLine(g));
+        out_.push_back(yearsLine(g));
+        out_.push_back(standardLine());
+        std::vector<const Release*> list;
+        for (const Release& r : g.releases) list.push_back(&r);
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Release* a, const Release* b) { return a->date.key() > b->date.key(); });
+        for (const Release* r : list) out_.push_back(releaseLine(*r));
+        out_.push_back(standardLine());
+        out_.push_back(standardLine({}, "8"));
+        return true;
+    }
+
+    // " Alltime #R: P points, C releases    YEAR #R: ..."
+    ArticleLine ranksLine(const ChartRow& row, const ChartRow* year) const {
+        auto tally = [](int points, int count) {
+            return std::to_string(points) + " points, " + std::to_string(count) + (count == 1 ? " release" : " releases");
+        };
+        Builder s;
+        s.put(" Alltime ", '2');
+        s.put("#" + std::to_string(row.rank), 'D');
+        s.put(": ", '2');
+        s.put(tally(row.points, row.count), 'D');
+        s.put("    " + std::to_string(now_.year) + " ", '2');
+        if (year) {
+            s.put("#" + std::to_string(year->rank), 'M');
+            s.put(": ", '2');
+            s.put(tally(year->points, year->count), 'M');
+        } else {
+            s.put("no releases yet", '3');
         }
-        if (name == "groupstats") {
+        return s.line();
+    }
+
+    // The releases of each kind and the party wins.
+    static ArticleLine kindsLine(const Group& g) {
+        int perKind[kKindCount] = {};
+        int wins = 0;
+        for (const Release& r : g.releases) {
+            ++perKind[static_cast<int>(r.kind)];
+            if (!r.party.empty() && r.placing == 1) ++wins;
+        }
+        Builder kinds;
+        kinds.put(" ", '1');
+        for (int kk = 0; kk < kKindCount; ++kk) {
+            if (perKind[kk] == 0) continue;
+            kinds.put(kindPlural(static_cast<Kind>(kk)), '3');
+            kinds.put(" " + std::to_string(perKind[kk]) + "  ", '1');
+        }
+        kinds.put("party wins ", '3');
+        kinds.put(std::to_string(wins), 'D');
+        return kinds.line();
+    }
+
+    // The releases of each year since the charts began.
+    ArticleLine yearsLine(const Group& g) const {
+        Builder years;
+        years.put(" Per year:", '3');
+        for (int yy = db_.start.year; yy <= now_.year; ++yy) {
             int n = 0;
-            if (!parseCountArg(args, n)) {
-                error = "expected the number of groups, e.g. %groupstats 40";
-                return false;
-            }
-            const auto alltime = issueChart(db, ChartKind::Alltime);
-            const auto yearly = rankWindow(db, monthStart(now.year, 1), now, 0);
-            if (static_cast<std::size_t>(n) > alltime.size()) {
-                error = "only " + std::to_string(alltime.size()) + " groups have releases";
-                return false;
-            }
-            for (int k = 0; k < n; ++k) {
-                const ChartRow& row = alltime[k];
-                const Group& g = *row.group;
-                if (!renderTitle(g.name, out, error)) {
-                    error = "group \"" + g.name + "\": " + error;
-                    return false;
-                }
-                rosterLines(" Members: ", g.members, true, out);
-                rosterLines(" Former:  ", g.former, false, out);
-
-                Builder s;
-                auto tally = [](int points, int count) {
-                    return std::to_string(points) + " points, " + std::to_string(count) +
-                           (count == 1 ? " release" : " releases");
-                };
-                s.put(" Alltime ", '2');
-                s.put("#" + std::to_string(row.rank), 'D');
-                s.put(": ", '2');
-                s.put(tally(row.points, row.count), 'D');
-                const ChartRow* y = findGroup(yearly, &g);
-                s.put("    " + std::to_string(now.year) + " ", '2');
-                if (y) {
-                    s.put("#" + std::to_string(y->rank), 'M');
-                    s.put(": ", '2');
-                    s.put(tally(y->points, y->count), 'M');
-                } else {
-                    s.put("no releases yet", '3');
-                }
-                out.push_back(s.line());
-
-                int perKind[kKindCount] = {};
-                int wins = 0;
-                for (const Release& r : g.releases) {
-                    ++perKind[static_cast<int>(r.kind)];
-                    if (!r.party.empty() && r.placing == 1) ++wins;
-                }
-                Builder kinds;
-                kinds.put(" ", '1');
-                for (int kk = 0; kk < kKindCount; ++kk) {
-                    if (perKind[kk] == 0) continue;
-                    kinds.put(kindPlural(static_cast<Kind>(kk)), '3');
-                    kinds.put(" " + std::to_string(perKind[kk]) + "  ", '1');
-                }
-                kinds.put("party wins ", '3');
-                kinds.put(std::to_string(wins), 'D');
-                out.push_back(kinds.line());
-
-                Builder years;
-                years.put(" Per year:", '3');
-                for (int yy = db.start.year; yy <= now.year; ++yy) {
-                    int n = 0;
-                    for (const Release& r : g.releases) n += r.date.year == yy;
-                    years.put("  " + std::to_string(yy) + " ", '3');
-                    years.put(std::to_string(n), n > 0 ? '1' : '3');
-                }
-                out.push_back(years.line());
-                out.push_back(standardLine());
-                std::vector<const Release*> list;
-                for (const Release& r : g.releases) list.push_back(&r);
-                std::stable_sort(list.begin(), list.end(),
-                                 [](const Release* a, const Release* b) { return a->date.key() > b->date.key(); });
-                for (const Release* r : list) out.push_back(releaseLine(*r));
-                out.push_back(standardLine());
-                out.push_back(standardLine({}, "8"));
-            }
-            return true;
+            for (const Release& r : g.releases) n += r.date.year == yy;
+            years.put("  " + std::to_string(yy) + " ", '3');
+            years.put(std::to_string(n), n > 0 ? '1' : '3');
         }
-        error = "unknown computed content";
-        return false;
+        return years.line();
+    }
+
+    const ReleaseDb& db_;
+    const Date now_;
+    std::vector<ArticleLine>& out_;
+    const source::Where& where_;
+    source::Problems& problems_;
+};
+
+}  // namespace
+
+Expander makeExpander(const ReleaseDb& db) {
+    return [&db](std::string_view name, std::string_view args, std::vector<ArticleLine>& out,
+                 const source::Where& where, source::Problems& problems) {
+        return Computed(db, out, where, problems).expand(name, args);
     };
 }
 

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <map>
 
-#include "tools/issuegen/cp437.h"
+#include "issue/colour_code.h"
+#include "tools/source/cp437.h"
 
 namespace issuegen {
 
@@ -28,7 +29,7 @@ struct Pool {
 void literal(std::string& out, const std::string& bytes) {
     out += "    \"";
     int column = 0;
-    for (unsigned char c : bytes) {
+    for (unsigned char c : source::bytes(bytes)) {
         if (column >= 96) {
             out += "\"\n    \"";
             column = 0;
@@ -117,19 +118,13 @@ std::string cssColour(int index) {
     return buf;
 }
 
-int colourIndex(char c) {
-    if (c >= '1' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'V') return c - 'A' + 10;
-    return 1;
-}
-
 std::string html(const std::string& cp437) {
     std::string out;
-    for (unsigned char c : cp437) {
+    for (unsigned char c : source::bytes(cp437)) {
         if (c == '<') out += "&lt;";
         else if (c == '>') out += "&gt;";
         else if (c == '&') out += "&amp;";
-        else appendUtf8(out, cp437ToUnicode(c));
+        else source::appendUtf8(out, source::cp437ToUnicode(c));
     }
     return out;
 }
@@ -184,9 +179,6 @@ enum class LineKind {
     Block,    // a chart, table or block-letter line: keeps its 80 columns
 };
 
-// Box drawing, blocks and shades of code page 437.
-bool isDrawing(unsigned char c) { return c >= 0xB0 && c <= 0xDF; }
-
 LineKind kindOf(const ArticleLine& a) {
     const std::string& t = a.text;
     const std::size_t first = t.find_first_not_of(' ');
@@ -194,7 +186,7 @@ LineKind kindOf(const ArticleLine& a) {
     if (a.band != "0") return LineKind::Block;
     const std::size_t last = t.find_last_not_of(' ');
     for (std::size_t i = first; i <= last; ++i)
-        if (isDrawing(static_cast<unsigned char>(t[i]))) return LineKind::Block;
+        if (source::isCp437Drawing(static_cast<unsigned char>(t[i]))) return LineKind::Block;
     // Columns set apart by runs of spaces are a table.
     if (t.substr(first, last - first + 1).find("   ") != std::string::npos) return LineKind::Block;
     if (first == 0) return LineKind::Prose;
@@ -220,7 +212,7 @@ std::string lineSpans(const ArticleLine& a) {
         if (piece.find_first_not_of(' ') == std::string::npos) {
             out += piece;
         } else {
-            out += "<span class=\"c" + std::to_string(colourIndex(a.colours[k])) + " f" + a.faces[k] + "\">" +
+            out += "<span class=\"c" + std::to_string(issue::colourIndex(a.colours[k])) + " f" + a.faces[k] + "\">" +
                    html(piece) + "</span>";
         }
         k = e;

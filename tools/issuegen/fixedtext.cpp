@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tools/issuegen/cp437.h"
+#include "tools/source/cp437.h"
 #include "tools/issuegen/text.h"
 #include "tools/source/source.h"
 
@@ -17,12 +17,10 @@ constexpr std::size_t kIntroLineMost = 25;  // 32-pixel characters centred on th
 constexpr int kTickerLead = 65;             // the ticker enters from the right edge
 constexpr int kScrollerLead = 66;           // the scroller enters from the right edge
 
-bool credit(const Credits& c, const std::string& key, std::string& value, std::string& error) {
+bool credit(const Credits& c, const std::string& key, std::string& value, const source::Where& where,
+            source::Problems& problems) {
     const auto it = c.find(key);
-    if (it == c.end() || it->second.empty()) {
-        error = "the credits file has no " + key;
-        return false;
-    }
+    if (it == c.end() || it->second.empty()) return problems.add(where, "the credits file has no " + key);
     value = it->second;
     return true;
 }
@@ -34,7 +32,8 @@ std::string capitals(std::string s) {
 }
 
 // Replaces {key} by the credit value, {key:caps} by the value in capitals.
-bool expand(std::string_view s, const Credits& c, std::string& out, std::string& error) {
+bool expand(std::string_view s, const Credits& c, std::string& out, const source::Where& where,
+            source::Problems& problems) {
     out.clear();
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] != '{') {
@@ -42,14 +41,11 @@ bool expand(std::string_view s, const Credits& c, std::string& out, std::string&
             continue;
         }
         const std::size_t close = s.find('}', i);
-        if (close == std::string_view::npos) {
-            error = "unclosed {";
-            return false;
-        }
+        if (close == std::string_view::npos) return problems.add(where, "unclosed {");
         std::string key(s.substr(i + 1, close - i - 1)), value;
         const bool caps = key.size() > 5 && key.compare(key.size() - 5, 5, ":caps") == 0;
         if (caps) key.resize(key.size() - 5);
-        if (!credit(c, key, value, error)) return false;
+        if (!credit(c, key, value, where, problems)) return false;
         out += caps ? capitals(value) : value;
         i = close;
     }
@@ -67,147 +63,170 @@ bool number(std::string_view s, int& v) { return parseDecimal(s, 4, v); }
 
 }  // namespace
 
-bool parseCredits(const std::string& file, std::string_view text, Credits& credits, Diagnostics& diags) {
-    const std::size_t before = diags.size();
-    std::vector<source::LineProblem> problems;
-    const source::KeyValues kv = source::parseKeyValues(file, text, source::Separator::Equals, problems);
-    for (const source::LineProblem& p : problems) diags.push_back({file, p.line, p.message});
+bool parseCredits(const std::string& file, std::string_view text, Credits& credits, source::Problems& problems) {
+    const std::size_t before = problems.size();
+    source::KeyValues kv;
+    source::parseKeyValues(file, text, source::Separator::Equals, kv, problems);
     for (const source::Entry& e : kv.entries) {
-        std::string value, error;
-        if (!utf8ToCp437(e.value, value, error)) {
-            diags.push_back({file, e.line, error});
-            continue;
-        }
-        credits[e.key] = value;
+        std::string value;
+        if (source::utf8ToCp437(e.value, value, kv.at(e), problems)) credits[e.key] = value;
     }
-    return diags.size() == before;
+    return problems.size() == before;
 }
 
-bool parseFixedStrings(const std::string& file, std::string_view text, const Credits& credits,
-                       FixedStrings& out, Diagnostics& diags) {
-    out = FixedStrings{};
-    const std::size_t before = diags.size();
-    auto fail = [&](int line, std::string message) { diags.push_back({file, line, std::move(message)}); };
+namespace {
 
-    std::string error;
-    auto tooLong = [&](int line, const std::string& what, const std::string& v, std::size_t most) {
-        if (v.size() > most)
-            fail(line, what + " \"" + v + "\" has " + std::to_string(v.size()) + " characters; at most " +
-                           std::to_string(most) + " fit");
-    };
+// The fixed strings read line by line: what each entry gave, and the
+// checks of the whole file at the end.
+class FixedReader {
+public:
+    FixedReader(const std::string& file, const Credits& credits, FixedStrings& out, source::Problems& problems)
+        : file_(file), credits_(credits), out_(out), problems_(problems) {}
 
-    int tickerLead = -1, scrollerLead = -1;
-    std::string tickerShared;
-    bool haveTitle = false, haveShared = false;
-    bool haveMenu[21] = {}, haveTicker[6] = {}, haveIntro[10] = {};
-    std::string tickerCredit[6];
-    std::string scroller;
-    int tickerSharedLine = 0;
-
-    int lineNo = 0;
-    std::size_t pos = 0;
-    std::string_view raw;
-    while (nextLine(text, pos, raw)) {
-        ++lineNo;
-        std::string cp;
-        if (!utf8ToCp437(raw, cp, error)) {
-            fail(lineNo, error);
-            continue;
-        }
-        std::string_view l = trim(cp);
-        if (l.empty() || l[0] == '#') continue;
+    // One "KEY = VALUE" line (code page 437, without its line end).
+    void line(int lineNo, std::string_view l) {
+        lineNo_ = lineNo;
         const std::size_t eq = l.find('=');
-        if (eq == std::string_view::npos) {
-            fail(lineNo, "expected KEY = VALUE");
-            continue;
-        }
+        if (eq == std::string_view::npos) return fail("expected KEY = VALUE");
         const std::string_view key = trim(l.substr(0, eq));
-        const std::string_view value = trim(l.substr(eq + 1));
-        std::string q, expanded;
+        value_ = trim(l.substr(eq + 1));
         int n = 0;
-        auto needQuoted = [&]() {
-            if (!quoted(value, q)) {
-                fail(lineNo, "value must be in double quotes");
-                return false;
-            }
-            if (!expand(q, credits, expanded, error)) {
-                fail(lineNo, error);
-                return false;
-            }
-            return true;
-        };
-        if (key == "title") {
-            if (!needQuoted()) continue;
-            haveTitle = true;
-            if (expanded.empty()) fail(lineNo, "the reader title is empty");
-            tooLong(lineNo, "reader title", expanded, kTitleMost);
-            out.readerTitle = expanded;
-        } else if (key.rfind("menu ", 0) == 0 && number(key.substr(5), n) && n >= 1 && n <= 20) {
-            const std::size_t sp = value.find(' ');
-            int flag = -1;
-            if (sp == std::string_view::npos || !number(value.substr(0, sp), flag) || flag > 1 ||
-                !quoted(value.substr(sp + 1), q)) {
-                fail(lineNo, "menu entry must be FLAG \"LABEL\" with FLAG 0 or 1");
-                continue;
-            }
-            if (haveMenu[n]) fail(lineNo, "menu " + std::to_string(n) + " is given twice");
-            haveMenu[n] = true;
-            if (flag == 1 && q.empty()) fail(lineNo, "menu label of slot " + std::to_string(n) + " is empty");
-            tooLong(lineNo, "menu label of slot " + std::to_string(n), q, kMenuLabelMost);
-            out.menuLabel[n] = q;
-            out.menuEnabled[n] = flag;
-        } else if (key == "ticker lead" || key == "scroller lead") {
-            if (!number(value, n)) {
-                fail(lineNo, "expected a number of spaces");
-                continue;
-            }
-            (key == "ticker lead" ? tickerLead : scrollerLead) = n;
-            if (key == "ticker lead" && n != kTickerLead)
-                fail(lineNo, "ticker texts start with " + std::to_string(kTickerLead) + " spaces");
-            if (key == "scroller lead" && n != kScrollerLead)
-                fail(lineNo, "the scroller starts with " + std::to_string(kScrollerLead) + " spaces");
-        } else if (key == "ticker text") {
-            if (!needQuoted()) continue;
-            tickerShared = expanded;
-            haveShared = true;
-            tickerSharedLine = lineNo;
-        } else if (key.rfind("ticker ", 0) == 0 && number(key.substr(7), n) && n >= 1 && n <= 5) {
-            if (!needQuoted()) continue;
-            haveTicker[n] = true;
-            tickerCredit[n] = expanded;
-        } else if (key.rfind("intro ", 0) == 0 && number(key.substr(6), n) && n >= 1 && n <= 9) {
-            if (!needQuoted()) continue;
-            haveIntro[n] = true;
-            tooLong(lineNo, "intro line " + std::to_string(n), expanded, kIntroLineMost);
-            out.introLines[n] = expanded;
-        } else if (key == "scroller") {
-            if (!needQuoted()) continue;
-            scroller += expanded;
-            out.scrollerPieces.push_back({expanded, lineNo});
-        } else {
-            fail(lineNo, "unknown key \"" + std::string(key) + "\"");
-        }
+        if (key == "title") title();
+        else if (key.rfind("menu ", 0) == 0 && number(key.substr(5), n) && n >= 1 && n <= 20) menu(n);
+        else if (key == "ticker lead") lead(tickerLead_, kTickerLead, "ticker texts start with ");
+        else if (key == "scroller lead") lead(scrollerLead_, kScrollerLead, "the scroller starts with ");
+        else if (key == "ticker text") tickerText();
+        else if (key.rfind("ticker ", 0) == 0 && number(key.substr(7), n) && n >= 1 && n <= 5) ticker(n);
+        else if (key.rfind("intro ", 0) == 0 && number(key.substr(6), n) && n >= 1 && n <= 9) intro(n);
+        else if (key == "scroller") scrollerPiece();
+        else fail("unknown key \"" + std::string(key) + "\"");
     }
 
-    if (!haveTitle) fail(0, "missing title");
-    for (int d = 1; d <= 20; ++d)
-        if (!haveMenu[d]) fail(0, "missing menu " + std::to_string(d));
-    for (int k = 1; k <= 9; ++k)
-        if (!haveIntro[k]) fail(0, "missing intro " + std::to_string(k));
-    if (tickerLead < 0 || !haveShared) fail(0, "missing ticker lead or ticker text");
-    if (scrollerLead < 0 || scroller.empty()) fail(0, "missing scroller lead or scroller pieces");
-    if (haveShared) {
-        for (int n = 1; n <= 5; ++n) {
-            if (!haveTicker[n]) {
-                fail(0, "missing ticker " + std::to_string(n));
-                continue;
+    // Every entry present; the ticker texts and the scroller put together.
+    void finish() {
+        lineNo_ = 0;
+        if (!haveTitle_) fail("missing title");
+        for (int d = 1; d <= 20; ++d)
+            if (!haveMenu_[d]) fail("missing menu " + std::to_string(d));
+        for (int k = 1; k <= 9; ++k)
+            if (!haveIntro_[k]) fail("missing intro " + std::to_string(k));
+        if (tickerLead_ < 0 || !haveShared_) fail("missing ticker lead or ticker text");
+        if (scrollerLead_ < 0 || scroller_.empty()) fail("missing scroller lead or scroller pieces");
+        if (haveShared_) {
+            for (int n = 1; n <= 5; ++n) {
+                if (!haveTicker_[n]) {
+                    fail("missing ticker " + std::to_string(n));
+                    continue;
+                }
+                out_.tickerText[n] = std::string(static_cast<std::size_t>(std::max(tickerLead_, 0)), ' ') + tickerShared_ + tickerCredit_[n];
             }
-            out.tickerText[n] = std::string(std::max(tickerLead, 0), ' ') + tickerShared + tickerCredit[n];
+            if (trim(tickerShared_).empty()) problems_.add({file_, tickerSharedLine_}, "the shared ticker text is empty");
         }
-        if (trim(tickerShared).empty()) fail(tickerSharedLine, "the shared ticker text is empty");
+        if (scrollerLead_ >= 0) out_.introScroller = std::string(static_cast<std::size_t>(scrollerLead_), ' ') + scroller_;
     }
-    if (scrollerLead >= 0) out.introScroller = std::string(scrollerLead, ' ') + scroller;
-    return diags.size() == before;
+
+private:
+    void fail(std::string message) { problems_.add({file_, lineNo_}, std::move(message)); }
+
+    void tooLong(const std::string& what, const std::string& v, std::size_t most) {
+        if (v.size() > most)
+            fail(what + " \"" + v + "\" has " + std::to_string(v.size()) + " characters; at most " +
+                 std::to_string(most) + " fit");
+    }
+
+    // The value in double quotes with the credits filled in; false (after
+    // the problem) for anything else.
+    bool quotedValue(std::string& expanded) {
+        std::string q;
+        if (!quoted(value_, q)) {
+            fail("value must be in double quotes");
+            return false;
+        }
+        return expand(q, credits_, expanded, {file_, lineNo_}, problems_);
+    }
+
+    void title() {
+        std::string v;
+        if (!quotedValue(v)) return;
+        haveTitle_ = true;
+        if (v.empty()) fail("the reader title is empty");
+        tooLong("reader title", v, kTitleMost);
+        out_.readerTitle = v;
+    }
+
+    void menu(int n) {
+        const std::size_t sp = value_.find(' ');
+        int flag = -1;
+        std::string label;
+        if (sp == std::string_view::npos || !number(value_.substr(0, sp), flag) || flag > 1 ||
+            !quoted(value_.substr(sp + 1), label))
+            return fail("menu entry must be FLAG \"LABEL\" with FLAG 0 or 1");
+        if (haveMenu_[n]) fail("menu " + std::to_string(n) + " is given twice");
+        haveMenu_[n] = true;
+        if (flag == 1 && label.empty()) fail("menu label of slot " + std::to_string(n) + " is empty");
+        tooLong("menu label of slot " + std::to_string(n), label, kMenuLabelMost);
+        out_.menuLabel[n] = label;
+        out_.menuEnabled[n] = flag;
+    }
+
+    void lead(int& lead, int expected, const std::string& rule) {
+        int n = 0;
+        if (!number(value_, n)) return fail("expected a number of spaces");
+        lead = n;
+        if (n != expected) fail(rule + std::to_string(expected) + " spaces");
+    }
+
+    void tickerText() {
+        if (!quotedValue(tickerShared_)) return;
+        haveShared_ = true;
+        tickerSharedLine_ = lineNo_;
+    }
+
+    void ticker(int n) {
+        if (!quotedValue(tickerCredit_[n])) return;
+        haveTicker_[n] = true;
+    }
+
+    void intro(int n) {
+        std::string v;
+        if (!quotedValue(v)) return;
+        haveIntro_[n] = true;
+        tooLong("intro line " + std::to_string(n), v, kIntroLineMost);
+        out_.introLines[n] = v;
+    }
+
+    void scrollerPiece() {
+        std::string v;
+        if (!quotedValue(v)) return;
+        scroller_ += v;
+        out_.scrollerPieces.push_back({v, lineNo_});
+    }
+
+    const std::string& file_;
+    const Credits& credits_;
+    FixedStrings& out_;
+    source::Problems& problems_;
+    int lineNo_ = 0;
+    std::string_view value_;  // of the line being read
+    int tickerLead_ = -1, scrollerLead_ = -1;
+    std::string tickerShared_;
+    int tickerSharedLine_ = 0;
+    bool haveTitle_ = false, haveShared_ = false;
+    bool haveMenu_[21] = {}, haveTicker_[6] = {}, haveIntro_[10] = {};
+    std::string tickerCredit_[6];
+    std::string scroller_;
+};
+
+}  // namespace
+
+bool parseFixedStrings(const std::string& file, std::string_view text, const Credits& credits, FixedStrings& out,
+                       source::Problems& problems) {
+    out = FixedStrings{};
+    const std::size_t before = problems.size();
+    FixedReader reader(file, credits, out, problems);
+    forEachEntry(file, text, problems, [&](int lineNo, std::string_view l) { reader.line(lineNo, l); });
+    reader.finish();
+    return problems.size() == before;
 }
 
 }  // namespace issuegen

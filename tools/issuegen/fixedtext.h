@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/issuegen/diag.h"
+#include "tools/source/source.h"
 #include "tools/issuegen/scroller.h"
 
 namespace issuegen {
 
 // key = value pairs of the credits file (song1.title, sid.composer, ...).
 using Credits = std::map<std::string, std::string>;
-bool parseCredits(const std::string& file, std::string_view text, Credits& credits, Diagnostics& diags);
+bool parseCredits(const std::string& file, std::string_view text, Credits& credits, source::Problems& diags);
 
 struct FixedStrings {
     std::string readerTitle;
@@ -42,6 +42,6 @@ struct FixedStrings {
 // lower-case "a" would hold the scroller).
 // Values keep every space between the quotes.
 bool parseFixedStrings(const std::string& file, std::string_view text, const Credits& credits,
-                       FixedStrings& out, Diagnostics& diags);
+                       FixedStrings& out, source::Problems& diags);
 
 }  // namespace issuegen

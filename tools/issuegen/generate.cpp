@@ -12,16 +12,6 @@ namespace issuegen {
 
 namespace {
 
-// A source as text; when it cannot be read, the reason (the system's, or
-// what the path is instead of a regular file) is a problem of that file.
-bool readSource(const std::string& path, std::string& text, Diagnostics& diags) {
-    std::string error;
-    if (source::readText(path, text, error)) return true;
-    const std::string prefix = path + ": ";
-    diags.push_back({path, 0, error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error});
-    return false;
-}
-
 bool mentions(const SlotArticle& article, const std::string& needle) {
     for (const ArticleLine& l : article.lines)
         if (l.text.find(needle) != std::string::npos) return true;
@@ -30,7 +20,7 @@ bool mentions(const SlotArticle& article, const std::string& needle) {
 
 }  // namespace
 
-bool checkIssue(const Issue& issue, const Credits& credits, Diagnostics& diags) {
+bool checkIssue(const Issue& issue, const Credits& credits, source::Problems& diags) {
     const std::size_t before = diags.size();
     const SlotArticle& music = issue.slots[15];
     for (int n = 1; n <= 4; ++n) {
@@ -57,19 +47,19 @@ bool checkIssue(const Issue& issue, const Credits& credits, Diagnostics& diags) 
     return diags.size() == before;
 }
 
-bool generateIssue(const SourcePaths& paths, ReleaseDb& db, Issue& issue, Diagnostics& diags) {
+bool generateIssue(const SourcePaths& paths, ReleaseDb& db, Issue& issue, source::Problems& diags) {
     const std::size_t before = diags.size();
     std::string text;
     Credits credits;
-    if (readSource(paths.creditsFile, text, diags)) parseCredits(paths.creditsFile, text, credits, diags);
-    if (readSource(paths.fixedFile, text, diags) &&
+    if (source::readText(paths.creditsFile, text, diags)) parseCredits(paths.creditsFile, text, credits, diags);
+    if (source::readText(paths.fixedFile, text, diags) &&
         parseFixedStrings(paths.fixedFile, text, credits, issue.strings, diags)) {
-        IntroGlyphs glyphs;
-        if (readSource(paths.introFontFile, text, diags) && readIntroGlyphs(paths.introFontFile, text, glyphs, diags))
-            checkScrollerPieces(paths.fixedFile, issue.strings.scrollerPieces, glyphs, diags);
+        artgen::IntroFont font;
+        if (source::readText(paths.introFontFile, text, diags) && artgen::readIntroFont(paths.introFontFile, text, font, diags))
+            checkScrollerPieces(paths.fixedFile, issue.strings.scrollerPieces, font, diags);
     }
     bool haveDb = false;
-    if (readSource(paths.dbFile, text, diags)) haveDb = parseReleaseDb(paths.dbFile, text, db, diags);
+    if (source::readText(paths.dbFile, text, diags)) haveDb = parseReleaseDb(paths.dbFile, text, db, diags);
     const Expander expander = haveDb ? makeExpander(db) : Expander{};
 
     std::string found[kSlotCount + 1];
@@ -99,7 +89,7 @@ bool generateIssue(const SourcePaths& paths, ReleaseDb& db, Issue& issue, Diagno
             diags.push_back({paths.slotsDir, 0, "no file for slot " + std::to_string(s)});
             continue;
         }
-        if (!readSource(found[s], text, diags)) continue;
+        if (!source::readText(found[s], text, diags)) continue;
         parseSlotSource(found[s], text, s, expander, issue.slots[s], diags);
     }
     if (diags.size() == before) checkIssue(issue, credits, diags);

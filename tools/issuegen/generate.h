@@ -19,9 +19,9 @@ struct SourcePaths {
 
 // Checks across slots: slot 15 names every song title and composer of the
 // credits, slot 18 repeats slot 16, slot 19 is empty.
-bool checkIssue(const Issue& issue, const Credits& credits, Diagnostics& diags);
+bool checkIssue(const Issue& issue, const Credits& credits, source::Problems& diags);
 
 // Reads and checks everything; db must outlive issue use (charts point into it).
-bool generateIssue(const SourcePaths& paths, ReleaseDb& db, Issue& issue, Diagnostics& diags);
+bool generateIssue(const SourcePaths& paths, ReleaseDb& db, Issue& issue, source::Problems& diags);
 
 }  // namespace issuegen

@@ -9,8 +9,9 @@
 // there is any; the outputs are written only for a clean issue, and land
 // together or not at all.
 #include <cstdio>
+#include <memory>
 
-#include "tools/issuegen/cp437.h"
+#include "tools/source/cp437.h"
 #include "tools/issuegen/generate.h"
 #include "tools/source/source.h"
 
@@ -23,11 +24,12 @@ int main(int argc, char** argv) {
     }
     issuegen::SourcePaths paths{argv[1], argv[2], argv[3], argv[4], argv[5]};
     issuegen::ReleaseDb db;
-    static issuegen::Issue issue;
-    issuegen::Diagnostics diags;
-    if (!issuegen::generateIssue(paths, db, issue, diags)) {
-        for (const auto& d : diags) std::fprintf(stderr, "%s\n", source::printable(d.text()).c_str());
-        std::fprintf(stderr, "issuegen: %zu problem(s), issue not written\n", diags.size());
+    const auto made = std::make_unique<issuegen::Issue>();  // the whole issue: too large for the stack
+    const issuegen::Issue& issue = *made;
+    source::Problems problems;
+    if (!issuegen::generateIssue(paths, db, *made, problems)) {
+        source::report("issuegen", problems);
+        std::fprintf(stderr, "issuegen: %zu problem(s), issue not written\n", problems.size());
         return 1;
     }
     if (std::string(argv[6]) == "--dump") {
@@ -40,32 +42,32 @@ int main(int argc, char** argv) {
         const auto& lines = issue.slots[slot].lines;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             std::string utf8;
-            for (unsigned char c : lines[i].text) issuegen::appendUtf8(utf8, issuegen::cp437ToUnicode(c));
+            for (unsigned char c : source::bytes(lines[i].text)) source::appendUtf8(utf8, source::cp437ToUnicode(c));
             std::printf("%4zu %s|%s\n", i, lines[i].band.c_str(), utf8.c_str());
         }
         return 0;
     }
     source::OutputFile cpp, html;
-    std::string error;
     bool written = false;
     if (std::string(argv[6]) == "--html-beside-page") {
         issuegen::HtmlOptions beside;
         beside.besidePage = true;
-        written = html.open(argv[7], error);
+        written = html.open(argv[7], problems);
         if (written) {
             html.write(issuegen::emitHtml(issue, beside));
-            written = source::commitAll({&html}, error);
+            written = source::commitAll({&html}, problems);
         }
     } else {
-        written = cpp.open(argv[6], error) && html.open(argv[7], error);
+        written = cpp.open(argv[6], problems) && html.open(argv[7], problems);
         if (written) {
             cpp.write(issuegen::emitCpp(issue));
             html.write(issuegen::emitHtml(issue));
-            written = source::commitAll({&cpp, &html}, error);  // a failed write is reported here
+            written = source::commitAll({&cpp, &html}, problems);  // a failed write is reported here
         }
     }
     if (!written) {
-        std::fprintf(stderr, "issuegen: %s\nissuegen: the issue is not written\n", error.c_str());
+        source::report("issuegen", problems);
+        std::fprintf(stderr, "issuegen: the issue is not written\n");
         return 1;
     }
     return 0;

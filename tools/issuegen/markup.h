@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/issuegen/diag.h"
+#include "tools/source/source.h"
 
 namespace issuegen {
 
@@ -27,13 +27,12 @@ struct ArticleLine {
 // The standard line: the given text, colours "1" x 80, faces "1" x 80, band "0".
 ArticleLine standardLine(std::string text = {}, std::string band = "0");
 
-// True for the colour codes 1-9 and A-V.
-bool isColourCode(char c);
 
 // Checks one encoded line against the table model: text of at most 80
 // characters that the font can draw, exactly 80 colour codes and face digits
-// from their alphabets, and a band code 0..8.
-bool validateLine(const ArticleLine& line, std::string& error);
+// from their alphabets, and a band code 0..8. False with the first problem
+// at where.
+bool validateLine(const ArticleLine& line, const source::Where& where, source::Problems& problems);
 
 // The lines after the marker's index: an article is shown whole (at most
 // 32 lines), fills the view exactly (33), or scrolls (more). Each slot keeps
@@ -46,14 +45,16 @@ std::string lengthClassText(LengthClass c);  // "at most 32 lines", ...
 
 // Inline markup of one line of code page 437 text: {C} colour, {} style
 // colour, {f1}/{f2} face, {f} style face, {{ a literal brace. Produces the
-// visible text and the colour and face of each of its characters.
-bool parseInline(std::string_view line, char styleColour, char styleFace, std::string& text,
-                 std::string& colours, std::string& faces, std::string& error);
+// visible text and the colour and face of each of its characters; false
+// with the problem at where.
+bool parseInline(std::string_view line, char styleColour, char styleFace, std::string& text, std::string& colours,
+                 std::string& faces, const source::Where& where, source::Problems& problems);
 
 // Computed content (%chart, %groupstats, %gotm, %goty): appends the lines for
-// directive name with its argument text, or returns false with error set.
-using Expander = std::function<bool(std::string_view name, std::string_view args,
-                                    std::vector<ArticleLine>& out, std::string& error)>;
+// directive name with its argument text, or returns false with the problem
+// at where.
+using Expander = std::function<bool(std::string_view name, std::string_view args, std::vector<ArticleLine>& out,
+                                    const source::Where& where, source::Problems& problems)>;
 
 // Whether a slot may use computed directives.
 bool isComputedSlot(int slot);
@@ -67,7 +68,7 @@ struct SlotArticle {
 
 // Parses one slot file. Appends every problem found to diags (with the file
 // and source line) and returns true only when there were none.
-bool parseSlotSource(const std::string& file, std::string_view source, int slot,
-                     const Expander& computed, SlotArticle& out, Diagnostics& diags);
+bool parseSlotSource(const std::string& file, std::string_view text, int slot, const Expander& computed,
+                     SlotArticle& out, source::Problems& problems);
 
 }  // namespace issuegen

@@ -6,7 +6,7 @@
 #include <map>
 #include <tuple>
 
-#include "tools/issuegen/cp437.h"
+#include "tools/source/cp437.h"
 #include "tools/issuegen/text.h"
 
 namespace issuegen {
@@ -110,14 +110,6 @@ std::string sameTitleKey(std::string_view title) {
     std::string last = t.substr(sp + 1);
     if (const int v = romanValue(last)) last = std::to_string(v);
     return last == "1" ? t.substr(0, sp) : t.substr(0, sp + 1) + last;
-}
-
-std::string ordinal(int p) {
-    const char* suffix = "th";
-    if (p % 10 == 1 && p % 100 != 11) suffix = "st";
-    if (p % 10 == 2 && p % 100 != 12) suffix = "nd";
-    if (p % 10 == 3 && p % 100 != 13) suffix = "rd";
-    return std::to_string(p) + suffix;
 }
 
 using Fail = std::function<void(int, std::string)>;
@@ -311,6 +303,14 @@ void markSharedPlaces(ReleaseDb& db) {
 
 }  // namespace
 
+std::string ordinal(int p) {
+    const char* suffix = "th";
+    if (p % 10 == 1 && p % 100 != 11) suffix = "st";
+    if (p % 10 == 2 && p % 100 != 12) suffix = "nd";
+    if (p % 10 == 3 && p % 100 != 13) suffix = "rd";
+    return std::to_string(p) + suffix;
+}
+
 int dayNumber(const Date& d) {
     // Days from civil: the proleptic Gregorian calendar, 1970-01-01 = 0.
     const int y = d.year - (d.month <= 2 ? 1 : 0);
@@ -375,179 +375,191 @@ const char* monthName(int month) {
     return month >= 1 && month <= 12 ? names[month] : "";
 }
 
-bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& db, Diagnostics& diags) {
-    db = ReleaseDb{};
-    const std::size_t before = diags.size();
-    auto fail = [&](int line, std::string message) { diags.push_back({file, line, std::move(message)}); };
-    int lineNo = 0;
-    std::size_t pos = 0;
-    std::string_view raw;
-    while (nextLine(text, pos, raw)) {
-        ++lineNo;
-        std::string line, error;
-        if (!utf8ToCp437(raw, line, error)) {
-            fail(lineNo, error);
-            continue;
-        }
-        const std::string_view l = trim(line);
-        if (l.empty() || l[0] == '#') continue;
+namespace {
 
-        if (l.rfind("issue ", 0) == 0 || l.rfind("previous ", 0) == 0) {
-            const auto words = split(l, ' ');
-            int number = 0;
-            Date d;
-            if (words.size() != 3 || !parseInt(words[1], number) || !parseDate(words[2], d)) {
-                fail(lineNo, "expected \"" + std::string(words[0]) + " NUMBER YYYY-MM-DD\"");
+// The database read line by line: each kind of line is a step of its own;
+// every problem is noted and the reading goes on.
+class DbReader {
+public:
+    DbReader(const std::string& file, ReleaseDb& db, source::Problems& problems)
+        : file_(file), db_(db), problems_(problems) {}
+
+    void line(int lineNo, std::string_view l) {
+        lineNo_ = lineNo;
+        if (l.rfind("issue ", 0) == 0 || l.rfind("previous ", 0) == 0) issueLine(l);
+        else if (l.rfind("past ", 0) == 0) pastLine(l);
+        else if (l.rfind("start ", 0) == 0) startLine(l);
+        else if (l.rfind("group ", 0) == 0) groupLine(l);
+        else if (l.rfind("members ", 0) == 0 || l.rfind("former ", 0) == 0) membersLine(l);
+        else if (l.find('|') != std::string_view::npos) releaseLine(l);
+        else fail("unrecognised line (expected issue, previous, past, start, group, members or a release)");
+    }
+
+private:
+    void fail(std::string message) { problems_.add({file_, lineNo_}, std::move(message)); }
+
+    // "issue NUMBER DATE" or "previous NUMBER DATE"
+    void issueLine(std::string_view l) {
+        const auto words = split(l, ' ');
+        int number = 0;
+        Date d;
+        if (words.size() != 3 || !parseInt(words[1], number) || !parseDate(words[2], d))
+            return fail("expected \"" + std::string(words[0]) + " NUMBER YYYY-MM-DD\"");
+        if (words[0] == "issue") db_.issue = number, db_.issueDate = d;
+        else db_.previousIssue = number, db_.previousDate = d;
+    }
+
+    // "past NUMBER DATE"
+    void pastLine(std::string_view l) {
+        const auto words = split(l, ' ');
+        PrintedIssue p;
+        p.sourceLine = lineNo_;
+        if (words.size() != 3 || !parseInt(words[1], p.number) || p.number < 1 || !parseDate(words[2], p.date))
+            return fail("expected \"past NUMBER YYYY-MM-DD\"");
+        for (const PrintedIssue& other : db_.past)
+            if (other.number == p.number)
+                fail("issue " + std::to_string(p.number) + " already dated at line " + std::to_string(other.sourceLine));
+        db_.past.push_back(p);
+    }
+
+    void startLine(std::string_view l) {
+        if (!parseDate(l.substr(6), db_.start)) fail("expected \"start YYYY-MM-DD\"");
+    }
+
+    void groupLine(std::string_view l) {
+        Group g;
+        g.name = std::string(trim(l.substr(6)));
+        g.sourceLine = lineNo_;
+        if (g.name.empty() || g.name.size() > kMaxGroupName)
+            return fail("group name must be 1 to " + std::to_string(kMaxGroupName) + " characters");
+        for (const Group& other : db_.groups)
+            if (other.name == g.name)
+                fail("group \"" + g.name + "\" already defined at line " + std::to_string(other.sourceLine));
+        db_.groups.push_back(std::move(g));
+    }
+
+    // "members A, B" or "former C, D"
+    void membersLine(std::string_view l) {
+        const bool current = l[0] == 'm';
+        if (db_.groups.empty()) return fail(std::string(current ? "members" : "former members") + " before the first group");
+        Group& g = db_.groups.back();
+        for (auto m : split(l.substr(current ? 8 : 7), ',')) {
+            if (m.empty()) continue;
+            if (m.size() > kMaxHandle) {
+                fail("handle \"" + std::string(m) + "\" is longer than " + std::to_string(kMaxHandle) + " characters");
                 continue;
             }
-            if (words[0] == "issue") db.issue = number, db.issueDate = d;
-            else db.previousIssue = number, db.previousDate = d;
-        } else if (l.rfind("past ", 0) == 0) {
-            const auto words = split(l, ' ');
-            PrintedIssue p;
-            p.sourceLine = lineNo;
-            if (words.size() != 3 || !parseInt(words[1], p.number) || p.number < 1 || !parseDate(words[2], p.date)) {
-                fail(lineNo, "expected \"past NUMBER YYYY-MM-DD\"");
-                continue;
-            }
-            for (const PrintedIssue& other : db.past)
-                if (other.number == p.number)
-                    fail(lineNo, "issue " + std::to_string(p.number) + " already dated at line " +
-                                     std::to_string(other.sourceLine));
-            db.past.push_back(p);
-        } else if (l.rfind("start ", 0) == 0) {
-            if (!parseDate(l.substr(6), db.start)) fail(lineNo, "expected \"start YYYY-MM-DD\"");
-        } else if (l.rfind("group ", 0) == 0) {
-            Group g;
-            g.name = std::string(trim(l.substr(6)));
-            g.sourceLine = lineNo;
-            if (g.name.empty() || g.name.size() > kMaxGroupName) {
-                fail(lineNo, "group name must be 1 to " + std::to_string(kMaxGroupName) + " characters");
-                continue;
-            }
-            for (const Group& other : db.groups)
-                if (other.name == g.name)
-                    fail(lineNo, "group \"" + g.name + "\" already defined at line " + std::to_string(other.sourceLine));
-            db.groups.push_back(std::move(g));
-        } else if (l.rfind("members ", 0) == 0 || l.rfind("former ", 0) == 0) {
-            const bool current = l[0] == 'm';
-            if (db.groups.empty()) {
-                fail(lineNo, std::string(current ? "members" : "former members") + " before the first group");
-                continue;
-            }
-            Group& g = db.groups.back();
-            for (auto m : split(l.substr(current ? 8 : 7), ',')) {
-                if (m.empty()) continue;
-                if (m.size() > kMaxHandle) {
-                    fail(lineNo, "handle \"" + std::string(m) + "\" is longer than " + std::to_string(kMaxHandle) +
-                                     " characters");
-                    continue;
-                }
-                const bool twice = std::find(g.members.begin(), g.members.end(), m) != g.members.end() ||
-                                   std::find(g.former.begin(), g.former.end(), m) != g.former.end();
-                if (twice) fail(lineNo, "\"" + std::string(m) + "\" is listed twice for " + g.name);
-                else (current ? g.members : g.former).emplace_back(m);
-            }
-        } else if (l.find('|') != std::string_view::npos) {
-            if (db.groups.empty()) {
-                fail(lineNo, "release before the first group");
-                continue;
-            }
-            const auto f = split(l, '|');
-            Release r;
-            r.sourceLine = lineNo;
-            if (f.size() < 3 || f.size() > 6) {
-                fail(lineNo, "a release is DATE | KIND | TITLE [| PARTY [| PLACING [| COMPETITION]]]");
-                continue;
-            }
-            if (!parseDate(f[0], r.date)) {
-                fail(lineNo, "bad date \"" + std::string(f[0]) + "\" (YYYY-MM-DD)");
-                continue;
-            }
-            if (!parseKind(f[1], r.kind)) {
-                fail(lineNo, "unknown release kind \"" + std::string(f[1]) +
-                                 "\" (demo, intro, musicdisk, graphics, diskmag, tool)");
-                continue;
-            }
-            r.title = std::string(f[2]);
-            if (r.title.empty() || r.title.size() > kMaxTitle) {
-                fail(lineNo, "release title must be 1 to " + std::to_string(kMaxTitle) + " characters");
-                continue;
-            }
-            if (f.size() >= 4) {
-                r.party = std::string(f[3]);
-                if (r.party.empty() || r.party.size() > kMaxParty) {
-                    fail(lineNo, "party name must be 1 to " + std::to_string(kMaxParty) + " characters");
-                    continue;
-                }
-            }
-            const bool unplaced = f.size() == 6 && f[4].empty();
-            if (f.size() >= 5 && !unplaced && (!parseInt(f[4], r.placing) || r.placing < 1 || r.placing > 99)) {
-                fail(lineNo, "placing must be a number 1 to 99");
-                continue;
-            }
-            if (f.size() == 6) {
-                r.competition = std::string(f[5]);
-                Kind named;
-                const bool kindWord = parseKind(r.competition, named) ||
-                                      (r.competition == kindName(Kind::MusicDisk) && (named = Kind::MusicDisk, true));
-                const bool word = std::all_of(r.competition.begin(), r.competition.end(), [](char c) {
-                                      return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ';
-                                  }) && std::any_of(r.competition.begin(), r.competition.end(),
-                                                    [](char c) { return c >= 'a' && c <= 'z'; });
-                if (!word || r.competition.size() > kMaxCompetition) {
-                    fail(lineNo, "competition name must be 1 to " + std::to_string(kMaxCompetition) +
-                                     " lower-case letters and digits (\"wild\", \"4k\")");
-                    continue;
-                }
-                if (kindWord && named != r.kind) {
-                    fail(lineNo, "a " + std::string(kindName(r.kind)) + " in the " + r.competition +
-                                     " competition: name the competition only when it is not the kind's own");
-                    continue;
-                }
-                if (kindWord) r.competition.clear();
-            }
-            db.groups.back().releases.push_back(std::move(r));
-        } else {
-            fail(lineNo, "unrecognised line (expected issue, previous, past, start, group, members or a release)");
+            const bool twice = std::find(g.members.begin(), g.members.end(), m) != g.members.end() ||
+                               std::find(g.former.begin(), g.former.end(), m) != g.former.end();
+            if (twice) fail("\"" + std::string(m) + "\" is listed twice for " + g.name);
+            else (current ? g.members : g.former).emplace_back(m);
         }
     }
+
+    // "DATE | KIND | TITLE [| PARTY [| PLACING [| COMPETITION]]]"
+    void releaseLine(std::string_view l) {
+        if (db_.groups.empty()) return fail("release before the first group");
+        const auto f = split(l, '|');
+        Release r;
+        r.sourceLine = lineNo_;
+        if (f.size() < 3 || f.size() > 6) return fail("a release is DATE | KIND | TITLE [| PARTY [| PLACING [| COMPETITION]]]");
+        if (!parseDate(f[0], r.date)) return fail("bad date \"" + std::string(f[0]) + "\" (YYYY-MM-DD)");
+        if (!parseKind(f[1], r.kind))
+            return fail("unknown release kind \"" + std::string(f[1]) + "\" (demo, intro, musicdisk, graphics, diskmag, tool)");
+        r.title = std::string(f[2]);
+        if (r.title.empty() || r.title.size() > kMaxTitle)
+            return fail("release title must be 1 to " + std::to_string(kMaxTitle) + " characters");
+        if (f.size() >= 4) {
+            r.party = std::string(f[3]);
+            if (r.party.empty() || r.party.size() > kMaxParty)
+                return fail("party name must be 1 to " + std::to_string(kMaxParty) + " characters");
+        }
+        const bool unplaced = f.size() == 6 && f[4].empty();
+        if (f.size() >= 5 && !unplaced && (!parseInt(f[4], r.placing) || r.placing < 1 || r.placing > 99))
+            return fail("placing must be a number 1 to 99");
+        if (f.size() == 6 && !competition(f[5], r)) return;
+        db_.groups.back().releases.push_back(std::move(r));
+    }
+
+    // A named competition: lower-case words, not the kind's own unless it is
+    // another kind's.
+    bool competition(std::string_view name, Release& r) {
+        r.competition = std::string(name);
+        Kind named;
+        const bool kindWord = parseKind(r.competition, named) ||
+                              (r.competition == kindName(Kind::MusicDisk) && (named = Kind::MusicDisk, true));
+        const bool word = std::all_of(r.competition.begin(), r.competition.end(), [](char c) {
+                              return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ';
+                          }) && std::any_of(r.competition.begin(), r.competition.end(),
+                                            [](char c) { return c >= 'a' && c <= 'z'; });
+        if (!word || r.competition.size() > kMaxCompetition) {
+            fail("competition name must be 1 to " + std::to_string(kMaxCompetition) +
+                 " lower-case letters and digits (\"wild\", \"4k\")");
+            return false;
+        }
+        if (kindWord && named != r.kind) {
+            fail("a " + std::string(kindName(r.kind)) + " in the " + r.competition +
+                 " competition: name the competition only when it is not the kind's own");
+            return false;
+        }
+        if (kindWord) r.competition.clear();
+        return true;
+    }
+
+    const std::string& file_;
+    ReleaseDb& db_;
+    source::Problems& problems_;
+    int lineNo_ = 0;
+};
+
+// The issue lines present, the issues' dates in order, every release within
+// the charts' range.
+void checkDates(const ReleaseDb& db, const Fail& fail) {
+    if (db.previousDate.key() >= db.issueDate.key()) fail(0, "the previous issue must be older than this one");
+    // Each issue is released within its own month, one month after the one
+    // before it.
+    for (const PrintedIssue& p : db.past) {
+        const int back = db.issue - p.number;
+        int y = db.issueDate.year, m = db.issueDate.month - back;
+        while (m < 1) m += 12, --y;
+        if (p.number >= db.previousIssue)
+            fail(p.sourceLine, "a past issue is older than the previous one, " + std::to_string(db.previousIssue));
+        else if (p.date.year != y || p.date.month != m)
+            fail(p.sourceLine, "issue " + std::to_string(p.number) + " carries the chart of " + monthName(m) + " " +
+                                   std::to_string(y) + " and is released in that month");
+    }
+    for (const Group& g : db.groups) {
+        if (g.releases.empty()) fail(g.sourceLine, "group \"" + g.name + "\" has no releases");
+        for (const Release& r : g.releases)
+            if (r.date.key() < db.start.key() || r.date.key() > db.issueDate.key())
+                fail(r.sourceLine, "release dated outside the charts' range (start to this issue's date)");
+    }
+}
+
+}  // namespace
+
+bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& db, source::Problems& problems) {
+    db = ReleaseDb{};
+    const std::size_t before = problems.size();
+    const Fail fail = [&](int line, std::string message) { problems.add({file, line}, std::move(message)); };
+    DbReader reader(file, db, problems);
+    forEachEntry(file, text, problems, [&](int lineNo, std::string_view l) { reader.line(lineNo, l); });
     if (db.issue == 0) fail(0, "missing \"issue NUMBER DATE\" line");
     if (db.previousIssue == 0) fail(0, "missing \"previous NUMBER DATE\" line");
     if (db.start.year == 0) fail(0, "missing \"start DATE\" line");
-    if (diags.size() == before) {
-        if (db.previousDate.key() >= db.issueDate.key()) fail(0, "the previous issue must be older than this one");
-        // Each issue is released within its own month, one month after the
-        // one before it.
-        for (const PrintedIssue& p : db.past) {
-            const int back = db.issue - p.number;
-            int y = db.issueDate.year, m = db.issueDate.month - back;
-            while (m < 1) m += 12, --y;
-            if (p.number >= db.previousIssue)
-                fail(p.sourceLine, "a past issue is older than the previous one, " + std::to_string(db.previousIssue));
-            else if (p.date.year != y || p.date.month != m)
-                fail(p.sourceLine, "issue " + std::to_string(p.number) + " carries the chart of " + monthName(m) + " " +
-                                       std::to_string(y) + " and is released in that month");
-        }
-        for (const Group& g : db.groups) {
-            if (g.releases.empty()) fail(g.sourceLine, "group \"" + g.name + "\" has no releases");
-            for (const Release& r : g.releases)
-                if (r.date.key() < db.start.key() || r.date.key() > db.issueDate.key())
-                    fail(r.sourceLine, "release dated outside the charts' range (start to this issue's date)");
-        }
+    if (problems.size() == before) checkDates(db, fail);
+    if (problems.size() == before) {
+        // What a real scene's list cannot hold, in the order of the lines.
+        checkPartyWeekends(db, fail);
+        checkCompetitions(db, fail);
+        checkToolOwners(db, fail);
+        checkDuplicates(db, fail);
+        checkTitles(db, fail);
+        std::stable_sort(problems.begin() + static_cast<std::ptrdiff_t>(before), problems.end(),
+                         [](const source::Problem& a, const source::Problem& b) { return a.line < b.line; });
     }
-    if (diags.size() == before) {
-        const Fail f = fail;
-        checkPartyWeekends(db, f);
-        checkCompetitions(db, f);
-        checkToolOwners(db, f);
-        checkDuplicates(db, f);
-        checkTitles(db, f);
-        std::stable_sort(diags.begin() + static_cast<std::ptrdiff_t>(before), diags.end(),
-                         [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
-    }
-    if (diags.size() == before) markSharedPlaces(db);
-    return diags.size() == before;
+    if (problems.size() == before) markSharedPlaces(db);
+    return problems.size() == before;
 }
 
 }  // namespace issuegen

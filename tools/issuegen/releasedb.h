@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/issuegen/diag.h"
+#include "tools/source/source.h"
 
 namespace issuegen {
 
@@ -93,7 +93,7 @@ constexpr std::size_t kMaxHandle = 24;
 // full podium, a tool under two groups, a release twice, a release named
 // after a group, a plural no writer would make). Every problem is one
 // diagnostic with its line; false when there is any.
-bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& db, Diagnostics& diags);
+bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& db, source::Problems& diags);
 
 // Scoring: base points per kind, placing bonus, points of one release.
 int basePoints(Kind kind);
@@ -103,5 +103,6 @@ const char* kindName(Kind kind);        // "demo", "music disk", ...
 const char* kindPlural(Kind kind);      // "demos", "music disks", ...
 
 const char* monthName(int month);       // "January".."December"
+std::string ordinal(int number);        // "1st", "2nd", "11th", ...
 
 }  // namespace issuegen

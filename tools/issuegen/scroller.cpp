@@ -1,29 +1,9 @@
 #include "tools/issuegen/scroller.h"
 
-#include "tools/issuegen/text.h"
-
 namespace issuegen {
 
-bool readIntroGlyphs(const std::string& file, std::string_view text, IntroGlyphs& glyphs, Diagnostics& diags) {
-    glyphs = IntroGlyphs{};
-    std::size_t pos = 0;
-    std::string_view line;
-    int lineNo = 0, found = 0;
-    while (nextLine(text, pos, line)) {
-        ++lineNo;
-        if (line.size() != 6 || line.substr(0, 5) != "char ") continue;
-        glyphs.drawn[static_cast<unsigned char>(line[5])] = true;
-        ++found;
-    }
-    if (found == 0) {
-        diags.push_back({file, 0, "no 'char C' glyph blocks: is this the intro font source?"});
-        return false;
-    }
-    return true;
-}
-
 bool checkScrollerPieces(const std::string& file, const std::vector<ScrollerPiece>& pieces,
-                         const IntroGlyphs& glyphs, Diagnostics& diags) {
+                         const artgen::IntroFont& font, source::Problems& diags) {
     const std::size_t before = diags.size();
     for (const ScrollerPiece& piece : pieces) {
         for (std::size_t i = 0; i < piece.text.size(); ++i) {
@@ -38,7 +18,7 @@ bool checkScrollerPieces(const std::string& file, const std::vector<ScrollerPiec
             }
             if (c == ' ') continue;
             const unsigned char shown = c >= 'b' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-            if (!glyphs.drawn[shown])
+            if (!font.drawn[shown])
                 diags.push_back({file, piece.line,
                                  at + " ('" + std::string(1, static_cast<char>(c)) + "', code " + std::to_string(c) +
                                      ") has no glyph in the intro font"});

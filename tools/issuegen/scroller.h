@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/issuegen/diag.h"
+#include "tools/artgen/intro_font.h"
+#include "tools/source/source.h"
 
 namespace issuegen {
 
@@ -18,19 +19,11 @@ struct ScrollerPiece {
     int line = 0;  // source line of the piece
 };
 
-// Which characters the intro font draws: the codes of its 'char C' blocks.
-struct IntroGlyphs {
-    bool drawn[256] = {};
-};
-
-// Reads the characters of the intro font source (assets/art/bigfont.txt).
-bool readIntroGlyphs(const std::string& file, std::string_view text, IntroGlyphs& glyphs, Diagnostics& diags);
-
 // A piece may start with the hold marker "a"; anywhere else an "a" is an
 // unplanned hold. Every other character must be a space or have a glyph once
 // the scroller has turned it into a capital. Problems go to diags with the
 // piece's line.
 bool checkScrollerPieces(const std::string& file, const std::vector<ScrollerPiece>& pieces,
-                         const IntroGlyphs& glyphs, Diagnostics& diags);
+                         const artgen::IntroFont& font, source::Problems& diags);
 
 }  // namespace issuegen

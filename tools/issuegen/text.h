@@ -3,14 +3,14 @@
 
 #include <string_view>
 
+#include "tools/source/cp437.h"
+#include "tools/source/source.h"
+
 namespace issuegen {
 
-// s without leading and trailing spaces.
-inline std::string_view trim(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
+// s without the blanks around it (the sources hold no tabs: they are
+// refused where a line is read).
+using source::trim;
 
 // A decimal number of 1 to maxDigits digits and nothing else (spaces around
 // it allowed); false for anything else.
@@ -35,6 +35,23 @@ inline bool nextLine(std::string_view text, std::size_t& pos, std::string_view& 
     pos = nl + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return true;
+}
+
+// Calls entry(lineNo, line) for every line of text that is neither empty
+// nor a '#' comment, in code page 437 and trimmed; a line that does not
+// convert is a problem of its own.
+template <class Entry>
+void forEachEntry(const std::string& file, std::string_view text, source::Problems& problems, Entry entry) {
+    int lineNo = 0;
+    std::size_t pos = 0;
+    std::string_view raw;
+    while (nextLine(text, pos, raw)) {
+        ++lineNo;
+        std::string line;
+        if (!source::utf8ToCp437(raw, line, {file, lineNo}, problems)) continue;
+        const std::string_view l = trim(line);
+        if (!l.empty() && l[0] != '#') entry(lineNo, l);
+    }
 }
 
 }  // namespace issuegen

@@ -10,10 +10,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: quorveline-manpage README.md VERSION OUT.6\n");
         return 2;
     }
-    std::string readme, page, error;
-    if (!source::readFile(argv[1], source::kMaxSourceBytes, readme, error) ||
-        !manpage::fromReadme(readme, argv[1], argv[2], page, error) || !source::writeFile(argv[3], page, error)) {
-        std::fprintf(stderr, "quorveline-manpage: %s\n", error.c_str());
+    std::string readme, page;
+    source::Problems problems;
+    if (!source::readText(argv[1], readme, problems) || !manpage::fromReadme(readme, argv[1], argv[2], page, problems) ||
+        !source::writeFile(argv[3], page, problems)) {
+        source::report("quorveline-manpage", problems);
         return 1;
     }
     return 0;

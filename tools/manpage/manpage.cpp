@@ -136,17 +136,14 @@ std::string inlineText(const std::string& md) {
 }
 
 bool fromReadme(const std::string& readme, const std::string& name, const std::string& version, std::string& page,
-                std::string& error) {
+                source::Problems& problems) {
     std::istringstream in(readme);
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) {
         if (!l.empty() && l.back() == '\r') l.pop_back();
         lines.push_back(l);
     }
-    auto fail = [&](int line, const std::string& why) {
-        error = name + ":" + std::to_string(line) + ": " + why;
-        return false;
-    };
+    auto fail = [&](int line, const std::string& why) { return problems.add({name, line}, why); };
     // The first paragraph after the title names the program.
     std::size_t i = 0;
     while (i < lines.size() && lines[i].rfind("# ", 0) != 0) ++i;

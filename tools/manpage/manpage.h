@@ -9,12 +9,14 @@
 
 #include <string>
 
+#include "tools/source/source.h"
+
 namespace manpage {
 
-// The page in roff (man macros). On failure returns false with error
-// "name:line: reason" (line 0: the file as a whole).
+// The page in roff (man macros). On failure returns false with the
+// problem, at name and its line (line 0: the file as a whole).
 bool fromReadme(const std::string& readme, const std::string& name, const std::string& version, std::string& page,
-                std::string& error);
+                source::Problems& problems);
 
 // One line of Markdown text as roff text (fonts, escapes, no macros).
 std::string inlineText(const std::string& markdown);

@@ -36,20 +36,18 @@ bool encodePngRgb(int width, int height, const std::uint8_t* rgb, std::string& b
 
 namespace {
 bool writePicture(const std::string& path, int width, int height, bool encoded, const std::string& bytes,
-                  std::string& error) {
-    if (!encoded) {
-        error = path + ": cannot write (a " + std::to_string(width) + " x " + std::to_string(height) +
-                " picture cannot be encoded)";
-        return false;
-    }
-    return source::writeFile(path, bytes, error);
+                  source::Problems& problems) {
+    if (!encoded)
+        return problems.add({path}, "cannot write (a " + std::to_string(width) + " x " + std::to_string(height) +
+                                        " picture cannot be encoded)");
+    return source::writeFile(path, bytes, problems);
 }
 }  // namespace
 
-bool writePngRgb(const std::string& path, int width, int height, const std::uint8_t* rgb, std::string& error) {
+bool writePngRgb(const std::string& path, int width, int height, const std::uint8_t* rgb, source::Problems& problems) {
     std::string bytes;
     const bool encoded = encodePngRgb(width, height, rgb, bytes);
-    return writePicture(path, width, height, encoded, bytes, error);
+    return writePicture(path, width, height, encoded, bytes, problems);
 }
 
 bool encodePngXrgb(int width, int height, const std::uint32_t* pixels, std::string& png) {
@@ -63,25 +61,27 @@ bool encodePngXrgb(int width, int height, const std::uint32_t* pixels, std::stri
     return encodePngRgb(width, height, rgb.data(), png);
 }
 
-bool writePngXrgb(const std::string& path, int width, int height, const std::uint32_t* pixels, std::string& error) {
+bool writePngXrgb(const std::string& path, int width, int height, const std::uint32_t* pixels, source::Problems& problems) {
     std::string bytes;
     const bool encoded = encodePngXrgb(width, height, pixels, bytes);
-    return writePicture(path, width, height, encoded, bytes, error);
+    return writePicture(path, width, height, encoded, bytes, problems);
 }
 
-bool readPngXrgb(const std::string& path, int& width, int& height, std::vector<std::uint32_t>& pixels) {
-    std::string bytes, error;
-    if (!source::readFile(path, source::kMaxSourceBytes, bytes, error)) return false;
+bool readPngXrgb(const std::string& path, int& width, int& height, std::vector<std::uint32_t>& pixels,
+                 source::Problems& problems) {
+    std::string bytes;
+    if (!source::readFile(path, source::kMaxSourceBytes, bytes, problems)) return false;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return problems.add({path}, std::string("not a PNG picture (") + image.message + ")");
     image.format = PNG_FORMAT_BGRA;
     width = static_cast<int>(image.width);
     height = static_cast<int>(image.height);
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
         png_image_free(&image);
-        return false;
+        return problems.add({path}, std::string("not a PNG picture (") + image.message + ")");
     }
     for (auto& p : pixels) p &= 0x00FFFFFFu;
     return true;
@@ -133,15 +133,13 @@ bool writeWavSamples(source::OutputFile& out, const std::int16_t* samples, std::
 }
 
 bool writeWavMono16(const std::string& path, int rate, const std::int16_t* samples, std::size_t count,
-                    std::string& error) {
-    if (count > kMaxWavSamples) {
-        error = path + ": cannot write (" + std::to_string(count) + " samples are more than a WAV file holds)";
-        return false;
-    }
+                    source::Problems& problems) {
+    if (count > kMaxWavSamples)
+        return problems.add({path}, "cannot write (" + std::to_string(count) + " samples are more than a WAV file holds)");
     source::OutputFile out;
-    if (!out.open(path, error)) return false;
+    if (!out.open(path, problems)) return false;
     const std::vector<std::uint8_t> header = wavHeaderMono16(rate, count);
     out.write(header.data(), header.size());
     writeWavSamples(out, samples, count);
-    return out.commit(error);
+    return out.commit(problems);
 }

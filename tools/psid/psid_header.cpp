@@ -8,8 +8,12 @@ std::vector<std::string> psidCorrections(const std::uint8_t* image, std::size_t 
     auto word = [&](std::size_t i) -> unsigned { return byte(i) << 8 | byte(i + 1); };
     char text[200];
     auto say = [&](const char* format, auto... values) {
-        std::snprintf(text, sizeof text, format, values...);
-        out.emplace_back(text);
+        if constexpr (sizeof...(values) == 0) {
+            out.emplace_back(format);
+        } else {
+            std::snprintf(text, sizeof text, format, values...);
+            out.emplace_back(text);
+        }
     };
     if (count < kPsidDataOffset) say("header cut short at %zu bytes: the missing bytes read as 0", count);
     const bool rsid = byte(0) == 'R' && byte(1) == 'S' && byte(2) == 'I' && byte(3) == 'D';
@@ -60,37 +64,40 @@ std::vector<std::string> psidCorrections(const std::uint8_t* image, std::size_t 
     return out;
 }
 
-PsidFields tuneFields(const source::KeyValues& tunes, const source::KeyValues& credits, const std::string& number) {
+bool tuneFields(const source::KeyValues& tunes, const source::KeyValues& credits, const std::string& number,
+                PsidFields& fields, source::Problems& problems) {
+    const std::size_t before = problems.size();
     const std::string tune = "tune" + number;
     // Each field is checked where it is read, so that a problem names the
     // line of the source it comes from.
     auto address = [&](const char* field) -> std::uint16_t {
-        const source::Entry& e = tunes.require(tune + "." + field);
+        const source::Entry* e = tunes.require(tune + "." + field, problems);
         unsigned long long v = 0;
-        if (!source::parseUnsigned(e.value, 0xFFFF, v) || v == 0)
-            source::fail(tunes.at(e), e.key + ": " + source::quote(e.value) +
-                                          " is not an address 0x0001..0xFFFF (decimal or 0x hex)");
+        if (e != nullptr && (!source::parseUnsigned(e->value, 0xFFFF, v) || v == 0))
+            problems.add(tunes.at(*e), e->key + ": " + source::quote(e->value) +
+                                           " is not an address 0x0001..0xFFFF (decimal or 0x hex)");
         return static_cast<std::uint16_t>(v);
     };
-    auto text = [&](const source::KeyValues& kv, const std::string& key) {
-        const source::Entry& e = kv.require(key);
-        if (e.value.size() >= kPsidTextField)
-            source::fail(kv.at(e), key + ": " + std::to_string(e.value.size()) + " characters, more than the " +
-                                       std::to_string(kPsidTextField - 1) + " a PSID text field holds");
-        return e.value;
+    auto text = [&](const source::KeyValues& kv, const std::string& key) -> std::string {
+        const source::Entry* e = kv.require(key, problems);
+        if (e == nullptr) return {};
+        if (e->value.size() >= kPsidTextField)
+            problems.add(kv.at(*e), key + ": " + std::to_string(e->value.size()) + " characters, more than the " +
+                                        std::to_string(kPsidTextField - 1) + " a PSID text field holds");
+        return e->value;
     };
-    PsidFields fields;
+    fields = PsidFields{};
     fields.title = text(tunes, tune + ".title");
     fields.release = text(tunes, "release");
     fields.author = text(credits, "sid.composer");
     fields.initAddress = address("init");
     fields.playAddress = address("play");
-    const source::Entry& speed = tunes.require(tune + ".speed");
     unsigned long long bits = 0;
-    if (!source::parseUnsigned(speed.value, 0xFFFFFFFF, bits))
-        source::fail(tunes.at(speed), speed.key + ": " + source::quote(speed.value) + " is not a number 0..0xFFFFFFFF");
+    const source::Entry* speed = tunes.require(tune + ".speed", problems);
+    if (speed != nullptr && !source::parseUnsigned(speed->value, 0xFFFFFFFF, bits))
+        problems.add(tunes.at(*speed), speed->key + ": " + source::quote(speed->value) + " is not a number 0..0xFFFFFFFF");
     fields.speedBits = static_cast<std::uint32_t>(bits);
-    return fields;
+    return problems.size() == before;
 }
 
 namespace {
@@ -100,33 +107,22 @@ void putWord(std::vector<std::uint8_t>& image, std::size_t at, std::uint32_t val
     image[at + 1] = static_cast<std::uint8_t>(value);
 }
 
-bool putText(std::vector<std::uint8_t>& image, std::size_t at, const std::string& text,
-             const char* what, std::string& error) {
-    if (text.size() >= kPsidTextField) {
-        error = std::string(what) + " longer than 31 characters";
-        return false;
-    }
+bool putText(std::vector<std::uint8_t>& image, std::size_t at, const std::string& text, const char* what,
+             const std::string& file, source::Problems& problems) {
+    if (text.size() >= kPsidTextField) return problems.add({file}, std::string(what) + " longer than 31 characters");
     for (std::size_t i = 0; i < text.size(); ++i) image[at + i] = static_cast<std::uint8_t>(text[i]);
     return true;
 }
 
 }  // namespace
 
-bool buildPsid(const std::vector<std::uint8_t>& program, const PsidFields& fields,
-               std::vector<std::uint8_t>& image, std::string& error) {
-    if (program.size() < 3) {
-        error = "program too short";
-        return false;
-    }
-    const std::size_t load = program[0] | (program[1] << 8);
-    if (load + program.size() - 2 > 0x10000) {
-        error = "program runs past 0xFFFF";
-        return false;
-    }
-    if (fields.playAddress == 0 || fields.initAddress == 0) {
-        error = "init and play addresses must be set";
-        return false;
-    }
+bool buildPsid(const std::vector<std::uint8_t>& program, const PsidFields& fields, const std::string& file,
+               std::vector<std::uint8_t>& image, source::Problems& problems) {
+    if (program.size() < 3) return problems.add({file}, "program too short");
+    const std::size_t load = static_cast<std::size_t>(program[0] | (program[1] << 8));
+    if (load + program.size() - 2 > 0x10000) return problems.add({file}, "program runs past 0xFFFF");
+    if (fields.playAddress == 0 || fields.initAddress == 0)
+        return problems.add({file}, "init and play addresses must be set");
     image.assign(kPsidDataOffset, 0);
     image[0] = 'P';
     image[1] = 'S';
@@ -141,9 +137,10 @@ bool buildPsid(const std::vector<std::uint8_t>& program, const PsidFields& field
     putWord(image, 16, 1);
     putWord(image, 18, fields.speedBits >> 16);
     putWord(image, 20, fields.speedBits & 0xFFFF);
-    if (!putText(image, 22, fields.title, "title", error)) return false;
-    if (!putText(image, 54, fields.author, "author", error)) return false;
-    if (!putText(image, 86, fields.release, "release", error)) return false;
+    if (!putText(image, 22, fields.title, "title", file, problems) ||
+        !putText(image, 54, fields.author, "author", file, problems) ||
+        !putText(image, 86, fields.release, "release", file, problems))
+        return false;
     // Flags: built-in player, PAL, 6581.
     putWord(image, 118, 0x0014);
     image.insert(image.end(), program.begin(), program.end());

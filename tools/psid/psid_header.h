@@ -30,12 +30,14 @@ std::vector<std::string> psidCorrections(const std::uint8_t* image, std::size_t 
 
 // The fields of tune NUMBER ("01".."12") from the tune table (tuneNN.title,
 // .init, .play, .speed and the shared release line) and the credits (the
-// composer); throws source::Error at the line of a field that is wrong.
-PsidFields tuneFields(const source::KeyValues& tunes, const source::KeyValues& credits, const std::string& number);
+// composer); every field that is missing or wrong is a problem at its line.
+bool tuneFields(const source::KeyValues& tunes, const source::KeyValues& credits, const std::string& number,
+                PsidFields& fields, source::Problems& problems);
 
 // Header + program: the program starts with its little-endian load address,
-// which the header leaves as 0 (taken from the data). Fails on texts longer
-// than 31 characters, a zero play address or a program that would run past
-// the end of the 64 KB address space.
-bool buildPsid(const std::vector<std::uint8_t>& program, const PsidFields& fields,
-               std::vector<std::uint8_t>& image, std::string& error);
+// which the header leaves as 0 (taken from the data). Fails, with a problem
+// of the program's file, on texts longer than 31 characters, a zero play
+// address or a program that would run past the end of the 64 KB address
+// space.
+bool buildPsid(const std::vector<std::uint8_t>& program, const PsidFields& fields, const std::string& file,
+               std::vector<std::uint8_t>& image, source::Problems& problems);

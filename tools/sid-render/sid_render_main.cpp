@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     std::size_t count = 0;
     long long tune = 0;
     std::string name = argv[1];
+    source::Problems problems;
     if (source::parseInt(argv[1], std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), tune)) {
         if (tune < 1 || tune > TuneTable::kTunes) {
             std::fprintf(stderr, "sid-render: embedded tunes are 1..12\n");
@@ -69,9 +70,8 @@ int main(int argc, char** argv) {
         name = "embedded tune " + std::to_string(tune);
         if (count == 0) std::fprintf(stderr, "sid-render: warning: embedded tune %lld is empty\n", tune);
     } else {
-        std::string error;
-        if (!source::readFile(argv[1], kMaxPsidImage, file, error)) {
-            std::fprintf(stderr, "sid-render: %s\n", error.c_str());
+        if (!source::readFile(argv[1], kMaxPsidImage, file, problems)) {
+            source::report("sid-render", problems);
             return 1;
         }
         image = reinterpret_cast<const std::uint8_t*>(file.data());
@@ -81,9 +81,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sid-render: %s: warning: %s\n", name.c_str(), c.c_str());
 
     source::OutputFile out;
-    std::string error;
-    if (!out.open(argv[3], error)) {
-        std::fprintf(stderr, "sid-render: %s\n", error.c_str());
+    if (!out.open(argv[3], problems)) {
+        source::report("sid-render", problems);
         return 1;
     }
     const std::vector<std::uint8_t> header =
@@ -114,8 +113,8 @@ int main(int argc, char** argv) {
         }
         if (!out.write(bytes, sizeof bytes)) break;
     }
-    if (!out.commit(error)) {
-        std::fprintf(stderr, "sid-render: %s\n", error.c_str());
+    if (!out.commit(problems)) {
+        source::report("sid-render", problems);
         return 1;
     }
     if (initCutOff) std::fprintf(stderr, "sid-render: %s: warning: the init call was cut off at the instruction bound\n", name.c_str());

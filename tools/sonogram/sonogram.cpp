@@ -54,48 +54,52 @@ std::uint32_t heat(double t) {
 }  // namespace
 
 SonogramSize renderSonogram(const std::vector<std::int16_t>& samples, int hop, int height,
-                                  std::vector<std::uint32_t>& pixels) {
+                            std::vector<std::uint32_t>& pixels) {
     SonogramSize size;
-    if (hop <= 0 || height <= 1 || samples.size() < static_cast<std::size_t>(kFftSize)) return size;
-    size.width = static_cast<int>((samples.size() - kFftSize) / static_cast<std::size_t>(hop)) + 1;
+    constexpr std::size_t n = kFftSize;
+    if (hop <= 0 || height <= 1 || samples.size() < n) return size;
+    const std::size_t step = static_cast<std::size_t>(hop), rows = static_cast<std::size_t>(height);
+    const std::size_t columns = (samples.size() - n) / step + 1;
+    size.width = static_cast<int>(columns);
     size.height = height;
 
-    std::vector<double> window(kFftSize);
-    for (int i = 0; i < kFftSize; ++i) window[i] = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / (kFftSize - 1));
+    std::vector<double> window(n);
+    for (std::size_t i = 0; i < n; ++i)
+        window[i] = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n - 1));
 
     // Each row covers a band of bins between its lower and upper edge.
-    std::vector<int> rowLow(height), rowHigh(height);
-    for (int row = 0; row < height; ++row) {
+    std::vector<std::size_t> rowLow(rows), rowHigh(rows);
+    for (std::size_t row = 0; row < rows; ++row) {
         const double f0 = kLowHz * std::pow(kHighHz / kLowHz, static_cast<double>(row) / height);
         const double f1 = kLowHz * std::pow(kHighHz / kLowHz, static_cast<double>(row + 1) / height);
-        rowLow[row] = static_cast<int>(f0 * kFftSize / kRate);
-        rowHigh[row] = std::max(rowLow[row], static_cast<int>(f1 * kFftSize / kRate));
+        rowLow[row] = static_cast<std::size_t>(f0 * kFftSize / kRate);
+        rowHigh[row] = std::max(rowLow[row], static_cast<std::size_t>(f1 * kFftSize / kRate));
     }
 
-    std::vector<double> levels(static_cast<std::size_t>(size.width) * height, 0.0);
-    std::vector<std::complex<double>> buffer(kFftSize);
+    std::vector<double> levels(columns * rows, 0.0);
+    std::vector<std::complex<double>> buffer(n);
     double loudest = 1e-12;
-    for (int col = 0; col < size.width; ++col) {
-        const std::size_t start = static_cast<std::size_t>(col) * hop;
-        for (int i = 0; i < kFftSize; ++i) buffer[i] = samples[start + i] * window[i];
+    for (std::size_t col = 0; col < columns; ++col) {
+        const std::size_t start = col * step;
+        for (std::size_t i = 0; i < n; ++i) buffer[i] = samples[start + i] * window[i];
         fftInPlace(buffer);
-        for (int row = 0; row < height; ++row) {
+        for (std::size_t row = 0; row < rows; ++row) {
             double peak = 0.0;
-            for (int bin = rowLow[row]; bin <= rowHigh[row]; ++bin) peak = std::max(peak, std::norm(buffer[bin]));
-            levels[static_cast<std::size_t>(col) * height + row] = peak;
+            for (std::size_t bin = rowLow[row]; bin <= rowHigh[row]; ++bin) peak = std::max(peak, std::norm(buffer[bin]));
+            levels[col * rows + row] = peak;
             loudest = std::max(loudest, peak);
         }
     }
 
-    pixels.assign(static_cast<std::size_t>(size.width) * height, 0);
-    for (int col = 0; col < size.width; ++col) {
-        for (int row = 0; row < height; ++row) {
-            const double power = levels[static_cast<std::size_t>(col) * height + row];
+    pixels.assign(columns * rows, 0);
+    for (std::size_t col = 0; col < columns; ++col) {
+        for (std::size_t row = 0; row < rows; ++row) {
+            const double power = levels[col * rows + row];
             const double db = 10.0 * std::log10(std::max(power, 1e-12) / loudest);
-            const int y = height - 1 - row;
+            const std::size_t y = rows - 1 - row;
             // Sixteen shades keep the pictures small.
             const double level = std::floor(std::clamp(1.0 + db / kRangeDb, 0.0, 1.0) * 16.0) / 16.0;
-            pixels[static_cast<std::size_t>(y) * size.width + col] = heat(level);
+            pixels[y * columns + col] = heat(level);
         }
     }
     return size;

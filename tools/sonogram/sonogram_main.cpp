@@ -69,6 +69,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qv-sonogram: SECONDS %s is not a whole number 1..3600\n", source::quote(argv[2]).c_str());
         return 2;
     }
+    source::Problems problems;
+    auto failed = [&] {
+        source::report("qv-sonogram", problems);
+        return 1;
+    };
     std::vector<std::uint8_t> file;
     const std::uint8_t* image = nullptr;
     std::size_t count = 0;
@@ -83,42 +88,27 @@ int main(int argc, char** argv) {
         count = tuneTable[static_cast<int>(tune)].size;
         name = "embedded tune " + std::to_string(tune);
     } else {
-        std::string bytes, error;
-        if (!source::readFile(argv[1], xm::kMaxModuleBytes, bytes, error)) {  // a PSID image or an XM song
-            std::fprintf(stderr, "qv-sonogram: %s\n", error.c_str());
-            return 1;
-        }
+        std::string bytes;
+        if (!source::readFile(argv[1], xm::kMaxModuleBytes, bytes, problems)) return failed();  // a PSID image or an XM song
         file.assign(bytes.begin(), bytes.end());
         image = file.data();
         count = file.size();
     }
-    if (count == 0) {
-        std::fprintf(stderr, "qv-sonogram: %s: an empty file is neither a tune nor a song\n", name.c_str());
-        return 1;
-    }
     const bool song = hasXmMagic(file);
-    if (song && !music::isXmImage(file.data(), file.size())) {
-        std::fprintf(stderr, "qv-sonogram: %s is not an XM module (no Extended Module header of version 1.02 to 1.04)\n",
-                     argv[1]);
-        return 1;
-    }
-    if (!song && count > kMaxPsidImage) {
-        std::fprintf(stderr, "qv-sonogram: %s: %zu bytes, more than the %zu a PSID image may have (and no XM header)\n",
-                     argv[1], count, kMaxPsidImage);
-        return 1;
-    }
+    if (count == 0) problems.add({name}, "an empty file is neither a tune nor a song");
+    else if (song && !music::isXmImage(file.data(), file.size()))
+        problems.add({argv[1]}, "not an XM module (no Extended Module header of version 1.02 to 1.04)");
+    else if (!song && count > kMaxPsidImage)
+        problems.add({argv[1]}, std::to_string(count) + " bytes, more than the " + std::to_string(kMaxPsidImage) +
+                                    " a PSID image may have (and no XM header)");
     source::OutputFile out;
-    std::string error;
-    if (!out.open(argv[3], error)) {
-        std::fprintf(stderr, "qv-sonogram: %s\n", error.c_str());
-        return 1;
-    }
+    if (!problems.empty() || !out.open(argv[3], problems)) return failed();
     std::vector<std::int16_t> samples;
     if (song) {
         source::reportLibraryFaults("qv-sonogram", argv[1], "the player library failed on this module");
         if (!renderSong(file, seconds, samples)) {
-            std::fprintf(stderr, "qv-sonogram: %s does not load as an XM song\n", argv[1]);
-            return 1;
+            problems.add({argv[1]}, "does not load as an XM song");
+            return failed();
         }
     } else {
         for (const std::string& c : psidCorrections(image, count))
@@ -129,18 +119,15 @@ int main(int argc, char** argv) {
     const SonogramSize size = renderSonogram(samples, kSampleRate / 5, 192, pixels);
     std::string png;
     if (size.width == 0) {
-        std::fprintf(stderr, "qv-sonogram: %s: %.2f s of sound is shorter than one column (0.2 s); no picture\n",
-                     name.c_str(), static_cast<double>(samples.size()) / kSampleRate);
-        return 1;
+        char length[32];
+        std::snprintf(length, sizeof length, "%.2f", static_cast<double>(samples.size()) / kSampleRate);
+        problems.add({name}, std::string(length) + " s of sound is shorter than one column (0.2 s); no picture");
+        return failed();
     }
     if (!encodePngXrgb(size.width, size.height, pixels.data(), png)) {
-        std::fprintf(stderr, "qv-sonogram: %s: cannot write (the picture cannot be encoded)\n", argv[3]);
-        return 1;
+        problems.add({argv[3]}, "cannot write (the picture cannot be encoded)");
+        return failed();
     }
     out.write(png);
-    if (!out.commit(error)) {
-        std::fprintf(stderr, "qv-sonogram: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return out.commit(problems) ? 0 : failed();
 }

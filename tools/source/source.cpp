@@ -23,8 +23,9 @@ std::string quoted(std::string_view token) { return quote(token); }
 std::string systemError(int err) { return err != 0 ? std::strerror(err) : "write failed"; }
 }  // namespace
 
-Error::Error(const Where& where, const std::string& message)
-    : std::runtime_error(printable(where.text() + ": " + message)) {}
+void report(const std::string& tool, const Problems& problems) {
+    for (const Problem& p : problems) std::fprintf(stderr, "%s: %s\n", tool.c_str(), printable(p.text()).c_str());
+}
 
 bool parseInt(std::string_view token, long long min, long long max, long long& value) {
     // An optional sign, then digits: a '+' is dropped, a second sign refused.
@@ -81,22 +82,19 @@ bool parseReal(std::string_view token, double min, double max, double& value) {
     return true;
 }
 
-long long readInt(std::string_view token, long long min, long long max, const Where& where, std::string_view field) {
-    long long v = 0;
-    if (!parseInt(token, min, max, v))
-        fail(where, std::string(field) + ": " + quoted(token) + " is not a whole number " + std::to_string(min) +
-                        ".." + std::to_string(max));
-    return v;
+bool readInt(std::string_view token, long long min, long long max, const Where& where, std::string_view field,
+             long long& value, Problems& problems) {
+    if (parseInt(token, min, max, value)) return true;
+    return problems.add(where, std::string(field) + ": " + quoted(token) + " is not a whole number " +
+                                   std::to_string(min) + ".." + std::to_string(max));
 }
 
-double readReal(std::string_view token, double min, double max, const Where& where, std::string_view field) {
-    double v = 0;
-    if (!parseReal(token, min, max, v)) {
-        char range[64];
-        std::snprintf(range, sizeof range, "%g..%g", min, max);
-        fail(where, std::string(field) + ": " + quoted(token) + " is not a number " + range);
-    }
-    return v;
+bool readReal(std::string_view token, double min, double max, const Where& where, std::string_view field,
+              double& value, Problems& problems) {
+    if (parseReal(token, min, max, value)) return true;
+    char range[64];
+    std::snprintf(range, sizeof range, "%g..%g", min, max);
+    return problems.add(where, std::string(field) + ": " + quoted(token) + " is not a number " + range);
 }
 
 namespace {
@@ -220,17 +218,14 @@ void forgetTemp(int slot) {
 }
 
 // path with the symlinks of its last part followed: where a write lands.
-bool followLinks(const std::string& path, std::string& target, std::string& error) {
+bool followLinks(const std::string& path, std::string& target, Problems& problems) {
     target = path;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
         if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
         char link[4096];
         const ssize_t n = readlink(target.c_str(), link, sizeof link - 1);
-        if (n < 0) {
-            error = path + ": cannot write (" + std::strerror(errno) + ")";
-            return false;
-        }
+        if (n < 0) return problems.add({path}, std::string("cannot write (") + std::strerror(errno) + ")");
         link[n] = '\0';
         if (link[0] == '/') {
             target = link;
@@ -239,8 +234,7 @@ bool followLinks(const std::string& path, std::string& target, std::string& erro
             target = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + link;
         }
     }
-    error = path + ": cannot write (" + std::strerror(ELOOP) + ")";
-    return false;
+    return problems.add({path}, std::string("cannot write (") + std::strerror(ELOOP) + ")");
 }
 
 std::string folderOf(const std::string& path) {
@@ -249,52 +243,43 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// "path: is also an input (name)" when the file is one this run reads or
-// already writes.
-bool sameAsAnother(const std::string& path, const struct stat& st, std::string& error) {
+// True, with the problem "path: not written: it is the input NAME", when the
+// file is one this run reads or already writes.
+bool sameAsAnother(const std::string& path, const struct stat& st, Problems& problems) {
     // An input is still that file (its inode is not one reused since).
     auto stillThere = [](const FileId& f) {
         struct stat now {};
         return ::stat(f.path.c_str(), &now) == 0 && now.st_dev == f.device && now.st_ino == f.inode;
     };
     for (const FileId& f : inputs())
-        if (f.device == st.st_dev && f.inode == st.st_ino && stillThere(f)) {
-            error = path + ": not written: it is the input " + f.path;
-            return true;
-        }
+        if (f.device == st.st_dev && f.inode == st.st_ino && stillThere(f))
+            return !problems.add({path}, "not written: it is the input " + f.path);
     for (const FileId& f : outputs())
-        if (f.device == st.st_dev && f.inode == st.st_ino) {
-            error = path + ": not written: it is the output " + f.path + " as well";
-            return true;
-        }
+        if (f.device == st.st_dev && f.inode == st.st_ino)
+            return !problems.add({path}, "not written: it is the output " + f.path + " as well");
     return false;
 }
 
 }  // namespace
 
-bool readFile(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& error) {
+bool readFile(const std::string& path, std::size_t maxBytes, std::string& bytes, Problems& problems) {
     // Without waiting: a FIFO opens at once and is then refused.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = path + ": cannot read (" + std::strerror(errno) + ")";
-        return false;
-    }
+    if (fd < 0) return problems.add({path}, std::string("cannot read (") + std::strerror(errno) + ")");
     struct stat st {};
     if (fstat(fd, &st) != 0) {
-        error = path + ": cannot read (" + std::strerror(errno) + ")";
+        const int err = errno;
         ::close(fd);
-        return false;
+        return problems.add({path}, std::string("cannot read (") + std::strerror(err) + ")");
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        error = path + ": not a regular file (" + kindOf(st.st_mode) + ")";
-        return false;
+        return problems.add({path}, "not a regular file (" + kindOf(st.st_mode) + ")");
     }
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         ::close(fd);
-        error = path + ": " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
-                " this input may have";
-        return false;
+        return problems.add({path}, std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+                                        " this input may have");
     }
     inputs().push_back({st.st_dev, st.st_ino, path, {}, nullptr});
     bytes.resize(static_cast<std::size_t>(st.st_size));
@@ -313,17 +298,10 @@ bool readFile(const std::string& path, std::size_t maxBytes, std::string& bytes,
     char extra = 0;
     const bool more = got == bytes.size() && err == 0 && ::read(fd, &extra, 1) > 0;
     ::close(fd);
-    if (err != 0 || got != bytes.size() || more) {
-        error = path + ": cannot read (" + (err != 0 ? std::strerror(err) : "the file changed while being read") + ")";
-        return false;
-    }
+    if (err != 0 || got != bytes.size() || more)
+        return problems.add({path}, std::string("cannot read (") +
+                                        (err != 0 ? std::strerror(err) : "the file changed while being read") + ")");
     return true;
-}
-
-std::string readFile(const std::string& path, std::size_t maxBytes) {
-    std::string bytes, error;
-    if (!readFile(path, maxBytes, bytes, error)) throw std::runtime_error(error);
-    return bytes;
 }
 
 std::string normaliseText(std::string_view text) {
@@ -341,32 +319,23 @@ std::string normaliseText(std::string_view text) {
     return out;
 }
 
-bool readText(const std::string& path, std::string& text, std::string& error) {
+bool readText(const std::string& path, std::string& text, Problems& problems) {
     std::string bytes;
-    if (!readFile(path, kMaxSourceBytes, bytes, error)) return false;
+    if (!readFile(path, kMaxSourceBytes, bytes, problems)) return false;
     text = normaliseText(bytes);
     return true;
 }
 
-std::string readText(const std::string& path) {
-    std::string text, error;
-    if (!readText(path, text, error)) throw std::runtime_error(error);
-    return text;
-}
-
 OutputFile::~OutputFile() { discard(); }
 
-bool OutputFile::open(const std::string& path, std::string& error) {
+bool OutputFile::open(const std::string& path, Problems& problems) {
     discard();
     path_ = path;
     errno_ = 0;
     finished_ = false;
     temporary_ = false;
     buffer_.clear();
-    auto cannot = [&](int err) {
-        error = path + ": cannot write (" + std::strerror(err) + ")";
-        return false;
-    };
+    auto cannot = [&](int err) { return problems.add({path}, std::string("cannot write (") + std::strerror(err) + ")"); };
 #if !defined(__EMSCRIPTEN__)
     // A closed pipe or a file past `ulimit -f` is a failed write, reported,
     // rather than a signal that ends the run without a word.
@@ -378,19 +347,17 @@ bool OutputFile::open(const std::string& path, std::string& error) {
         if (fd_ < 0) return cannot(errno);
         return true;
     }
-    if (!followLinks(path, target_, error)) return false;
+    if (!followLinks(path, target_, problems)) return false;
     struct stat st {};
     const bool exists = ::stat(target_.c_str(), &st) == 0;
-    if (exists && sameAsAnother(path, st, error)) return false;
+    if (exists && sameAsAnother(path, st, problems)) return false;
     if (exists && !S_ISREG(st.st_mode)) {
         if (S_ISDIR(st.st_mode)) return cannot(EISDIR);
         // A FIFO without a reader would block the open: refused instead.
         fd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd_ < 0) {
-            if (errno == ENXIO && S_ISFIFO(st.st_mode)) {
-                error = path + ": cannot write (a FIFO that nothing reads)";
-                return false;
-            }
+            if (errno == ENXIO && S_ISFIFO(st.st_mode))
+                return problems.add({path}, "cannot write (a FIFO that nothing reads)");
             return cannot(errno);
         }
         const int flags = fcntl(fd_, F_GETFL);
@@ -402,10 +369,7 @@ bool OutputFile::open(const std::string& path, std::string& error) {
     // (not over a file we could not have written).
     if (exists && ::access(target_.c_str(), W_OK) != 0) return cannot(errno);
     for (const FileId& f : outputs())
-        if (f.target == target_) {
-            error = path + ": not written: it is the output " + f.path + " as well";
-            return false;
-        }
+        if (f.target == target_) return problems.add({path}, "not written: it is the output " + f.path + " as well");
     const std::size_t slash = target_.rfind('/');
     const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
     std::string temp = folderOf(target_) + "/." + name + ".XXXXXX";
@@ -465,34 +429,30 @@ bool OutputFile::writeAt(std::uint64_t offset, const void* data, std::size_t cou
     return true;
 }
 
-bool OutputFile::finish(std::string& error) {
+bool OutputFile::finish(Problems& problems) {
     if (finished_) return true;
-    if (fd_ < 0) {
-        error = path_ + ": cannot write (" + (path_.empty() ? "no output opened" : "not open") + ")";
-        return false;
-    }
+    if (fd_ < 0) return problems.add({path_}, std::string("cannot write (") + (path_.empty() ? "no output opened" : "not open") + ")");
     flush();
     if (::close(fd_) != 0 && errno_ == 0) errno_ = errno;
     fd_ = -1;
     if (errno_ != 0) {
-        error = path_ + ": cannot write (" + systemError(errno_) + ")";
         discard();
-        return false;
+        return problems.add({path_}, "cannot write (" + systemError(errno_) + ")");
     }
     finished_ = true;
     return true;
 }
 
-bool OutputFile::commit(std::string& error) {
-    if (!finish(error)) return false;
+bool OutputFile::commit(Problems& problems) {
+    if (!finish(problems)) return false;
     if (!temporary_ || temp_.empty()) {
         forgetOutput(this);
         return true;
     }
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
-        error = path_ + ": cannot write (" + std::strerror(errno) + ")";
+        const int err = errno;
         discard();
-        return false;
+        return problems.add({path_}, std::string("cannot write (") + std::strerror(err) + ")");
     }
     forgetTemp(slot_);
     slot_ = -1;
@@ -513,26 +473,21 @@ void OutputFile::discard() {
     finished_ = false;
 }
 
-bool commitAll(const std::vector<OutputFile*>& outputs, std::string& error) {
+bool commitAll(const std::vector<OutputFile*>& outputs, Problems& problems) {
     bool ok = true;
-    for (OutputFile* o : outputs) ok = ok && o->finish(error);
+    for (OutputFile* o : outputs) ok = ok && o->finish(problems);
     if (ok)
-        for (OutputFile* o : outputs) ok = ok && o->commit(error);
+        for (OutputFile* o : outputs) ok = ok && o->commit(problems);
     if (!ok)
         for (OutputFile* o : outputs) o->discard();
     return ok;
 }
 
-bool writeFile(const std::string& path, std::string_view bytes, std::string& error) {
+bool writeFile(const std::string& path, std::string_view bytes, Problems& problems) {
     OutputFile out;
-    if (!out.open(path, error)) return false;
+    if (!out.open(path, problems)) return false;
     out.write(bytes.data(), bytes.size());
-    return out.commit(error);
-}
-
-void writeFile(const std::string& path, std::string_view bytes) {
-    std::string error;
-    if (!writeFile(path, bytes, error)) throw std::runtime_error(error);
+    return out.commit(problems);
 }
 
 namespace {
@@ -647,10 +602,10 @@ const Entry* KeyValues::find(std::string_view key) const {
     return nullptr;
 }
 
-const Entry& KeyValues::require(std::string_view key) const {
+const Entry* KeyValues::require(std::string_view key, Problems& problems) const {
     const Entry* e = find(key);
-    if (e == nullptr) fail({file, 0}, "no " + std::string(key));
-    return *e;
+    if (e == nullptr) problems.add({file, 0}, "no " + std::string(key));
+    return e;
 }
 
 std::string_view trim(std::string_view s) {
@@ -747,9 +702,10 @@ std::vector<std::string> words(std::string_view s) {
     return out;
 }
 
-KeyValues parseKeyValues(const std::string& file, std::string_view text, Separator separator,
-                         std::vector<LineProblem>& problems) {
-    KeyValues out;
+bool parseKeyValues(const std::string& file, std::string_view text, Separator separator, KeyValues& out,
+                    Problems& problems) {
+    const std::size_t before = problems.size();
+    out = KeyValues{};
     out.file = file;
     std::set<std::string, std::less<>> seen;
     std::size_t pos = 0;
@@ -767,7 +723,7 @@ KeyValues parseKeyValues(const std::string& file, std::string_view text, Separat
         if (separator == Separator::Equals) {
             const std::size_t eq = line.find('=');
             if (eq == std::string_view::npos) {
-                problems.push_back({lineNo, "expected key = value"});
+                problems.add({file, lineNo}, "expected key = value");
                 continue;
             }
             key = trim(line.substr(0, eq));
@@ -779,45 +735,21 @@ KeyValues parseKeyValues(const std::string& file, std::string_view text, Separat
             value = trim(line.substr(end));
         }
         if (key.empty()) {
-            problems.push_back({lineNo, "a line needs a key before its value"});
+            problems.add({file, lineNo}, "a line needs a key before its value");
             continue;
         }
         if (!seen.insert(std::string(key)).second) {
-            problems.push_back({lineNo, "'" + std::string(key) + "' is given twice"});
+            problems.add({file, lineNo}, "'" + std::string(key) + "' is given twice");
             continue;
         }
         out.entries.push_back({std::string(key), std::string(value), lineNo});
     }
-    return out;
+    return problems.size() == before;
 }
 
-KeyValues readKeyValues(const std::string& path, Separator separator) {
-    std::string text, error;
-    if (!readText(path, text, error)) throw std::runtime_error(error);
-    std::vector<LineProblem> problems;
-    KeyValues kv = parseKeyValues(path, text, separator, problems);
-    if (!problems.empty()) fail({path, problems[0].line}, problems[0].message);
-    return kv;
-}
-
-std::string embeddingSource(const std::string& generatedBy, const std::string& header,
-                            const std::vector<EmbeddedFile>& files) {
-    std::string out = "// Generated by " + generatedBy + ". Do not edit.\n#include \"" + header + "\"\n\n";
-    out += "#if defined(__wasm__)\n__asm__(\n";
-    for (const EmbeddedFile& f : files) {
-        const std::string& s = f.symbol;
-        out += "    \".section .rodata." + s + ",\\\"\\\",@\\n\"\n    \".globl " + s + "\\n\"\n    \".type " + s +
-               ",@object\\n\"\n    \".p2align 4\\n\"\n    \"" + s + ":\\n\"\n    \".incbin \\\"" + f.file +
-               "\\\"\\n\"\n    \".size " + s + ", " + std::to_string(f.size) + "\\n\"\n";
-    }
-    out += "    );\n#else\n__asm__(\n    \".section .rodata\\n\"\n";
-    for (const EmbeddedFile& f : files) {
-        const std::string& s = f.symbol;
-        out += "    \".balign 16\\n\"\n    \".globl " + s + "\\n\"\n    \".type " + s + ", @object\\n\"\n    \".size " + s +
-               ", " + std::to_string(f.size) + "\\n\"\n    \"" + s + ":\\n\"\n    \".incbin \\\"" + f.file + "\\\"\\n\"\n";
-    }
-    out += "    \".previous\\n\");\n#endif\n";
-    return out;
+bool readKeyValues(const std::string& path, Separator separator, KeyValues& out, Problems& problems) {
+    std::string text;
+    return readText(path, text, problems) && parseKeyValues(path, text, separator, out, problems);
 }
 
 }  // namespace source

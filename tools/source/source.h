@@ -1,15 +1,17 @@
 // The one way in and out of the tools: numbers that are a whole token within
 // a named range, inputs that are checked before they are read, "key = value"
 // sources, outputs that are whole or absent, and faults of a library
-// reported with the input's name. Every problem is a located message:
-// "file:line: reason".
+// reported with the input's name. Every problem is a located message,
+// "file:line: reason", added to the run's list of problems: a call that can
+// fail returns false and adds what went wrong, a reader goes on to find
+// every problem it can, and the tool prints the list and fails.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
-#include <stdexcept>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,12 +29,34 @@ struct Where {
     std::string text() const { return line > 0 ? file + ":" + std::to_string(line) : file; }
 };
 
-// A problem in an input: what() is "file:line: message".
-class Error : public std::runtime_error {
-public:
-    Error(const Where& where, const std::string& message);
+// One problem of an input: where it is and what is wrong with it.
+struct Problem {
+    std::string file;
+    int line = 0;  // 1-based; 0 = the file as a whole
+    std::string message;
+    Where where() const { return {file, line}; }
+    std::string text() const { return where().text() + ": " + message; }
 };
-[[noreturn]] inline void fail(const Where& where, const std::string& message) { throw Error(where, message); }
+
+// The problems of a run, in the order found.
+class Problems : public std::vector<Problem> {
+public:
+    // Adds one; false, for `return problems.add(...)` in a call that fails.
+    bool add(const Where& where, std::string message) {
+        push_back({where.file, where.line, std::move(message)});
+        return false;
+    }
+    // Every problem's text, one a line.
+    std::string text() const {
+        std::string out;
+        for (const Problem& p : *this) out += (out.empty() ? "" : "\n") + p.text();
+        return out;
+    }
+};
+
+// Prints every problem on standard error as "tool: file:line: message",
+// made printable.
+void report(const std::string& tool, const Problems& problems);
 
 // --- Numbers: the whole token or nothing ---------------------------------
 // A decimal integer with an optional sign, within [min, max].
@@ -44,9 +68,11 @@ bool parseUnsignedBase(std::string_view token, int base, unsigned long long max,
 // A finite decimal number within [min, max].
 bool parseReal(std::string_view token, double min, double max, double& value);
 
-// The same, failing with "FIELD: 'TOKEN' is not ... MIN..MAX" at where.
-long long readInt(std::string_view token, long long min, long long max, const Where& where, std::string_view field);
-double readReal(std::string_view token, double min, double max, const Where& where, std::string_view field);
+// The same, adding "FIELD: 'TOKEN' is not ... MIN..MAX" at where.
+bool readInt(std::string_view token, long long min, long long max, const Where& where, std::string_view field,
+             long long& value, Problems& problems);
+bool readReal(std::string_view token, double min, double max, const Where& where, std::string_view field,
+              double& value, Problems& problems);
 
 // --- Inputs ----------------------------------------------------------------
 // The whole of a regular file of at most maxBytes. The file is opened
@@ -54,14 +80,11 @@ double readReal(std::string_view token, double min, double max, const Where& whe
 // remembered as an input of this run, so that no output is written over it.
 // False with "path: reason" for a missing or unreadable file (the system's
 // reason), anything that is not a regular file, or one that is too long.
-bool readFile(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& error);
-// The same, throwing Error.
-std::string readFile(const std::string& path, std::size_t maxBytes = kMaxSourceBytes);
+bool readFile(const std::string& path, std::size_t maxBytes, std::string& bytes, Problems& problems);
 // A hand-written source as text: the file, with a UTF-8 byte-order mark
 // dropped and CRLF and CR line ends turned into LF, as every editor's files
 // are read the same way.
-bool readText(const std::string& path, std::string& text, std::string& error);
-std::string readText(const std::string& path);
+bool readText(const std::string& path, std::string& text, Problems& problems);
 // The same for text already in memory.
 std::string normaliseText(std::string_view text);
 
@@ -80,7 +103,7 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();                                       // not committed: discarded
-    bool open(const std::string& path, std::string& error);
+    bool open(const std::string& path, Problems& problems);
     bool write(const void* data, std::size_t count);    // false once anything failed
     bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
     // Overwrites bytes already written (a header whose sizes are known at the
@@ -88,9 +111,9 @@ public:
     bool writeAt(std::uint64_t offset, const void* data, std::size_t count);
     bool seekable() const { return temporary_; }
     // Everything flushed and closed, checked, then renamed into place.
-    bool commit(std::string& error);
+    bool commit(Problems& problems);
     // Flushed and closed, checked, but not yet renamed (see commitAll).
-    bool finish(std::string& error);
+    bool finish(Problems& problems);
     // The temporary file removed; nothing lands.
     void discard();
     const std::string& path() const { return path_; }
@@ -110,13 +133,11 @@ private:
 
 // Finishes every output, then renames them all into place; when any of them
 // fails, none lands.
-bool commitAll(const std::vector<OutputFile*>& outputs, std::string& error);
+bool commitAll(const std::vector<OutputFile*>& outputs, Problems& problems);
 
 // Writes bytes to path as one OutputFile; false with "path: cannot write
 // (reason)" when it does not land.
-bool writeFile(const std::string& path, std::string_view bytes, std::string& error);
-// The same, throwing Error.
-void writeFile(const std::string& path, std::string_view bytes);
+bool writeFile(const std::string& path, std::string_view bytes, Problems& problems);
 
 // From here on standard output is flushed and checked when the program
 // exits: when it did not all land (a full disk, a closed pipe) the program
@@ -146,20 +167,6 @@ public:
 // Whether this build leaves faults to a sanitizer.
 bool sanitizerBuild();
 
-// --- Binary files compiled in -------------------------------------------------
-// The text of a C++ source that places each file, as it is, in read-only
-// data under its symbol (to be declared `extern const std::uint8_t
-// symbol[size]` in a header, which the source includes): the assembler reads
-// the files, so the compile stays instant whatever their size. ELF targets
-// take one read-only section; WebAssembly wants a data section per symbol.
-struct EmbeddedFile {
-    std::string symbol;
-    std::string file;  // the path the assembler reads
-    std::size_t size;
-};
-std::string embeddingSource(const std::string& generatedBy, const std::string& header,
-                            const std::vector<EmbeddedFile>& files);
-
 // --- key = value sources ---------------------------------------------------
 // Lines of "key = value"; blank lines and lines whose first non-blank
 // character is '#' are skipped; spaces and tabs around keys and values are
@@ -177,25 +184,26 @@ public:
     std::vector<Entry> entries;
 
     const Entry* find(std::string_view key) const;
-    // The entry, or an Error "file: no KEY".
-    const Entry& require(std::string_view key) const;
+    // The entry, or null with the problem "file: no KEY".
+    const Entry* require(std::string_view key, Problems& problems) const;
     Where at(const Entry& e) const { return {file, e.line}; }
 };
 
 enum class Separator { Equals, Blank };
 
-struct LineProblem {
-    int line;
-    std::string message;
-};
 // Parses text; every malformed line and every repeated key is a problem.
-KeyValues parseKeyValues(const std::string& file, std::string_view text, Separator separator,
-                         std::vector<LineProblem>& problems);
-// Reads and parses a file, throwing Error at the first problem.
-KeyValues readKeyValues(const std::string& path, Separator separator = Separator::Equals);
+// False when there is any.
+bool parseKeyValues(const std::string& file, std::string_view text, Separator separator, KeyValues& out,
+                    Problems& problems);
+// Reads and parses a file.
+bool readKeyValues(const std::string& path, Separator separator, KeyValues& out, Problems& problems);
 
 // --- Text helpers ------------------------------------------------------------
 std::string_view trim(std::string_view s);            // without spaces, tabs, CR around
+// The bytes of a text, for reading them as numbers 0..255.
+inline std::span<const unsigned char> bytes(std::string_view s) {
+    return {reinterpret_cast<const unsigned char*>(s.data()), s.size()};
+}
 std::vector<std::string> words(std::string_view s);  // split at spaces and tabs
 // Text from an input as a message quotes it: in single quotes, at most 60
 // characters (then "..."), control bytes and broken UTF-8 escaped as \xNN.

@@ -1,6 +1,7 @@
 #include "tools/xmgen/exact_math.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace xmath {
@@ -16,10 +17,10 @@ constexpr double kPio2Hi = 1.57079632673412561417e+00;  // pi/2, upper 33 bits: 
 constexpr double kPio2Lo = 6.07710050650619224932e-11;  // pi/2 - kPio2Hi
 
 // Horner's scheme over coefficients from the highest power down.
-template <int N>
+template <std::size_t N>
 double horner(const double (&c)[N], double x) {
     double p = c[0];
-    for (int i = 1; i < N; ++i) p = p * x + c[i];
+    for (std::size_t i = 1; i < N; ++i) p = p * x + c[i];
     return p;
 }
 

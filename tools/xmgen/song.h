@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/source/source.h"
 #include "tools/xmgen/xm_writer.h"
 
 namespace song {
@@ -14,7 +15,7 @@ namespace song {
 struct Parsed {
     std::string key;                    // the credits key of "song KEY"
     xm::Module module;                  // without name and tracker
-    std::vector<std::string> warnings;  // "file:line: warning: ..."
+    source::Problems warnings;          // "file:line: warning: ..."
 };
 
 // The most synthesis work, in sample-oscillators (samples times the
@@ -29,21 +30,22 @@ struct Budget {
     std::uint64_t song = kMaxSongWork;
 };
 
-// Reads a song source; a problem throws std::runtime_error with
-// "file:line: reason". With synthesize false every sample is one silent
-// frame (for checking a source quickly).
-Parsed parse(const std::string& file, std::string_view text, bool synthesize = true, const Budget& budget = {});
+// Reads a song source; false at the first problem, which is added to
+// problems. With synthesize false every sample is one silent frame (for
+// checking a source quickly).
+bool parse(const std::string& file, std::string_view text, Parsed& out, source::Problems& problems,
+           bool synthesize = true, const Budget& budget = {});
 
 // The whole of xmgen's work on one song, from texts in memory: the source
 // read and synthesized, the title and composer from the credits, the
 // format's limits checked, the XM file's bytes. The native generator and
 // the page's song maker both run this, and their modules are identical.
-// A problem throws std::runtime_error with "file:line: reason".
+// False with the problem added.
 struct Made {
     std::vector<std::uint8_t> bytes;
-    std::vector<std::string> warnings;
+    source::Problems warnings;
 };
-Made make(const std::string& songFile, std::string_view songText, const std::string& creditsFile,
-          std::string_view creditsText);
+bool make(const std::string& songFile, std::string_view songText, const std::string& creditsFile,
+          std::string_view creditsText, Made& made, source::Problems& problems);
 
 }  // namespace song

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <stdexcept>
 #include <sstream>
 
 namespace synth {
@@ -199,8 +198,8 @@ std::string names(const char* const* first, std::size_t count) {
 
 }  // namespace
 
-void checkParams(const Params& p, const std::string& where, std::vector<std::string>& warnings) {
-    auto fail = [&](const std::string& message) { throw std::runtime_error(source::printable(where + ": " + message)); };
+bool checkParams(const Params& p, const source::Where& where, source::Problems& problems, source::Problems& warnings) {
+    auto fail = [&](const std::string& message) { return problems.add(where, message); };
     for (const auto& [key, value] : p.values) {
         bool known = false;
         for (const NumberLimit& n : kNumbers)
@@ -209,7 +208,7 @@ void checkParams(const Params& p, const std::string& where, std::vector<std::str
                 if (!finiteIn(value, n.lo, n.hi)) {
                     char range[64];
                     std::snprintf(range, sizeof range, "%g..%g", n.lo, n.hi);
-                    fail(key + "=" + value + " (must be a number " + range + ")");
+                    return fail(key + "=" + value + " (must be a number " + range + ")");
                 }
             }
         for (const NumberLimit& n : kLists)
@@ -221,22 +220,23 @@ void checkParams(const Params& p, const std::string& where, std::vector<std::str
                 while (std::getline(ss, item, ',')) {
                     ++count;
                     if (!finiteIn(item, n.lo, n.hi) || count > 32)
-                        fail(key + "=" + value + " (a list of at most 32 numbers " + std::to_string(static_cast<int>(n.lo)) +
+                        return fail(key + "=" + value + " (a list of at most 32 numbers " + std::to_string(static_cast<int>(n.lo)) +
                              ".." + std::to_string(static_cast<int>(n.hi)) + ")");
                 }
-                if (count == 0) fail(key + "= needs at least one number");
+                if (count == 0) return fail(key + "= needs at least one number");
             }
         if (key == "wave") {
             known = true;
-            if (!among(kWaves, value)) fail("wave=" + value + " (must be one of " + names(kWaves, std::size(kWaves)) + ")");
+            if (!among(kWaves, value)) return fail("wave=" + value + " (must be one of " + names(kWaves, std::size(kWaves)) + ")");
         }
         if (key == "type") {
             known = true;
-            if (!among(kTypes, value)) fail("type=" + value + " (must be one of " + names(kTypes, std::size(kTypes)) + ")");
+            if (!among(kTypes, value)) return fail("type=" + value + " (must be one of " + names(kTypes, std::size(kTypes)) + ")");
         }
         if (among(kOther, key)) known = true;
-        if (!known) warnings.push_back(where + ": warning: no sound reads '" + key + "'; it is ignored");
+        if (!known) warnings.add(where, "warning: no sound reads '" + key + "'; it is ignored");
     }
+    return true;
 }
 
 double Params::num(const std::string& key, double fallback) const {

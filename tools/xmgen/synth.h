@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/source/source.h"
+
 namespace synth {
 
 // Named numeric and list parameters of one sound, e.g. "decay=0.4".
@@ -20,9 +22,10 @@ struct Params {
 };
 
 // Checks every value of p against the parameter table (numbers finite and
-// within their ranges, names among the known ones); throws "where: reason".
-// A parameter no sound reads is kept and named in warnings.
-void checkParams(const Params& p, const std::string& where, std::vector<std::string>& warnings);
+// within their ranges, names among the known ones); false at the first
+// problem, added at where. A parameter no sound reads is kept and named in
+// warnings.
+bool checkParams(const Params& p, const source::Where& where, source::Problems& problems, source::Problems& warnings);
 
 struct Rendered {
     // The work the sound costs: samples times the oscillators summed into

@@ -174,7 +174,7 @@ std::uint64_t writtenSize(const Module& m) {
 }
 
 std::uint64_t declaredSize(const std::uint8_t* data, std::size_t size) {
-    auto u16 = [&](std::uint64_t at) -> std::uint64_t { return at + 2 <= size ? data[at] | data[at + 1] << 8 : 0; };
+    auto u16 = [&](std::uint64_t at) -> std::uint64_t { return at + 2 <= size ? static_cast<std::uint64_t>(data[at] | data[at + 1] << 8) : 0; };
     auto u32 = [&](std::uint64_t at) -> std::uint64_t { return at + 4 <= size ? u16(at) | u16(at + 2) << 16 : 0; };
     if (size < 80 || std::memcmp(data, "Extended Module: ", 17) != 0 || u16(58) != 0x0104) return 0;
     std::uint64_t at = 60 + u32(60);
@@ -186,9 +186,9 @@ std::uint64_t declaredSize(const std::uint8_t* data, std::size_t size) {
     for (; i < instruments && at < size; ++i) {
         const std::uint64_t header = u32(at), samples = u16(at + 27);
         const std::uint64_t sampleHeader = samples > 0 ? u32(at + 29) : 0;
-        std::uint64_t next = at + header, data = 0;
-        for (std::uint64_t k = 0; k < samples; ++k) data += u32(next + k * sampleHeader);
-        at = next + samples * sampleHeader + data;
+        std::uint64_t next = at + header, sampleBytes = 0;
+        for (std::uint64_t k = 0; k < samples; ++k) sampleBytes += u32(next + k * sampleHeader);
+        at = next + samples * sampleHeader + sampleBytes;
     }
     return at + (instruments - i) * 29;
 }

@@ -1,6 +1,6 @@
 #include "app/magazine.h"
 
-#include "app/screen.h"
+#include "core/screen.h"
 #include "display/platform.h"
 #include "intro/intro.h"
 #include "issue/content.h"
@@ -9,15 +9,20 @@
 
 namespace app {
 
+namespace {
+// The buffer every frame of the run is drawn into and presented from.
+core::ScreenBuffer screen;
+}  // namespace
+
 void startUp() {
     issue::prepare();
     reader::prepare();
     music::prepare();
 }
 
-void enterReader() {
+void enterReader(core::ScreenBuffer& target) {
     music::selectSong(1);
-    clearScreen(screen);
+    core::clearScreen(target);
     reader::buildSkinBackgrounds();
     // The reader moves by the frame. Presses made in the intro and its
     // closing fades were the intro's: none of them acts in the reader.
@@ -35,13 +40,13 @@ void shutDown() {
 
 int runMagazine(const RunOptions& options) {
     startUp();
-    if (!display::platform().openWindow(kWindowTitle, kScreenWidth, kScreenHeight)) return -1;
+    if (!display::platform().openWindow(kWindowTitle, core::kScreenWidth, core::kScreenHeight)) return -1;
     display::platform().hideSystemPointer();
 
     display::platform().setFrameLoop(display::FrameLoop::Intro);
-    if (options.intro) intro::run();
-    enterReader();
-    while (reader::frame()) {
+    if (options.intro) intro::run(screen);
+    enterReader(screen);
+    while (reader::frame(screen)) {
     }
     shutDown();
     return 0;

@@ -7,19 +7,17 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "assets/assets.h"
-#include "display/platform.h"
 #include "intro/intro.h"
 #include "issue/content.h"
 
 namespace intro {
 
-using app::clockSeconds;
-using app::randomUnit;
-using app::screen;
-using app::sleepMs;
+using core::clockSeconds;
+using core::randomUnit;
+using core::sleepMs;
 
 IntroState state;
 IntroFontSource introFontSource = {bigFontSheet, bigFontPalette};
@@ -406,7 +404,7 @@ void convertIntroFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette
 
 void convertIntroFont() { convertIntroFontFrom(introFontSource.sheet, introFontSource.palette); }
 
-void noiseFade(int bandHeight) {
+void noiseFade(ScreenBuffer& screen, int bandHeight) {
     if (bandHeight < 1) return;
     const double end = clockSeconds() + 0.5;
     while (clockSeconds() < end) {
@@ -418,7 +416,7 @@ void noiseFade(int bandHeight) {
             const int last = std::min(y + bandHeight - 1, kScreenHeight - 1);
             for (int row = y; row <= last; ++row) fillRow(screen, row, colour);
         }
-        display::platform().presentFrame(screen.pixels);
+        core::present(screen);
         sleepMs(1);
     }
 }

@@ -5,9 +5,14 @@
 
 #include <cstdint>
 
-#include "app/screen.h"
+#include "core/screen.h"
 
 namespace intro {
+
+using core::kScreenHeight;
+using core::kScreenWidth;
+using core::kScreenWords;
+using core::ScreenBuffer;
 
 // The 32 x 32 font sheet: 59 cells of 32 x 32 pixels side by side, one per
 // character code 32..90.
@@ -68,9 +73,14 @@ struct IntroFontSource {
 extern IntroFontSource introFontSource;
 
 // --- The whole intro ----------------------------------------------------------
-// Start wait, fades, tune, frame loop, closing fades. A frame handles the
-// tune keys and updates (wave tables, stars, scroller), then draws.
-void run();
+// Start wait, fades, tune, frame loop, closing fades, all drawn into screen
+// and presented.
+void run(ScreenBuffer& screen);
+// One frame of the intro loop: the exit test (false, with nothing done,
+// when the loop ends), the tune keys, the update (wave tables, stars,
+// scroller), the drawing, the presentation, the next frame's background,
+// the pause and the timing.
+bool frame(ScreenBuffer& screen);
 // The intro starts with tune n (1..12) instead of a random one; 0: random.
 void chooseFirstTune(int n);
 
@@ -78,7 +88,7 @@ void chooseFirstTune(int n);
 void convertIntroFont();
 // The same conversion from any sheet of 1888 x 32 indices and 768 palette bytes.
 void convertIntroFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette);
-void noiseFade(int bandHeight);   // half a second of colour noise on the screen, presented
+void noiseFade(ScreenBuffer& screen, int bandHeight);  // half a second of colour noise, presented
 void initStars();
 
 // --- One frame: the update ----------------------------------------------------

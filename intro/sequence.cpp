@@ -1,8 +1,8 @@
 // The intro's order of steps, its frame loop, the tune keys and the exit test.
 #include <cmath>
 
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "display/platform.h"
 #include "intro/intro.h"
 #include "sid/sid.h"
@@ -10,9 +10,8 @@
 
 namespace intro {
 
-using app::clockSeconds;
-using app::screen;
-using app::sleepMs;
+using core::clockSeconds;
+using core::sleepMs;
 
 IntroTuneCalls introTuneCalls = {sid::selectTune, sid::stopTune};
 
@@ -47,7 +46,7 @@ void handleTuneKeys(display::Platform& p) {
 int chosenFirstTune = 0;
 
 int firstTune() {
-    double n = std::floor(app::randomUnit() * 12.0) + 1.0;
+    double n = std::floor(core::randomUnit() * 12.0) + 1.0;
     if (n < 1.0) n = 1.0;
     if (n > 12.0) n = 12.0;
     // Drawn either way, so that what follows draws the same numbers.
@@ -58,59 +57,64 @@ int firstTune() {
 
 void chooseFirstTune(int n) { chosenFirstTune = n >= 1 && n <= 12 ? n : 0; }
 
-void run() {
+bool frame(ScreenBuffer& screen) {
+    display::Platform& p = display::platform();
+    if (exitRequested(p)) return false;
+    state.frameStart = clockSeconds();
+    handleTuneKeys(p);
+    updateWaveTables();
+    updateStars();
+    updateScroller();
+
+    drawSineBars(screen);
+    drawStars(screen);
+    drawTitleLines(screen);
+    drawScroller(screen);
+    core::present(screen);
+    // The next frame's background goes over the frame just shown; the
+    // first frame therefore shows the last fade's noise behind it.
+    drawGradient(screen);
+    sleepMs(1);
+
+    state.frameStep = (clockSeconds() - state.frameStart) * 250.0;
+    state.time = state.time + (clockSeconds() - state.frameStart) * 50.0;
+    return true;
+}
+
+void run(ScreenBuffer& screen) {
     display::Platform& p = display::platform();
 
     convertIntroFont();
 
     while (startWaitGoesOn(p)) {
-        clearScreen(screen);
-        p.presentFrame(screen.pixels);
+        core::clearScreen(screen);
+        core::present(screen);
     }
-    clearScreen(screen);
-    p.presentFrame(screen.pixels);
+    core::clearScreen(screen);
+    core::present(screen);
 
     initStars();
     sleepMs(150);
-    noiseFade(10);
-    noiseFade(10);
-    noiseFade(2);
+    noiseFade(screen, 10);
+    noiseFade(screen, 10);
+    noiseFade(screen, 2);
 
-    app::seedRandom(clockSeconds());
+    core::seedRandom(clockSeconds());
     state.scrollHoldUntil = clockSeconds();
     const int tune = firstTune();
     introTuneCalls.select(tune);
     state.currentTune = tune;
 
-    for (;;) {
-        if (exitRequested(p)) break;
-        state.frameStart = clockSeconds();
-        handleTuneKeys(p);
-        updateWaveTables();
-        updateStars();
-        updateScroller();
-
-        drawSineBars(screen);
-        drawStars(screen);
-        drawTitleLines(screen);
-        drawScroller(screen);
-        p.presentFrame(screen.pixels);
-        // The next frame's background goes over the frame just shown; the
-        // first frame therefore shows the last fade's noise behind it.
-        drawGradient(screen);
-        sleepMs(1);
-
-        state.frameStep = (clockSeconds() - state.frameStart) * 250.0;
-        state.time = state.time + (clockSeconds() - state.frameStart) * 50.0;
+    while (frame(screen)) {
     }
 
     introTuneCalls.stop();
-    noiseFade(10);
-    noiseFade(10);
-    noiseFade(2);
-    noiseFade(10);
-    noiseFade(2);
-    noiseFade(2);
+    noiseFade(screen, 10);
+    noiseFade(screen, 10);
+    noiseFade(screen, 2);
+    noiseFade(screen, 10);
+    noiseFade(screen, 2);
+    noiseFade(screen, 2);
     sleepMs(10);
 }
 

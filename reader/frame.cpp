@@ -1,8 +1,8 @@
 // One reader frame in the program's order: the exit test, the update (the
 // input handlers and the animation), the drawing, the presentation, the
 // scrollbar drag, the mouse poll and the timing.
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "display/platform.h"
 #include "issue/viewer.h"
 #include "reader/reader.h"
@@ -32,25 +32,25 @@ void drawFrame(ScreenBuffer& target) {
     drawPointer(target, state.mouseX, state.mouseY);
 }
 
-bool frame() {
+bool frame(ScreenBuffer& screen) {
     display::Platform& p = display::platform();
-    if (display::isFreshPress(p.keyState(display::Key::Escape)) || app::exitRequested()) return false;
-    state.frameStart = app::clockSeconds();
+    if (display::isFreshPress(p.keyState(display::Key::Escape)) || core::exitRequested()) return false;
+    state.frameStart = core::clockSeconds();
     scrollByArrowKeys();
     scrollByWheel();
     scrollBySwipe();
-    handleSkinKeysAndButtons();
-    handleMenuClicks();
+    handleSkinKeysAndButtons(screen);
+    handleMenuClicks(screen);
     animate();
     updateScrollbarPointer();
-    drawFrame(app::screen);
-    p.presentFrame(app::screen.pixels);
+    drawFrame(screen);
+    core::present(screen);
     // The drag moves the view the next frame shows, from the pointer this
     // frame was drawn with.
     dragScrollbar();
     pollMouse();
-    app::sleepMs(1);
-    state.time += (app::clockSeconds() - state.frameStart) * 250.0;
+    core::sleepMs(1);
+    state.time += (core::clockSeconds() - state.frameStart) * 250.0;
     return true;
 }
 

@@ -39,7 +39,7 @@ bool rowHovered(int cx, int row) {
 
 void clearCurrentMarks() { issue::clearShownMarks(); }
 
-void handleMenuClicks() {
+void handleMenuClicks(ScreenBuffer& screen) {
     if (state.mouseButton == 0 || state.mouseHeld != 0) return;
     state.mouseHeld = 1;  // every press is consumed, hit or not
     const int* slots = tabLayout.slot[tabIndex()];
@@ -56,7 +56,7 @@ void handleMenuClicks() {
         issue::markShown(k);
         state.buttonSelected[4] = 0;
         state.buttonSelected[5] = 0;
-        showArticleWithWipes(k);
+        showArticleWithWipes(k, screen);
     }
     if (mx > 400 && mx < 645 && my > 104 && my < 120) {
         state.buttonSelected[2] = 0;

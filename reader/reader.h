@@ -9,10 +9,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/screen.h"
+#include "core/screen.h"
 #include "assets/skin_layout.h"
 
 namespace reader {
+
+using core::kScreenHeight;
+using core::kScreenWidth;
+using core::ScreenBuffer;
 
 enum class CursorMode { Normal, Hover };
 
@@ -63,9 +67,10 @@ void buildSkinBackgrounds();
 void beginReading();
 
 // --- One frame ----------------------------------------------------------------
-// One whole reader frame; false, with nothing done, when the reader ends
-// (a fresh Escape press or the QUIT button in the frame before).
-bool frame();
+// One whole reader frame, drawn into screen and presented; false, with
+// nothing done, when the reader ends (a fresh Escape press or the QUIT
+// button in the frame before).
+bool frame(ScreenBuffer& screen);
 
 // The update, in frame order: the input handlers, then animate, then the
 // scrollbar's pointer shape. After the presentation: the drag, the mouse
@@ -73,8 +78,9 @@ bool frame();
 void scrollByArrowKeys();
 void scrollByWheel();
 void scrollBySwipe();         // a finger on a touch screen: the lines it moved
-void handleSkinKeysAndButtons();
-void handleMenuClicks();
+// The handlers that may open an article show its wipes on screen.
+void handleSkinKeysAndButtons(ScreenBuffer& screen);
+void handleMenuClicks(ScreenBuffer& screen);
 void animate();               // glow, cursor mode, bars, ticker: once a picture
 void updateScrollbarPointer();// cursor mode over the scrollbar track
 void dragScrollbar();         // grip highlight and drag; the short-article offset
@@ -148,10 +154,11 @@ bool onScrollbarTrack(int x, int y);
 // --- Ticker and wipes -------------------------------------------------------
 void updateTicker();          // the shown position, then one pixel on
 void drawTicker(ScreenBuffer& target);
-void closeWipe();
-void openWipe();
+// Each wipe frame is drawn into screen and presented.
+void closeWipe(ScreenBuffer& screen);
+void openWipe(ScreenBuffer& screen);
 // Opens an article slot behind a closing and an opening wipe.
-void showArticleWithWipes(int slot);
+void showArticleWithWipes(int slot, ScreenBuffer& screen);
 
 // --- Music bars -------------------------------------------------------------
 void initBars();              // all forty levels at rest

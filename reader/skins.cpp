@@ -1,6 +1,6 @@
 // The two skins, the ten panel buttons with their glow, the program's own
 // mouse pointer and the mouse poll.
-#include "app/services.h"
+#include "core/services.h"
 #include "assets/assets.h"
 #include "display/platform.h"
 #include "issue/viewer.h"
@@ -70,7 +70,7 @@ void buildSkinBackgrounds() {
     convertSkinPictures(skinPictures, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0, 0);
 }
 
-void copySkinBackground(ScreenBuffer& target) { copyScreen(skinBackground[shownSkin()], target); }
+void copySkinBackground(ScreenBuffer& target) { core::copyScreen(skinBackground[shownSkin()], target); }
 
 void buildCursorColours() {
     for (int r = 0; r < 11; ++r)
@@ -109,7 +109,7 @@ bool insideButton(int button, int px, int py) {
     return px > r.x && px < r.x + r.w && py > r.y && py < r.y + r.h;
 }
 
-void handleSkinKeysAndButtons() {
+void handleSkinKeysAndButtons(ScreenBuffer& screen) {
     display::Platform& p = display::platform();
     if (display::isFreshPress(p.keyState(display::Key::F1))) state.currentSkin = 1;
     if (display::isFreshPress(p.keyState(display::Key::F2))) state.currentSkin = 2;
@@ -126,15 +126,15 @@ void handleSkinKeysAndButtons() {
             for (int j = 1; j <= 5; ++j) state.buttonSelected[j] = 0;
             state.buttonSelected[i] = 1;
             switch (i) {
-            case 1: app::requestExit(); break;
+            case 1: core::requestExit(); break;
             case 2: state.currentTab = 1; break;
             case 3: state.currentTab = 2; break;
             case 4:
-                showArticleWithWipes(12);
+                showArticleWithWipes(12, screen);
                 clearCurrentMarks();
                 break;
             case 5:
-                showArticleWithWipes(10);
+                showArticleWithWipes(10, screen);
                 clearCurrentMarks();
                 break;
             }

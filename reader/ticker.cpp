@@ -1,7 +1,7 @@
 // The ticker line and the wipe transitions around an article change.
 #include <cmath>
 
-#include "app/services.h"
+#include "core/services.h"
 #include "display/platform.h"
 #include "issue/content.h"
 #include "issue/viewer.h"
@@ -23,19 +23,19 @@ std::string_view tickerText() {
 
 // One wipe frame: the reader's picture with the columns left + i and
 // right - i (i = 0, 2, ..., off) blackened over the article area.
-void wipeFrame(int off, int height) {
-    state.frameStart = app::clockSeconds();
+void wipeFrame(ScreenBuffer& screen, int off, int height) {
+    state.frameStart = core::clockSeconds();
     animate();
-    drawPicture(app::screen);
+    drawPicture(screen);
     for (int i = 0; i <= off; i += 2) {
         for (int y = kWipe.top; y <= kWipe.top + height; ++y) {
-            app::screen.at(kWipe.left + i, y) = 0;
-            app::screen.at(kWipe.right - i, y) = 0;
+            screen.at(kWipe.left + i, y) = 0;
+            screen.at(kWipe.right - i, y) = 0;
         }
     }
-    display::platform().presentFrame(app::screen.pixels);
-    app::sleepMs(1);
-    state.time += (app::clockSeconds() - state.frameStart) * 250.0;
+    core::present(screen);
+    core::sleepMs(1);
+    state.time += (core::clockSeconds() - state.frameStart) * 250.0;
 }
 
 }  // namespace
@@ -62,20 +62,20 @@ void drawTicker(ScreenBuffer& target) {
              kTickerClipBottom, 2, 2);
 }
 
-void closeWipe() {
+void closeWipe(ScreenBuffer& screen) {
     const int height = skinLayout(state.currentSkin).wipeHeight;
-    for (int off = 0; off < kWipe.extent; off += kWipe.step) wipeFrame(off, height);
+    for (int off = 0; off < kWipe.extent; off += kWipe.step) wipeFrame(screen, off, height);
 }
 
-void openWipe() {
+void openWipe(ScreenBuffer& screen) {
     const int height = skinLayout(state.currentSkin).wipeHeight;
-    for (int off = kWipe.extent; off > 0; off -= kWipe.step) wipeFrame(off, height);
+    for (int off = kWipe.extent; off > 0; off -= kWipe.step) wipeFrame(screen, off, height);
 }
 
-void showArticleWithWipes(int slot) {
-    closeWipe();
+void showArticleWithWipes(int slot, ScreenBuffer& screen) {
+    closeWipe(screen);
     issue::loadArticle(slot);
-    openWipe();
+    openWipe(screen);
 }
 
 }  // namespace reader

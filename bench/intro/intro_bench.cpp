@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "assets/assets.h"
 #include "display/headless.h"
 #include "intro/intro.h"
 #include "issue/content.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 using namespace intro;
 
@@ -30,6 +30,7 @@ constexpr double kTarget = 5.0;
 
 display::HeadlessPlatform headless;
 ScreenBuffer background;
+ScreenBuffer screen;  // the frames are drawn here
 std::vector<std::uint8_t> sheet(1888 * 32, 0);
 std::vector<std::uint8_t> palette(768, 0);
 const std::string scroller = std::string(66, ' ') +
@@ -39,7 +40,7 @@ const std::string scroller = std::string(66, ' ') +
 void setUpIntro(bool realFont = false) {
     display::setPlatform(&headless);
     resetIntroState();
-    app::clearExitRequest();
+    core::clearExitRequest();
     for (int c = 0; c < 3; ++c) palette[255 * 3 + c] = 255;
     for (int code = 33; code <= 90; ++code)
         for (int r = 0; r < 30; ++r)

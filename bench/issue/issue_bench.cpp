@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "app/screen.h"
+#include "core/screen.h"
 #include "issue/content.h"
 #include "issue/viewer.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "assets/assets.h"
 #include "display/headless.h"
 #include "issue/content.h"
@@ -18,7 +18,7 @@
 #include "music/music.h"
 #include "reader/reader.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 using namespace reader;
 using namespace music;
@@ -27,6 +27,7 @@ namespace {
 
 display::HeadlessPlatform headless;
 ScreenBuffer copySource;
+ScreenBuffer screen;  // the frames are drawn here
 
 bool anyNonZero(const std::uint8_t* p, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)

@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "assets/assets.h"
 #include "display/headless.h"
 #include "intro/intro.h"
@@ -23,7 +23,7 @@
 #include "reader/reader.h"
 #include "sid/sid_machine.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 using namespace sid;
 
@@ -31,6 +31,7 @@ namespace {
 
 display::HeadlessPlatform headless;
 ScreenBuffer source;
+ScreenBuffer screen;  // the frames are drawn here
 volatile std::uint32_t sink;
 
 template <class F>

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "intro/intro.h"
 #include "issue/content.h"
 #include "support.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 using namespace intro;
 
@@ -316,7 +316,7 @@ TEST_F(IntroEffects, FadeLastsHalfASecondPlusOnePicture) {
         display::HeadlessPlatform h(c.frameSeconds);
         display::setPlatform(&h);
         h.openWindow("fade", 800, 600);
-        noiseFade(10);
+        noiseFade(screen, 10);
         EXPECT_EQ(h.framesPresented(), c.pictures) << c.frameSeconds;
         EXPECT_GE(h.now(), 0.5);
     }
@@ -328,7 +328,7 @@ TEST_F(IntroEffects, FadeBandsAreWholeRowsInRandomColoursRedFirst) {
         display::setPlatform(&h);
         h.openWindow("fade", 800, 600);
         seedRandom(999);
-        noiseFade(band);
+        noiseFade(screen, band);
         seedRandom(999);
         for (int y = 0; y < 600; y += band) {
             const int r = static_cast<int>(std::lrint(randomUnit() * 255));
@@ -342,8 +342,8 @@ TEST_F(IntroEffects, FadeBandsAreWholeRowsInRandomColoursRedFirst) {
 }
 
 TEST_F(IntroEffects, FadeWithoutBandHeightDrawsNothing) {
-    noiseFade(0);
-    noiseFade(-3);
+    noiseFade(screen, 0);
+    noiseFade(screen, -3);
     EXPECT_EQ(headless.framesPresented(), 0);
 }
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "intro/intro.h"
 #include "issue/content.h"
 #include "support.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 using namespace intro;
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/services.h"
+#include "core/services.h"
 #include "intro/intro.h"
 #include "support.h"
 
-using namespace app;
+using namespace core;
 using namespace intro;
 
 namespace {

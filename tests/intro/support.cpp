@@ -1,10 +1,10 @@
 #include "support.h"
 
-#include "app/services.h"
+#include "core/services.h"
 #include "intro/intro.h"
 #include "issue/content.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 using namespace intro;
 
@@ -86,7 +86,7 @@ void recordStop() {
 
 void resetForIntroTest() {
     resetIntroState();
-    app::clearExitRequest();
+    core::clearExitRequest();
     for (int i = 0; i <= 9; ++i) content.introLines[i] = kIntroLines[i];
     scrollerStore = introScrollerText();
     content.introScroller = scrollerStore;
@@ -104,7 +104,7 @@ void IntroRun::run() {
     };
     display::setPlatform(&headless);
     headless.openWindow("intro test", 800, 600);
-    intro::run();
+    intro::run(screen);
     introTuneCalls = saved;
     activeRun = nullptr;
 }

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/screen.h"
 #include "display/headless.h"
+
+// The buffer the intro tests draw into and present from.
+inline core::ScreenBuffer screen;
 
 // The nine intro lines and the scroller text of the issue.
 extern const char* const kIntroLines[10];

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services.h"
+#include "core/services.h"
 #include "assets/assets.h"
 #include "display/headless.h"
 #include "music/memory_file.h"
@@ -19,7 +19,7 @@
 #include "tests/music/song_render.h"
 #include "tools/source/source.h"
 
-using namespace app;
+using namespace core;
 using namespace music;
 
 namespace {

@@ -36,13 +36,13 @@ TEST_F(PanelTest, FirstFrameSeesPointerAtOriginWithButtonUp) {
     h->buttonDown(0);
     keep = {1, 2};
     ASSERT_EQ(rt::runFrames(1), 1);
-    EXPECT_FALSE(app::exitRequested());
+    EXPECT_FALSE(core::exitRequested());
     for (int y = 0; y <= 11; ++y)
         for (int x = 0; x <= 11; ++x) ASSERT_EQ(pixel(1, x, y), skin(x, y)) << "no pointer drawn at " << x << "," << y;
     // The poll after frame 1 sees the press on QUIT; frame 2 acts on it and
     // is still drawn and presented, with QUIT lit.
     EXPECT_EQ(rt::runFrames(5), 1);
-    EXPECT_TRUE(app::exitRequested());
+    EXPECT_TRUE(core::exitRequested());
     EXPECT_EQ(h->framesPresented(), 2);
     EXPECT_EQ(pixel(2, 40, 45), rt::blend(skin(40, 45), 125, 125, 70, 20));
 }
@@ -52,17 +52,17 @@ TEST_F(PanelTest, PressDraggedOntoAButtonDoesNotClickIt) {
     h->buttonDown(0);
     h->move(2, kQuit[0], kQuit[1]);
     rt::runFrames(5);
-    EXPECT_FALSE(app::exitRequested());
+    EXPECT_FALSE(core::exitRequested());
     EXPECT_EQ(reader::state.mouseHeld, 1);
     EXPECT_EQ(reader::state.buttonGlow[1], 0) << "nothing glows up while the button is held";
     EXPECT_EQ(reader::state.cursorMode, CursorMode::Hover);
     h->buttonUp(6);
     rt::runFrames(2);
     EXPECT_EQ(reader::state.mouseHeld, 0);
-    EXPECT_FALSE(app::exitRequested());
+    EXPECT_FALSE(core::exitRequested());
     h->buttonDown(8);
     rt::runFrames(5);
-    EXPECT_TRUE(app::exitRequested());
+    EXPECT_TRUE(core::exitRequested());
 }
 
 TEST_F(PanelTest, HitTestsAreStrictOnAllFourEdges) {

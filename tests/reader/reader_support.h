@@ -10,20 +10,23 @@
 #include <string>
 #include <vector>
 
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "display/headless.h"
 #include "issue/content.h"
 #include "issue/viewer.h"
 #include "music/music.h"
 #include "reader/reader.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 using namespace reader;
 using namespace music;
 
 namespace rt {
+
+// The buffer the tests' frames are drawn into and presented from.
+inline ScreenBuffer screen;
 
 // The font palette entries 0..11 the font uses; the rest are a ramp.
 inline const std::uint8_t* fontPaletteForTests() {
@@ -139,7 +142,7 @@ inline std::unique_ptr<display::HeadlessPlatform> freshReader() {
     reader::state = blankReader;
     viewer = blankViewer;
     content = blankContent;
-    app::clearExitRequest();
+    core::clearExitRequest();
     music::state = music::MusicState{};
     for (int& n : fakeNotes) n = 0;
 
@@ -185,8 +188,10 @@ inline void realIssue() {
 
 inline int runFrames(int n) {
     int done = 0;
-    while (done < n && reader::frame()) ++done;
+    while (done < n && reader::frame(screen)) ++done;
     return done;
 }
 
 }  // namespace rt
+
+using rt::screen;

@@ -95,9 +95,9 @@ TEST_F(WipeTest, ClosingAndOpeningColumnsPerSkin) {
         rt::setArticle({});  // nothing drawn in the article area
         capture();
         reader::state.currentSkin = s;
-        closeWipe();
+        closeWipe(screen);
         ASSERT_EQ(frames.size(), 75u);
-        openWipe();
+        openWipe(screen);
         ASSERT_EQ(frames.size(), 150u);
         const int bottom = s == 1 ? 569 : 570;
         // First closing frame: columns 20 and 767 only.

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "app/magazine.h"
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "display/headless.h"
 #include "issue/content.h"
 #include "issue/viewer.h"
 #include "music/music.h"
 #include "reader/reader.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 using namespace reader;
 using namespace music;
@@ -114,7 +114,7 @@ int scriptedRun() {
     d.steps.push_back([&](int, const std::uint32_t*) {
         d.check(reader::state.currentTab == 2 && content.articleShown[11] == 1, 10, "start: articles menu, editorial");
         d.check(reader::state.buttonSelected[3] == 1 && reader::state.buttonSelected[7] == 1, 11, "start: ARTICLES, MUSIC 1 lit");
-        d.check(reader::state.mouseHeld == 0 && !app::exitRequested(), 12, "start: released");
+        d.check(reader::state.mouseHeld == 0 && !core::exitRequested(), 12, "start: released");
         return 1;
     });
 
@@ -345,7 +345,7 @@ int escapeRun() {
         return 40;
     });
     d.steps.push_back([&](int f, const std::uint32_t*) {
-        d.check(!app::exitRequested(), 20, "still running after the held Escape");
+        d.check(!core::exitRequested(), 20, "still running after the held Escape");
         h.keyDown(f + 1, display::Key::Escape);
         return 1000;
     });

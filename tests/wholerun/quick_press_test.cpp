@@ -12,13 +12,13 @@
 #include <functional>
 
 #include "app/magazine.h"
-#include "app/services.h"
+#include "core/services.h"
 #include "display/headless.h"
 #include "issue/content.h"
 #include "issue/viewer.h"
 #include "reader/reader.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 using namespace reader;
 
@@ -84,7 +84,7 @@ int run(const Case& c) {
 const Case kCases[] = {
     {"ReaderEscapeEndsTheRun", [](display::HeadlessPlatform&, int) {}, 5, [] { return true; }},
     {"Quit", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kQuit.x, kQuit.y); }, 5,
-     [] { return app::exitRequested(); }},
+     [] { return core::exitRequested(); }},
     {"Charts", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kCharts.x, kCharts.y); }, 5,
      [] { return reader::state.currentTab == 1 && reader::state.buttonSelected[2] == 1; }},
     {"Mute", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMute.x, kMute.y); }, 5,
@@ -246,14 +246,14 @@ const IntroEndCase kIntroEndCases[] = {
          tapButton(h, 200, kQuitPlace.x, kQuitPlace.y);
          tapButton(h, 215, kQuitPlace.x, kQuitPlace.y);
      },
-     215, [] { return !app::exitRequested(); }},
+     215, [] { return !core::exitRequested(); }},
     {"ButtonHeldFromTheIntroOnQuit",
      [](display::HeadlessPlatform& h) {
          h.move(200, kQuitPlace.x, kQuitPlace.y);
          h.buttonDown(200);
          h.buttonUp(420);  // some frames into the reader
      },
-     200, [] { return !app::exitRequested(); }},
+     200, [] { return !core::exitRequested(); }},
     {"SkinKeyInTheClosingFades",
      [](display::HeadlessPlatform& h) {
          tapKey(h, 200, display::Key::Escape);

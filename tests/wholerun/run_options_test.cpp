@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "app/magazine.h"
-#include "app/services.h"
+#include "core/services.h"
 #include "display/headless.h"
 #include "intro/intro.h"
 #include "reader/reader.h"
 #include "sid/sid_stream.h"
 
 using namespace app;
+using namespace core;
 using namespace intro;
 using namespace sid;
 

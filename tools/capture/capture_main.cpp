@@ -34,7 +34,6 @@
 #include "tools/png/png_writer.h"
 #include "tools/source/source.h"
 
-using namespace app;
 
 namespace {
 

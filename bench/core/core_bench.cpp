@@ -7,15 +7,16 @@
 #include <random>
 #include <vector>
 
-#include "app/screen.h"
+#include "core/screen.h"
 #include "display/converters.h"
 
-using namespace app;
+using namespace core;
 
 namespace {
 
 ScreenBuffer source;
 ScreenBuffer destination;
+ScreenBuffer screen;  // the target of blendRect and fillSpan
 
 // The ratio of op to copyScreen, both timed in alternating rounds so that a
 // busy machine slows both alike; the best round of each counts.

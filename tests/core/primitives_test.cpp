@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "app/screen.h"
+#include "core/screen.h"
 
-using namespace app;
+using namespace core;
 
 namespace {
+
+ScreenBuffer screen;  // the buffer the primitives draw into
 
 std::uint32_t rgb(int r, int g, int b) { return static_cast<std::uint32_t>(r << 16 | g << 8 | b); }
 

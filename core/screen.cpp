@@ -1,10 +1,8 @@
-#include "app/screen.h"
+#include "core/screen.h"
 
 #include <cstring>
 
-namespace app {
-ScreenBuffer screen;
-}  // namespace app
+namespace core {
 
 void clearScreen(ScreenBuffer& buffer) { std::memset(buffer.pixels, 0, sizeof buffer.pixels); }
 
@@ -35,3 +33,5 @@ void blendRect(ScreenBuffer& target, int x, int y, int w, int h, int alpha, int 
         }
     }
 }
+
+}  // namespace core

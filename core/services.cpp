@@ -1,10 +1,10 @@
-#include "app/services.h"
+#include "core/services.h"
 
 #include <cstdint>
 
 #include "display/platform.h"
 
-namespace app {
+namespace core {
 
 namespace {
 // A 32-bit linear congruential generator; its upper bits give 15-bit values.
@@ -42,8 +42,10 @@ void seedRandom(double x) {
     randomState = h;
 }
 
+void present(const ScreenBuffer& frame) { display::platform().presentFrame(frame.pixels); }
+
 void requestExit() { exitWanted = true; }
 bool exitRequested() { return exitWanted; }
 void clearExitRequest() { exitWanted = false; }
 
-}  // namespace app
+}  // namespace core

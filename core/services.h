@@ -1,8 +1,10 @@
 // The program's services every subsystem may ask for: the clock, the pause,
-// the random generator, and the exit request the reader raises.
+// the random generator, the presentation of a frame, and the exit request.
 #pragma once
 
-namespace app {
+#include "core/screen.h"
+
+namespace core {
 
 // --- Asked by others --------------------------------------------------------
 double clockSeconds();   // monotonic seconds with sub-millisecond resolution
@@ -10,10 +12,14 @@ void sleepMs(int n);     // pause the calling thread for n ms; n < 1 returns at 
 double randomUnit();     // uniform in [0, 1): an integer 0..32767 times 2^-15
 void seedRandom(double x);  // seed the generator with the integer part of x
 
-void requestExit();      // the reader ends before its next frame
+// Shows the frame on the platform (which also takes in the input that came
+// meanwhile); every loop presents through here, once a frame.
+void present(const ScreenBuffer& frame);
+
+void requestExit();      // the run ends: the reader before its next frame
 bool exitRequested();
 
 // --- For tests and harnesses ------------------------------------------------
 void clearExitRequest(); // a harness that keeps running after QUIT
 
-}  // namespace app
+}  // namespace core

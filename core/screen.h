@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace core {
+
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 constexpr int kScreenWords = kScreenWidth * kScreenHeight;
@@ -25,7 +27,4 @@ void fillSpan(ScreenBuffer& target, int x, int y, int n, std::uint32_t colour);
 // weights alpha and 256 - alpha. The caller keeps it inside.
 void blendRect(ScreenBuffer& target, int x, int y, int w, int h, int alpha, int red, int green, int blue);
 
-namespace app {
-// The buffer that is presented every frame.
-extern ScreenBuffer screen;
-}  // namespace app
+}  // namespace core

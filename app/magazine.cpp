@@ -29,7 +29,7 @@ void enterReader(core::ScreenBuffer& target) {
     display::Platform& p = display::platform();
     p.setFrameLoop(display::FrameLoop::Reader);
     p.forgetPresses();
-    reader::beginReading();
+    reader::beginReading(display::readInput(p, {}));
 }
 
 void shutDown() {

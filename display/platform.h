@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace display {
 
@@ -30,6 +31,40 @@ constexpr std::uint16_t kKeyFreshPress = 0x8001;
 // A press to act on: down since the previous query, held or already up
 // again; a key held across queries and auto-repeat are no new press.
 inline bool isFreshPress(std::uint16_t word) { return (word & kKeyPressedSinceQuery) != 0; }
+
+// --- One reading of the input -----------------------------------------------
+// The keys a read asks for, a bit per key.
+class KeySet {
+public:
+    constexpr KeySet(std::initializer_list<Key> keys) {
+        for (Key k : keys) bits_ |= bit(k);
+    }
+    constexpr bool contains(Key k) const { return (bits_ & bit(k)) != 0; }
+
+private:
+    static constexpr std::uint32_t bit(Key k) { return std::uint32_t{1} << static_cast<int>(k); }
+    std::uint32_t bits_ = 0;
+};
+
+// The input as one step of a frame sees it: read once, where the step
+// begins (readInput), so that every handler of the step sees the same values
+// whatever their order. A key's word is queried only where a step asks for
+// it, since a query takes the key's press (see the key-state word); the
+// words of keys not asked for read 0. The pointer, the button (one value a
+// frame), the wheel and the swipes are read every time; they do not change
+// between two presentations.
+struct Input {
+    std::uint16_t keyWord[static_cast<int>(Key::Count)] = {};
+    int pointerX = 0, pointerY = 0;
+    int leftButton = 0;        // 1 or 0
+    int pressX = 0, pressY = 0;  // where this frame's press went down (the pointer while up)
+    int wheelCount = 0;
+    int swipeLines = 0;
+
+    std::uint16_t key(Key k) const { return keyWord[static_cast<int>(k)]; }
+    bool freshPress(Key k) const { return isFreshPress(key(k)); }
+    bool held(Key k) const { return key(k) != 0; }  // down, or pressed since the previous query
+};
 
 // --- Loops -----------------------------------------------------------------------
 // What the frames that follow move by, as the program flow tells it. The
@@ -107,5 +142,8 @@ public:
 // --- The platform in use (the entry points install theirs) ---------------------
 Platform& platform();
 void setPlatform(Platform* p);
+
+// One reading of the input from the platform, the given keys queried.
+Input readInput(Platform& p, KeySet keys);
 
 }  // namespace display

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/screen.h"
+#include "display/platform.h"
 
 namespace intro {
 
@@ -76,11 +77,16 @@ extern IntroFontSource introFontSource;
 // Start wait, fades, tune, frame loop, closing fades, all drawn into screen
 // and presented.
 void run(ScreenBuffer& screen);
-// One frame of the intro loop: the exit test (false, with nothing done,
-// when the loop ends), the tune keys, the update (wave tables, stars,
-// scroller), the drawing, the presentation, the next frame's background,
-// the pause and the timing.
+// One frame of the intro loop: the input read, the exit test (false, with
+// nothing done, when the loop ends), the update, the drawing, the
+// presentation, the next frame's background, the pause and the timing.
 bool frame(ScreenBuffer& screen);
+// The update from the input read at the frame's top: the tune keys, the
+// wave tables, the stars, the scroller.
+void update(const display::Input& input);
+// The drawing over the background the previous frame left: the sine bars,
+// the stars, the title lines, the scroller.
+void draw(ScreenBuffer& screen);
 // The intro starts with tune n (1..12) instead of a random one; 0: random.
 void chooseFirstTune(int n);
 

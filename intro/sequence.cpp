@@ -17,26 +17,29 @@ IntroTuneCalls introTuneCalls = {sid::selectTune, sid::stopTune};
 
 namespace {
 
+// The keys the start wait reads, and those the intro loop reads.
+constexpr display::KeySet kWaitKeys = {display::Key::Escape};
+constexpr display::KeySet kLoopKeys = {display::Key::Escape, display::Key::F1, display::Key::F2,  display::Key::F3,
+                                       display::Key::F4,     display::Key::F5, display::Key::F6,  display::Key::F7,
+                                       display::Key::F8,     display::Key::F9, display::Key::F10, display::Key::F11,
+                                       display::Key::F12};
+
 // True while Escape is held (or was pressed since the last query) or the
-// left button is down. Escape is queried first, every time, so a press made
+// left button is down. Escape is queried every time, so a press made
 // before the intro began is consumed here.
-bool startWaitGoesOn(display::Platform& p) {
-    const bool escape = p.keyState(display::Key::Escape) != 0;
-    const bool button = p.leftButton() == 1;
-    return escape || button;
+bool startWaitGoesOn(const display::Input& input) {
+    return input.held(display::Key::Escape) || input.leftButton == 1;
 }
 
-bool exitRequested(display::Platform& p) {
-    const bool escape = display::isFreshPress(p.keyState(display::Key::Escape));
-    return escape || p.leftButton() != 0;
+bool leaveRequested(const display::Input& input) {
+    return input.freshPress(display::Key::Escape) || input.leftButton != 0;
 }
 
-void handleTuneKeys(display::Platform& p) {
+void handleTuneKeys(const display::Input& input) {
     // F1 to F12 in order: two fresh presses in one frame both start their
     // tune, so the higher one keeps playing.
     for (int k = 1; k <= 12; ++k) {
-        const bool fresh = display::isFreshPress(p.keyState(display::functionKey(k)));
-        if (fresh && state.currentTune != k) {
+        if (input.freshPress(display::functionKey(k)) && state.currentTune != k) {
             introTuneCalls.select(k);
             state.currentTune = k;
         }
@@ -57,19 +60,26 @@ int firstTune() {
 
 void chooseFirstTune(int n) { chosenFirstTune = n >= 1 && n <= 12 ? n : 0; }
 
-bool frame(ScreenBuffer& screen) {
-    display::Platform& p = display::platform();
-    if (exitRequested(p)) return false;
-    state.frameStart = clockSeconds();
-    handleTuneKeys(p);
+void update(const display::Input& input) {
+    handleTuneKeys(input);
     updateWaveTables();
     updateStars();
     updateScroller();
+}
 
+void draw(ScreenBuffer& screen) {
     drawSineBars(screen);
     drawStars(screen);
     drawTitleLines(screen);
     drawScroller(screen);
+}
+
+bool frame(ScreenBuffer& screen) {
+    const display::Input input = display::readInput(display::platform(), kLoopKeys);
+    if (leaveRequested(input)) return false;
+    state.frameStart = clockSeconds();
+    update(input);
+    draw(screen);
     core::present(screen);
     // The next frame's background goes over the frame just shown; the
     // first frame therefore shows the last fade's noise behind it.
@@ -82,11 +92,9 @@ bool frame(ScreenBuffer& screen) {
 }
 
 void run(ScreenBuffer& screen) {
-    display::Platform& p = display::platform();
-
     convertIntroFont();
 
-    while (startWaitGoesOn(p)) {
+    while (startWaitGoesOn(display::readInput(display::platform(), kWaitKeys))) {
         core::clearScreen(screen);
         core::present(screen);
     }

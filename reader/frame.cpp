@@ -32,23 +32,37 @@ void drawFrame(ScreenBuffer& target) {
     drawPointer(target, state.mouseX, state.mouseY);
 }
 
-bool frame(ScreenBuffer& screen) {
-    display::Platform& p = display::platform();
-    if (display::isFreshPress(p.keyState(display::Key::Escape)) || core::exitRequested()) return false;
-    state.frameStart = core::clockSeconds();
-    scrollByArrowKeys();
-    scrollByWheel();
-    scrollBySwipe();
-    handleSkinKeysAndButtons(screen);
+namespace {
+// The keys the frame's first step reads, and those read after the
+// presentation.
+constexpr display::KeySet kFrameKeys = {display::Key::Escape, display::Key::Up, display::Key::Down,
+                                        display::Key::F1, display::Key::F2};
+constexpr display::KeySet kPageKeys = {display::Key::PageUp, display::Key::PageDown, display::Key::End,
+                                       display::Key::Home};
+}  // namespace
+
+void update(const display::Input& input, ScreenBuffer& screen) {
+    scrollByArrowKeys(input);
+    scrollByWheel(input);
+    scrollBySwipe(input);
+    handleSkinKeysAndButtons(input, screen);
     handleMenuClicks(screen);
     animate();
     updateScrollbarPointer();
+}
+
+bool frame(ScreenBuffer& screen) {
+    display::Platform& p = display::platform();
+    const display::Input input = display::readInput(p, kFrameKeys);
+    if (input.freshPress(display::Key::Escape) || core::exitRequested()) return false;
+    state.frameStart = core::clockSeconds();
+    update(input, screen);
     drawFrame(screen);
     core::present(screen);
     // The drag moves the view the next frame shows, from the pointer this
     // frame was drawn with.
     dragScrollbar();
-    pollMouse();
+    pollMouse(display::readInput(p, kPageKeys));
     core::sleepMs(1);
     state.time += (core::clockSeconds() - state.frameStart) * 250.0;
     return true;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/screen.h"
+#include "display/platform.h"
 #include "assets/skin_layout.h"
 
 namespace reader {
@@ -62,9 +63,10 @@ void prepare();
 void prepare(const std::uint8_t* sheet, const std::uint8_t* palette);
 // The skin backgrounds from the embedded pictures (at the hand-over).
 void buildSkinBackgrounds();
-// At the hand-over, after the platform forgot the presses of the intro: a
-// button still held from it counts as a press already used.
-void beginReading();
+// At the hand-over, after the platform forgot the presses of the intro, from
+// the input read then: a button still held from it counts as a press
+// already used.
+void beginReading(const display::Input& input);
 
 // --- One frame ----------------------------------------------------------------
 // One whole reader frame, drawn into screen and presented; false, with
@@ -72,19 +74,21 @@ void beginReading();
 // button in the frame before).
 bool frame(ScreenBuffer& screen);
 
-// The update, in frame order: the input handlers, then animate, then the
-// scrollbar's pointer shape. After the presentation: the drag, the mouse
-// poll and the page keys.
-void scrollByArrowKeys();
-void scrollByWheel();
-void scrollBySwipe();         // a finger on a touch screen: the lines it moved
-// The handlers that may open an article show its wipes on screen.
-void handleSkinKeysAndButtons(ScreenBuffer& screen);
-void handleMenuClicks(ScreenBuffer& screen);
+// The update from the input read at the frame's top, in frame order: the
+// input handlers, then animate, then the scrollbar's pointer shape. An
+// article opened by a handler shows its wipes on screen.
+void update(const display::Input& input, ScreenBuffer& screen);
+void scrollByArrowKeys(const display::Input& input);
+void scrollByWheel(const display::Input& input);
+void scrollBySwipe(const display::Input& input);  // a finger on a touch screen: the lines it moved
+void handleSkinKeysAndButtons(const display::Input& input, ScreenBuffer& screen);
+void handleMenuClicks(ScreenBuffer& screen);  // from the press the last poll saw
 void animate();               // glow, cursor mode, bars, ticker: once a picture
 void updateScrollbarPointer();// cursor mode over the scrollbar track
+// After the presentation: the drag, then the mouse poll from the input
+// read then, which ends with the page keys.
 void dragScrollbar();         // grip highlight and drag; the short-article offset
-void pollMouse();             // ends with the page keys
+void pollMouse(const display::Input& input);
 
 // The drawing: reads the state, writes only the target.
 void drawPicture(ScreenBuffer& target);   // skin, glow, menu, bands, text, bars, ticker
@@ -144,7 +148,7 @@ void clearCurrentMarks();
 
 // --- Scrolling -------------------------------------------------------------
 void resetWheelCounts();      // the wheel's and the swipe's counts to 0
-void handlePageKeys();
+void handlePageKeys(const display::Input& input);
 // Grip top row for the loaded article and topLine (lineCount > 33).
 int gripY();
 // Whether frame pixel (x, y) is on the scrollbar's track of an article that

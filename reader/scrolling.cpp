@@ -48,11 +48,10 @@ void resetWheelCounts() {
 
 bool onScrollbarTrack(int x, int y) { return hasScrollbar() && onTrackAt(x, y); }
 
-void scrollByArrowKeys() {
-    display::Platform& p = display::platform();
+void scrollByArrowKeys(const display::Input& input) {
     // Both keys are read every frame, so a tap at a limit leaves no stale press.
-    const bool down = p.keyState(display::Key::Down) != 0;
-    const bool up = p.keyState(display::Key::Up) != 0;
+    const bool down = input.held(display::Key::Down);
+    const bool up = input.held(display::Key::Up);
     int top = viewer.topLine, offset = viewer.lineOffset;
     if (top < lastTop() && down) {
         offset -= 6;
@@ -74,9 +73,9 @@ void scrollByArrowKeys() {
     issue::setLineOffset(offset);
 }
 
-void scrollByWheel() {
+void scrollByWheel(const display::Input& input) {
     state.wheelPrevious = state.wheelCurrent;
-    state.wheelCurrent = display::platform().wheelCount();
+    state.wheelCurrent = input.wheelCount;
     if (state.wheelCurrent < state.wheelPrevious && viewer.topLine < lastTop()) {
         const double step = std::floor((state.wheelPrevious - state.wheelCurrent) * 4);
         const double target = viewer.topLine + step;
@@ -89,9 +88,9 @@ void scrollByWheel() {
 }
 
 // Line by line, as far as the finger moved the text, within the article.
-void scrollBySwipe() {
+void scrollBySwipe(const display::Input& input) {
     state.swipePrevious = state.swipeCurrent;
-    state.swipeCurrent = display::platform().swipeLines();
+    state.swipeCurrent = input.swipeLines;
     const long long lines = static_cast<long long>(state.swipeCurrent) - state.swipePrevious;
     if (lines > 0 && viewer.topLine < lastTop()) {
         issue::setTopLine(static_cast<int>(std::min<long long>(viewer.topLine + lines, lastTop())));
@@ -100,12 +99,11 @@ void scrollBySwipe() {
     }
 }
 
-void handlePageKeys() {
-    display::Platform& p = display::platform();
-    const bool pageUp = display::isFreshPress(p.keyState(display::Key::PageUp));
-    const bool pageDown = display::isFreshPress(p.keyState(display::Key::PageDown));
-    const bool end = display::isFreshPress(p.keyState(display::Key::End));
-    const bool home = display::isFreshPress(p.keyState(display::Key::Home));
+void handlePageKeys(const display::Input& input) {
+    const bool pageUp = input.freshPress(display::Key::PageUp);
+    const bool pageDown = input.freshPress(display::Key::PageDown);
+    const bool end = input.freshPress(display::Key::End);
+    const bool home = input.freshPress(display::Key::Home);
     int top = viewer.topLine;
     if (pageUp && top > 0) {
         top -= kViewer.pageLines;

@@ -102,17 +102,16 @@ void fillBarRowColours() {
     }
 }
 
-void beginReading() { state.mouseHeld = display::platform().leftButton() != 0 ? 1 : 0; }
+void beginReading(const display::Input& input) { state.mouseHeld = input.leftButton != 0 ? 1 : 0; }
 
 bool insideButton(int button, int px, int py) {
     const ButtonRect& r = rectOf(button);
     return px > r.x && px < r.x + r.w && py > r.y && py < r.y + r.h;
 }
 
-void handleSkinKeysAndButtons(ScreenBuffer& screen) {
-    display::Platform& p = display::platform();
-    if (display::isFreshPress(p.keyState(display::Key::F1))) state.currentSkin = 1;
-    if (display::isFreshPress(p.keyState(display::Key::F2))) state.currentSkin = 2;
+void handleSkinKeysAndButtons(const display::Input& input, ScreenBuffer& screen) {
+    if (input.freshPress(display::Key::F1)) state.currentSkin = 1;
+    if (input.freshPress(display::Key::F2)) state.currentSkin = 2;
 
     // Panel buttons: quit, the two tabs, rules and help. A press acts where
     // it went down, also when it was made during a wipe and the pointer has
@@ -215,17 +214,16 @@ void drawPointer(ScreenBuffer& target, int x, int y) {
         }
 }
 
-void pollMouse() {
-    display::Platform& p = display::platform();
-    if (p.leftButton() == 0 && state.mouseHeld != 0) state.mouseHeld = 0;
+void pollMouse(const display::Input& input) {
+    if (input.leftButton == 0 && state.mouseHeld != 0) state.mouseHeld = 0;
     auto clampX = [](int x) { return x < 1 ? 1 : x > 789 ? 789 : x; };
     auto clampY = [](int y) { return y > 589 ? 589 : y < 1 ? 1 : y; };
-    state.mouseX = clampX(p.pointerX());
-    state.mouseY = clampY(p.pointerY());
-    state.mouseButton = p.leftButton() != 0 ? 1 : 0;
-    state.pressX = clampX(p.pressX());
-    state.pressY = clampY(p.pressY());
-    handlePageKeys();
+    state.mouseX = clampX(input.pointerX);
+    state.mouseY = clampY(input.pointerY);
+    state.mouseButton = input.leftButton != 0 ? 1 : 0;
+    state.pressX = clampX(input.pressX);
+    state.pressY = clampY(input.pressY);
+    handlePageKeys(input);
 }
 
 }  // namespace reader

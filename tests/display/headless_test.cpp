@@ -43,6 +43,36 @@ TEST(Headless, ScriptedInputTakesEffectInThePumpOfItsFrame) {
     EXPECT_EQ(p.leftButton(), 0);
 }
 
+// A reading asks only for its keys: a press of another key waits for the
+// reading that asks for it, and two readings in one frame see the same
+// pointer, button and wheel.
+TEST(Headless, AReadingOfTheInputTakesOnlyThePressesOfItsKeys) {
+    display::HeadlessPlatform p;
+    p.press(1, display::Key::PageUp);
+    p.press(1, display::Key::F1);
+    p.click(1, 300, 40);
+    p.wheel(1, -3);
+    p.swipe(1, 2);
+    ASSERT_TRUE(p.openWindow("t", 800, 600));
+    std::vector<std::uint32_t> frame(800 * 600, 0);
+    p.presentFrame(frame.data());
+    const display::Input first = display::readInput(p, {display::Key::Escape, display::Key::F1});
+    EXPECT_EQ(first.key(display::Key::F1), display::kKeyFreshPress);
+    EXPECT_EQ(first.key(display::Key::Escape), 0);
+    EXPECT_EQ(first.key(display::Key::PageUp), 0);  // not asked for: not queried
+    const display::Input second = display::readInput(p, {display::Key::PageUp, display::Key::F1});
+    EXPECT_TRUE(second.freshPress(display::Key::PageUp));
+    EXPECT_FALSE(second.freshPress(display::Key::F1));  // the first reading took it
+    EXPECT_TRUE(second.held(display::Key::F1));
+    for (const display::Input* in : {&first, &second}) {
+        EXPECT_EQ(in->leftButton, 1);
+        EXPECT_EQ(in->pointerX, 300);
+        EXPECT_EQ(in->pressY, 40);
+        EXPECT_EQ(in->wheelCount, -3);
+        EXPECT_EQ(in->swipeLines, 2);
+    }
+}
+
 TEST(Headless, InputAtTheEndsOfTheRangesStaysDefined) {
     display::HeadlessPlatform p;
     const int last = std::numeric_limits<int>::max();

@@ -1,6 +1,7 @@
 #include "app/magazine.h"
 
 #include "core/screen.h"
+#include "core/services.h"
 #include "display/platform.h"
 #include "intro/intro.h"
 #include "issue/content.h"
@@ -45,8 +46,11 @@ int runMagazine(const RunOptions& options) {
 
     display::platform().setFrameLoop(display::FrameLoop::Intro);
     if (options.intro) intro::run(screen);
-    enterReader(screen);
-    while (reader::frame(screen)) {
+    // A close request in the intro ends the run there.
+    if (!core::exitRequested()) {
+        enterReader(screen);
+        while (reader::frame(screen)) {
+        }
     }
     shutDown();
     return 0;

@@ -42,7 +42,9 @@ void seedRandom(double x) {
     randomState = h;
 }
 
-void present(const ScreenBuffer& frame) { display::platform().presentFrame(frame.pixels); }
+void present(const ScreenBuffer& frame) {
+    if (!display::platform().presentFrame(frame.pixels)) requestExit();
+}
 
 void requestExit() { exitWanted = true; }
 bool exitRequested() { return exitWanted; }

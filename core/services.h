@@ -13,10 +13,14 @@ double randomUnit();     // uniform in [0, 1): an integer 0..32767 times 2^-15
 void seedRandom(double x);  // seed the generator with the integer part of x
 
 // Shows the frame on the platform (which also takes in the input that came
-// meanwhile); every loop presents through here, once a frame.
+// meanwhile); every loop presents through here, once a frame. When the
+// platform asks the program to end (a window's close command), the exit is
+// requested.
 void present(const ScreenBuffer& frame);
 
-void requestExit();      // the run ends: the reader before its next frame
+// The run ends: every loop (the intro's, its fades, the wipes, the reader's)
+// leaves before its next frame, and nothing after it starts.
+void requestExit();
 bool exitRequested();
 
 // --- For tests and harnesses ------------------------------------------------

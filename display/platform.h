@@ -100,7 +100,11 @@ public:
 
     // Window; a frame is width x height words 0x00RRGGBB, row by row.
     virtual bool openWindow(const char* title, int width, int height) = 0;  // false: no display
-    virtual bool presentFrame(const std::uint32_t* frame) = 0;  // pumps messages, shows, paces
+    // Pumps messages, shows the frame (a frame that cannot be shown is lost)
+    // and paces. False once the program is asked to end: a window's close
+    // command, the headless run's frame limit; the platform never ends the
+    // process for it.
+    virtual bool presentFrame(const std::uint32_t* frame) = 0;
     virtual void closeWindow() = 0;
     virtual void hideSystemPointer() = 0;
     // The kind of loop that presents from now on (see FrameLoop); a platform

@@ -407,7 +407,7 @@ void convertIntroFont() { convertIntroFontFrom(introFontSource.sheet, introFontS
 void noiseFade(ScreenBuffer& screen, int bandHeight) {
     if (bandHeight < 1) return;
     const double end = clockSeconds() + 0.5;
-    while (clockSeconds() < end) {
+    while (clockSeconds() < end && !core::exitRequested()) {
         for (int y = 0; y <= kScreenHeight - 1; y += bandHeight) {
             const double r = randomUnit();
             const double g = randomUnit();

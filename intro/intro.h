@@ -75,7 +75,8 @@ extern IntroFontSource introFontSource;
 
 // --- The whole intro ----------------------------------------------------------
 // Start wait, fades, tune, frame loop, closing fades, all drawn into screen
-// and presented.
+// and presented. An exit request (core::requestExit) ends each of them
+// before its next frame; the tune is stopped, nothing after it starts.
 void run(ScreenBuffer& screen);
 // One frame of the intro loop: the input read, the exit test (false, with
 // nothing done, when the loop ends), the update, the drawing, the

@@ -76,7 +76,7 @@ void draw(ScreenBuffer& screen) {
 
 bool frame(ScreenBuffer& screen) {
     const display::Input input = display::readInput(display::platform(), kLoopKeys);
-    if (leaveRequested(input)) return false;
+    if (leaveRequested(input) || core::exitRequested()) return false;
     state.frameStart = clockSeconds();
     update(input);
     draw(screen);
@@ -94,7 +94,7 @@ bool frame(ScreenBuffer& screen) {
 void run(ScreenBuffer& screen) {
     convertIntroFont();
 
-    while (startWaitGoesOn(display::readInput(display::platform(), kWaitKeys))) {
+    while (!core::exitRequested() && startWaitGoesOn(display::readInput(display::platform(), kWaitKeys))) {
         core::clearScreen(screen);
         core::present(screen);
     }
@@ -106,6 +106,8 @@ void run(ScreenBuffer& screen) {
     noiseFade(screen, 10);
     noiseFade(screen, 10);
     noiseFade(screen, 2);
+    // Asked to end before the tune: nothing more starts.
+    if (core::exitRequested()) return;
 
     core::seedRandom(clockSeconds());
     state.scrollHoldUntil = clockSeconds();

@@ -62,14 +62,15 @@ void drawTicker(ScreenBuffer& target) {
              kTickerClipBottom, 2, 2);
 }
 
+// Both stop early when the run is to end.
 void closeWipe(ScreenBuffer& screen) {
     const int height = skinLayout(state.currentSkin).wipeHeight;
-    for (int off = 0; off < kWipe.extent; off += kWipe.step) wipeFrame(screen, off, height);
+    for (int off = 0; off < kWipe.extent && !core::exitRequested(); off += kWipe.step) wipeFrame(screen, off, height);
 }
 
 void openWipe(ScreenBuffer& screen) {
     const int height = skinLayout(state.currentSkin).wipeHeight;
-    for (int off = kWipe.extent; off > 0; off -= kWipe.step) wipeFrame(screen, off, height);
+    for (int off = kWipe.extent; off > 0 && !core::exitRequested(); off -= kWipe.step) wipeFrame(screen, off, height);
 }
 
 void showArticleWithWipes(int slot, ScreenBuffer& screen) {

@@ -110,6 +110,38 @@ struct Tone {
     }
 };
 
+// The frame limit ends a run as a close command does: the presentation
+// past it shows nothing and asks for the end, and nothing heard after that
+// moment reaches the recording, a closing device's fade-out included.
+TEST(Headless, TheFrameLimitAsksForTheEndAndStopsTheRecording) {
+    display::HeadlessPlatform p(0.01);
+    p.captureAudio = true;
+    p.frameLimit = 2;
+    int limits = 0, shown = 0;
+    p.onFrameLimit = [&] { ++limits; };
+    p.onFrame = [&](int, const std::uint32_t*) { ++shown; };
+    Tone tone;
+    char err[64];
+    const int h = p.openAudio({44100, 441, &Tone::callback, &tone, 100}, err, sizeof err);
+    ASSERT_TRUE(p.openWindow("t", 800, 600));
+    p.resumeAudio(h);
+    std::vector<std::uint32_t> frame(800 * 600, 0);
+    EXPECT_TRUE(p.presentFrame(frame.data()));
+    EXPECT_TRUE(p.presentFrame(frame.data()));
+    EXPECT_FALSE(p.frameLimitReached());
+    const std::size_t heard = p.audio().size();
+    EXPECT_FALSE(p.presentFrame(frame.data()));
+    EXPECT_TRUE(p.frameLimitReached());
+    EXPECT_FALSE(p.presentFrame(frame.data()));  // and from then on
+    p.sleepMs(50);
+    p.closeAudio(h);
+    EXPECT_EQ(p.framesPresented(), 2);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(limits, 1);
+    EXPECT_EQ(p.audio().size(), heard);
+    EXPECT_EQ(p.openAudioDevices(), 0);
+}
+
 TEST(Headless, AudioIsPulledFromResumeOnAndMixedOntoTheTimeline) {
     display::HeadlessPlatform p(0.01);
     p.captureAudio = true;

@@ -203,11 +203,11 @@ int main(int argc, char** argv) {
         if (!source::standardOutputWritten() && status == 0) status = 1;
         std::_Exit(status);
     };
-    headless.onFrameLimit = [&]() {
-        std::fprintf(stderr, "stopped after %d frames without an exit\n", maxFrames);
-        finish(124);
-    };
     display::setPlatform(&headless);
     const int status = app::runMagazine(run);
+    if (headless.frameLimitReached()) {
+        std::fprintf(stderr, "stopped after %d frames without an exit\n", maxFrames);
+        finish(124);
+    }
     finish(status == -1 ? 255 : status);
 }

@@ -160,9 +160,9 @@ void walkTitleLines(Put&& put) {
 
 // The title lines never change during the intro, only the colours of their
 // faces do. Their final picture is therefore kept as horizontal spans of one
-// kind each, worked out once by walking the glyphs in drawing order; each
-// frame fills the spans. The spans are rebuilt when the lines or the font
-// change.
+// kind each, worked out once (in the update) by walking the glyphs in
+// drawing order; each frame fills the spans. The update makes them again
+// when the lines or the font change.
 struct TitleSpan {
     std::uint16_t row, x, length;
     TitleKind kind;
@@ -528,9 +528,14 @@ void fillTitleSpans(std::uint32_t* __restrict pixels) {
 
 }  // namespace
 
-void drawTitleLines(ScreenBuffer& target) {
+void updateTitleLines() {
     if (!titleCacheCurrent()) buildTitleCache();
-    if (titleCache.usable) {
+}
+
+void drawTitleLines(ScreenBuffer& target) {
+    // Without spans for these lines (or with lines too long for them) the
+    // glyphs are walked as the spans would have been made.
+    if (titleCacheCurrent() && titleCache.usable) {
         fillTitleSpans(target.pixels);
         return;
     }

@@ -83,7 +83,7 @@ void run(ScreenBuffer& screen);
 // presentation, the next frame's background, the pause and the timing.
 bool frame(ScreenBuffer& screen);
 // The update from the input read at the frame's top: the tune keys, the
-// wave tables, the stars, the scroller.
+// title lines' spans, the wave tables, the stars, the scroller.
 void update(const display::Input& input);
 // The drawing over the background the previous frame left: the sine bars,
 // the stars, the title lines, the scroller.
@@ -102,6 +102,7 @@ void initStars();
 void updateWaveTables();
 void updateStars();      // each star's shown place, then one step on
 void updateScroller();   // the scroll position, the hold at a marker
+void updateTitleLines(); // the title lines' spans, made again when the lines or the font changed
 
 // --- One frame: the drawing (reads the state, writes only the target) --------
 void drawSineBars(ScreenBuffer& target);

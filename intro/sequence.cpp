@@ -62,6 +62,7 @@ void chooseFirstTune(int n) { chosenFirstTune = n >= 1 && n <= 12 ? n : 0; }
 
 void update(const display::Input& input) {
     handleTuneKeys(input);
+    updateTitleLines();
     updateWaveTables();
     updateStars();
     updateScroller();

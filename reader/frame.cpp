@@ -10,6 +10,7 @@
 namespace reader {
 
 void animate() {
+    updateBandColours();
     updateButtonGlow();
     updateMenuPointer();
     if (state.buttonSelected[6] == 0) updateBars();

@@ -126,14 +126,14 @@ void fillCycle(double time) {
     cycleValid = true;
 }
 
+}  // namespace
+
 // The colours of a mode-8 band depend only on the pixel's distance from the
 // band's left end and on readerTime, so every band of a frame shares one
 // table, made once per value of the animation time.
-void ensureCycle() {
+void updateBandColours() {
     if (!cycleValid || cycleTime != state.time) fillCycle(state.time);
 }
-
-}  // namespace
 
 void buildFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette) {
     std::memcpy(sheetPixels, sheet, sizeof sheetPixels);
@@ -285,10 +285,18 @@ void drawBand(ScreenBuffer& target, int y, int x, int n, int mode) {
         return;
     }
     if (n > kScreenWidth) n = kScreenWidth;
-    ensureCycle();
-    std::memcpy(target.pixels + (y - 1) * kScreenWidth + x, cycleEdge, static_cast<std::size_t>(n) * 4);
-    std::memcpy(target.pixels + y * kScreenWidth + x, cycleCentre, static_cast<std::size_t>(n) * 4);
-    std::memcpy(target.pixels + (y + 1) * kScreenWidth + x, cycleEdge, static_cast<std::size_t>(n) * 4);
+    if (cycleValid && cycleTime == state.time) {
+        std::memcpy(target.pixels + (y - 1) * kScreenWidth + x, cycleEdge, static_cast<std::size_t>(n) * 4);
+        std::memcpy(target.pixels + y * kScreenWidth + x, cycleCentre, static_cast<std::size_t>(n) * 4);
+        std::memcpy(target.pixels + (y + 1) * kScreenWidth + x, cycleEdge, static_cast<std::size_t>(n) * 4);
+        return;
+    }
+    // Not made for this time by the update: the same colours, from the formula.
+    for (int k = 0; k < n; ++k) {
+        target.at(x + k, y - 1) = cyclingColour(state.time, k, false);
+        target.at(x + k, y) = cyclingColour(state.time, k, true);
+        target.at(x + k, y + 1) = cyclingColour(state.time, k, false);
+    }
 }
 
 int bandMode(std::string_view code) {

@@ -83,7 +83,7 @@ void scrollByWheel(const display::Input& input);
 void scrollBySwipe(const display::Input& input);  // a finger on a touch screen: the lines it moved
 void handleSkinKeysAndButtons(const display::Input& input, ScreenBuffer& screen);
 void handleMenuClicks(ScreenBuffer& screen);  // from the press the last poll saw
-void animate();               // glow, cursor mode, bars, ticker: once a picture
+void animate();               // band colours, glow, cursor mode, bars, ticker: once a picture
 void updateScrollbarPointer();// cursor mode over the scrollbar track
 // After the presentation: the drag, then the mouse poll from the input
 // read then, which ends with the page keys.
@@ -110,8 +110,11 @@ void drawGlyphClipped(ScreenBuffer& target, std::uint8_t code, int x, int y, int
 void drawGlyphOpaque(ScreenBuffer& target, std::uint8_t code, int x, int y, int face, int colour);
 void drawText(ScreenBuffer& target, std::string_view text, int x, int y, int xmin, int xmax, int ymin, int ymax,
               int face, int colour);
+// The mode-8 colours of the animation time (state.time), made once a
+// picture in the update.
+void updateBandColours();
 // A three-row band centred on row y, n pixels from x, mode 1..8, with the
-// mode-8 colours of animation time `time`.
+// mode-8 colours of the animation time.
 void drawBand(ScreenBuffer& target, int y, int x, int n, int mode);
 // The centre (amplitude 124) and edge (amplitude 64) colour of pixel k of a
 // mode-8 band at the given time, computed straight from the sine formula.

@@ -2,10 +2,11 @@
 //
 //   intro_bench [benchmark flags]
 //
-// The frame is the five drawing operations and the gradient, without the
-// presentation, in the middle of the scroller text with a font whose every
-// glyph is a solid block (more set pixels than any real glyph). Prints the
-// ratio of the two and whether it meets the target of at most 5.
+// The frame is the intro's own (intro::frame: the update, the five drawing
+// operations and the gradient), presented on the headless platform, in the
+// middle of the scroller text with a font whose every glyph is a solid
+// block (more set pixels than any real glyph). Prints the ratio of the two
+// and whether it meets the target of at most 5.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -28,7 +29,8 @@ namespace {
 
 constexpr double kTarget = 5.0;
 
-display::HeadlessPlatform headless;
+// Frames of 16.6 ms and the 1 ms pause: as at about 57 frames a second.
+display::HeadlessPlatform headless(0.0166);
 ScreenBuffer background;
 ScreenBuffer screen;  // the frames are drawn here
 std::vector<std::uint8_t> sheet(1888 * 32, 0);
@@ -54,6 +56,7 @@ void setUpIntro(bool realFont = false) {
     initStars();
     intro::state.scrollIndex = 68;
     intro::state.scrollHoldUntil = -1;
+    updateTitleLines();
 }
 
 void BM_CopyScreen(benchmark::State& state) {
@@ -69,18 +72,8 @@ BENCHMARK(BM_CopyScreen);
 void BM_IntroFrame(benchmark::State& state) {
     setUpIntro(state.range(0) != 0);
     for (auto _ : state) {
-        // As at about 57 frames a second.
-        intro::state.frameStep = 4.4;
-        intro::state.time += 0.88;
         if (intro::state.scrollIndex > 150) intro::state.scrollIndex = 68;
-        updateWaveTables();
-        updateStars();
-        updateScroller();
-        drawSineBars(screen);
-        drawStars(screen);
-        drawTitleLines(screen);
-        drawScroller(screen);
-        drawGradient(screen);
+        intro::frame(screen);
         benchmark::DoNotOptimize(screen.pixels);
         benchmark::ClobberMemory();
     }

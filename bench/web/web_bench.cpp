@@ -8,7 +8,8 @@
 // operations: copyScreen (the reference), a reader frame on the editorial,
 // an intro frame with the compiled-in font, and SID playFrame of 882
 // samples on tune 1. --async (the asyncify build only) installs the browser
-// platform first, so that the asyncify build's instrumented paths are taken.
+// platform first, so that the asyncify build's instrumented paths are taken;
+// the intro frame presents, so it runs on the headless platform always.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -29,7 +30,8 @@ using namespace sid;
 
 namespace {
 
-display::HeadlessPlatform headless;
+// Frames of 16.6 ms and the 1 ms pause: the intro as at about 57 frames a second.
+display::HeadlessPlatform headless(0.0166);
 ScreenBuffer source;
 ScreenBuffer screen;  // the frames are drawn here
 volatile std::uint32_t sink;
@@ -105,18 +107,10 @@ int main(int argc, char** argv) {
     std::printf("readerFrame %.9f\n", readerFrame);
 
     setUpIntro();
+    display::setPlatform(&headless);
     const double introFrame = secondsPer([] {
-        intro::state.frameStep = 4.4;
-        intro::state.time += 0.88;
         if (intro::state.scrollIndex > 150) intro::state.scrollIndex = 68;
-        intro::updateWaveTables();
-        intro::updateStars();
-        intro::updateScroller();
-        intro::drawSineBars(screen);
-        intro::drawStars(screen);
-        intro::drawTitleLines(screen);
-        intro::drawScroller(screen);
-        intro::drawGradient(screen);
+        intro::frame(screen);
         sink = screen.pixels[1000];
     });
     std::printf("introFrame %.9f\n", introFrame);

@@ -353,6 +353,7 @@ TEST_F(IntroEffects, TitleGlyphHasShadowHighlightAndRampFace) {
     intro::state.time = 3;
     updateWaveTables();
     for (int i = 1; i <= 9; ++i) content.introLines[i] = i == 2 ? "*THE QUORVELINE CHARTS*" : "";
+    updateTitleLines();
     drawTitleLines(screen);
     // 23 characters: x = 400 - 16 * 23 = 32, top 60 + 33 * 2 = 126. The
     // first glyph's face covers columns 33..62, rows 126..155.
@@ -371,6 +372,7 @@ TEST_F(IntroEffects, TitleGlyphHasShadowHighlightAndRampFace) {
 
 TEST_F(IntroEffects, EmptyIntroLinesDrawNothing) {
     updateWaveTables();
+    updateTitleLines();
     drawTitleLines(screen);
     // Lines 4 (top 192) and 8 (top 324) are empty: the rows between the
     // neighbouring lines' shadows and highlights stay untouched.
@@ -383,11 +385,13 @@ TEST_F(IntroEffects, EmptyIntroLinesDrawNothing) {
 
 TEST_F(IntroEffects, TitleLettersAreDrawnInCapitals) {
     updateWaveTables();
+    updateTitleLines();
     drawTitleLines(screen);
     const auto lower = snapshot();
     fillScreen(kMarker);
     content.introLines[5] = "ISSUE NUMBER 42";
     content.introLines[6] = "RELEASED ON";
+    updateTitleLines();
     drawTitleLines(screen);
     EXPECT_TRUE(lower == snapshot());
 }
@@ -398,10 +402,12 @@ TEST_F(IntroEffects, CharactersWithoutACellTakeNoRoom) {
     // '{' (after no change to capitals) and a tab have no cell; they still
     // count for the centring, so "A{B\t" starts 32 pixels left of "AB".
     content.introLines[1] = "A{B\t";
+    updateTitleLines();
     drawTitleLines(screen);
     const auto skipped = snapshot();
     fillScreen(kMarker);
     content.introLines[1] = "AB";
+    updateTitleLines();
     drawTitleLines(screen);
     const auto plain = snapshot();
     for (int y = 90; y < 130; ++y)
@@ -412,6 +418,7 @@ TEST_F(IntroEffects, EmptyCellsTakeRoomAndShowNothing) {
     updateWaveTables();
     for (int i = 1; i <= 9; ++i) content.introLines[i] = "";
     content.introLines[1] = "A #<>@B";  // x = 400 - 112 = 288; B at 288 + 192
+    updateTitleLines();
     drawTitleLines(screen);
     EXPECT_EQ(screen.at(289, 93), intro::state.titleRamp[93]);
     for (int x = 320 + 2; x < 480; ++x) ASSERT_EQ(screen.at(x, 100), kMarker) << x;
@@ -425,6 +432,7 @@ TEST_F(IntroEffects, LongTitleIsClippedAtBothEdgesWithoutWrapping) {
     // 799; its shadow there would leave the row.
     text = " " + std::string(25, 'M');
     content.introLines[1] = text;
+    updateTitleLines();
     drawTitleLines(screen);
     const int top = 93;
     EXPECT_EQ(screen.at(799, top), intro::state.titleRamp[top]);

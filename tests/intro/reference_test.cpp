@@ -211,11 +211,13 @@ TEST_F(IntroReference, TitleLinesMatchThePassByPassDrawing) {
             }
             intro::state.time = std::uniform_real_distribution<double>(0, 5000)(rng);
             updateWaveTables();
-            // Twice: the second frame draws the same lines again.
-            for (int frame = 0; frame < 2; ++frame) {
+            // Three times: first without the update (the glyphs walked), then
+            // after it (the spans), then the same lines again.
+            for (int frame = 0; frame < 3; ++frame) {
                 fill(0x00ABCDEF);
                 std::vector<std::uint32_t> want = screenCopy();
                 referenceTitleLines(want);
+                if (frame > 0) updateTitleLines();
                 drawTitleLines(screen);
                 ASSERT_TRUE(screenCopy() == want) << "density " << density << " round " << round;
                 intro::state.time += 1.5;
@@ -231,6 +233,7 @@ TEST_F(IntroReference, TitleLinesFollowChangedTextAndFont) {
     lines[1] = "ABCDEFGH";
     content.introLines[1] = lines[1];
     fill(0);
+    updateTitleLines();
     drawTitleLines(screen);
     lines[1].replace(0, 8, "HGFEDCBA");
     std::mt19937 rng(7);
@@ -238,6 +241,7 @@ TEST_F(IntroReference, TitleLinesFollowChangedTextAndFont) {
     fill(0);
     std::vector<std::uint32_t> want = screenCopy();
     referenceTitleLines(want);
+    updateTitleLines();
     drawTitleLines(screen);
     EXPECT_TRUE(screenCopy() == want);
 }

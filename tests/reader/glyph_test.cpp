@@ -178,6 +178,7 @@ TEST_F(RendererTest, CyclingBandIsBitIdenticalToTheSineFormula) {
     for (double big : {1e5, 123456.789, 2.5e6 + 0.5, 9.87654321e7, 3e12, 1e14, 1e16}) times.push_back(big);
     for (double time : times) {
         reader::state.time = time;
+        updateBandColours();
         fill(0x123456);
         drawBand(screen, 300, 20, 750, 8);
         drawBand(screen, 57, 144, 507, 8);
@@ -198,12 +199,32 @@ TEST_F(RendererTest, CyclingBandIsBitIdenticalToTheSineFormula) {
 TEST_F(RendererTest, CyclingBandTravelsLeftOnePixelPerTimeUnit) {
     for (double time : {0.0, 17.0, 5000.0}) {
         reader::state.time = time;
+        updateBandColours();
         drawBand(screen, 300, 20, 750, 8);
         std::vector<std::uint32_t> before(screen.pixels + 300 * 800 + 20, screen.pixels + 300 * 800 + 770);
         reader::state.time = time + 1;
+        updateBandColours();
         drawBand(screen, 300, 20, 750, 8);
         for (int k = 1; k < 750; ++k) ASSERT_EQ(screen.at(20 + k - 1, 300), before[static_cast<std::size_t>(k)]);
     }
+}
+
+// The colours are made in the update; a band drawn at a time the update has
+// not made them for still shows that time's colours, and the drawing leaves
+// the colours as the update made them.
+TEST_F(RendererTest, ABandDrawnWithoutItsUpdateStillShowsItsTime) {
+    reader::state.time = 100.0;
+    updateBandColours();
+    reader::state.time = 3000.25;
+    fill(0x123456);
+    drawBand(screen, 300, 20, 750, 8);
+    for (int k : {0, 1, 400, 749}) {
+        EXPECT_EQ(screen.at(20 + k, 300), rt::mode8Reference(3000.25, k, true)) << k;
+        EXPECT_EQ(screen.at(20 + k, 301), rt::mode8Reference(3000.25, k, false)) << k;
+    }
+    reader::state.time = 100.0;
+    drawBand(screen, 300, 20, 750, 8);
+    for (int k : {0, 1, 400, 749}) EXPECT_EQ(screen.at(20 + k, 300), rt::mode8Reference(100.0, k, true)) << k;
 }
 
 TEST_F(RendererTest, BandCodesReadAsNumbers) {

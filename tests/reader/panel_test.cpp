@@ -411,6 +411,7 @@ TEST_F(PanelTest, HeadingIsCentredWithHalvesToEven) {
 
 TEST_F(PanelTest, MenuSeparatorsAreCyclingBands) {
     reader::state.time = 1234.5;
+    updateBandColours();
     copySkinBackground(screen);
     drawMenu(screen);
     for (int k : {0, 250, 506}) {

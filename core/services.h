@@ -2,9 +2,26 @@
 // the random generator, the presentation of a frame, and the exit request.
 #pragma once
 
+#include <cstdint>
+
 #include "core/screen.h"
 
 namespace core {
+
+// --- What the services stand on --------------------------------------------
+// The outside world's clock, pause and presentation. The platform in use
+// (display::Platform, the one seam to the outside world) is the host: it is
+// installed here when it is installed.
+class Host {
+public:
+    virtual double clockSeconds() = 0;
+    virtual void sleepMs(int ms) = 0;
+    virtual bool presentFrame(const std::uint32_t* frame) = 0;  // false: the program is asked to end
+
+protected:
+    ~Host() = default;
+};
+void setHost(Host* host);
 
 // --- Asked by others --------------------------------------------------------
 double clockSeconds();   // monotonic seconds with sub-millisecond resolution

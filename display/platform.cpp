@@ -18,7 +18,10 @@ Platform& platform() {
     return *current;
 }
 
-void setPlatform(Platform* p) { current = p; }
+void setPlatform(Platform* p) {
+    current = p;
+    core::setHost(p);
+}
 
 Input readInput(Platform& p, KeySet keys) {
     Input in;

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "core/services.h"
+
 namespace display {
 
 // --- Keys --------------------------------------------------------------------
@@ -90,13 +92,13 @@ struct AudioRequest {
 };
 
 // --- The seam ------------------------------------------------------------------
-class Platform {
+class Platform : public core::Host {
 public:
     virtual ~Platform() = default;
 
-    // Services.
-    virtual double clockSeconds() = 0;  // monotonic, sub-millisecond
-    virtual void sleepMs(int ms) = 0;   // ms < 1 returns at once
+    // Services (what core's services stand on).
+    double clockSeconds() override = 0;  // monotonic, sub-millisecond
+    void sleepMs(int ms) override = 0;   // ms < 1 returns at once
 
     // Window; a frame is width x height words 0x00RRGGBB, row by row.
     virtual bool openWindow(const char* title, int width, int height) = 0;  // false: no display
@@ -104,7 +106,7 @@ public:
     // and paces. False once the program is asked to end: a window's close
     // command, the headless run's frame limit; the platform never ends the
     // process for it.
-    virtual bool presentFrame(const std::uint32_t* frame) = 0;
+    bool presentFrame(const std::uint32_t* frame) override = 0;
     virtual void closeWindow() = 0;
     virtual void hideSystemPointer() = 0;
     // The kind of loop that presents from now on (see FrameLoop); a platform
@@ -143,7 +145,7 @@ public:
     virtual void messageBox(const char* caption, const char* text) = 0;
 };
 
-// --- The platform in use (the entry points install theirs) ---------------------
+// --- The platform in use (the entry points install theirs; it becomes core's host)
 Platform& platform();
 void setPlatform(Platform* p);
 

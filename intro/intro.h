@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "assets/assets.h"
 #include "core/screen.h"
 #include "display/platform.h"
 
@@ -15,10 +16,10 @@ using core::kScreenWidth;
 using core::kScreenWords;
 using core::ScreenBuffer;
 
-// The 32 x 32 font sheet: 59 cells of 32 x 32 pixels side by side, one per
-// character code 32..90.
-constexpr int kBigFontWidth = 1888;
-constexpr int kBigFontHeight = 32;
+// The 32 x 32 font sheet (assets/assets.h): cells of 32 x 32 pixels side by
+// side, one per character code from 32 on.
+constexpr int kBigFontWidth = kBigFontSheetWidth;
+constexpr int kBigFontHeight = kBigFontSheetHeight;
 constexpr int kBigFontCells = kBigFontWidth / 32;
 
 // Star layers: 1..100 slow, 101..200 middle, 201..300 fast.

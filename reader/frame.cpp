@@ -13,7 +13,7 @@ void animate() {
     updateBandColours();
     updateButtonGlow();
     updateMenuPointer();
-    if (state.buttonSelected[6] == 0) updateBars();
+    if (state.buttonSelected[Button::Mute] == 0) updateBars();
     updateTicker();
 }
 
@@ -23,7 +23,7 @@ void drawPicture(ScreenBuffer& target) {
     drawMenu(target);
     drawArticleBands(target, issue::viewer.topLine);
     drawArticleText(target, issue::viewer.topLine);
-    if (state.buttonSelected[6] == 0) drawBars(target);
+    if (state.buttonSelected[Button::Mute] == 0) drawBars(target);
     drawTicker(target);
 }
 

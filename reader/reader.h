@@ -6,12 +6,14 @@
 // state and writes only the buffer it is given.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "core/enum_array.h"
 #include "core/screen.h"
 #include "display/platform.h"
-#include "assets/skin_layout.h"
+#include "reader/layout.h"
 
 namespace reader {
 
@@ -20,23 +22,23 @@ using core::kScreenWidth;
 using core::ScreenBuffer;
 
 enum class CursorMode { Normal, Hover };
-
-using ::ButtonRect;  // the skins' layout record (assets/skin_layout.h)
+// The two menus.
+enum class Tab { Charts, Articles, Count };
 
 constexpr int kBarCount = 40;
+constexpr int kBarRows = 601;  // the bar colour of every screen row, 0..600
 
 struct ReaderState {
-    int currentSkin = 1;           // 1 = "Grunge", 2 = "Carbon"
+    Skin currentSkin = Skin::Grunge;
     int mouseX = 0, mouseY = 0;    // polled after each presentation, clamped
     int mouseButton = 0;
     int pressX = 0, pressY = 0;    // where that press went down, clamped the same way
     int mouseHeld = 0;
     CursorMode cursorMode = CursorMode::Normal;
-    int buttonSelected[11] = {};   // entries 1..10; entry 6 is the mute state
-    int buttonGlow[11] = {};       // entries 1..10, 0..125
-    int glowShown[11] = {};        // the glow the picture shows, entries 1..10
-    ButtonRect buttonRect[3][11] = {};  // [skin 1..2][button 1..10]
-    int currentTab = 2;            // 1 = charts, 2 = articles
+    core::EnumArray<Button, int> buttonSelected = {};  // buttonSelected[Button::Mute] is the mute state
+    core::EnumArray<Button, int> buttonGlow = {};      // 0..125
+    core::EnumArray<Button, int> glowShown = {};       // the glow the picture shows
+    Tab currentTab = Tab::Articles;
     int tickerSong = 1;            // 1..4
     int tickerPosition = 1;        // 1-based first character shown
     double tickerPhase = 0;        // pixels scrolled within that character
@@ -47,7 +49,7 @@ struct ReaderState {
     int dragActive = 0;            // a scrollbar drag is in progress
     int gripHighlight = 0;         // 0..125, steps of 5
     double barLevel[kBarCount] = {};  // screen row of each bar's top
-    std::uint32_t barRowColour[3][601] = {};  // [skin 1..2][row]
+    core::EnumArray<Skin, std::array<std::uint32_t, kBarRows>> barRowColour = {};  // by screen row
     double time = 0;               // animation time, 1/250 s units
     double frameStart = 0;         // clock seconds at the top of the frame
     // Where the bars read the note heard on channel c; the module player by
@@ -102,14 +104,12 @@ void buildFont();             // sheet conversion and colour ramps
 void buildFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette);
 // rampTable entry of shade s (0..255) in colour k (1..31).
 std::uint32_t rampColour(int shade, int colour);
-// Glyph of character code (0 = the empty cell), transparent, clipped to
-// xmin..xmax x ymin..ymax.
-void drawGlyphClipped(ScreenBuffer& target, std::uint8_t code, int x, int y, int xmin, int xmax, int ymin, int ymax,
-                      int face, int colour);
+// Glyph of character code (0 = the empty cell), transparent, drawn only on
+// the pixels clip covers.
+void drawGlyphClipped(ScreenBuffer& target, std::uint8_t code, int x, int y, const Rect& clip, int face, int colour);
 // Glyph of character code, opaque, clipped to the viewer's clip rows only.
 void drawGlyphOpaque(ScreenBuffer& target, std::uint8_t code, int x, int y, int face, int colour);
-void drawText(ScreenBuffer& target, std::string_view text, int x, int y, int xmin, int xmax, int ymin, int ymax,
-              int face, int colour);
+void drawText(ScreenBuffer& target, std::string_view text, int x, int y, const Rect& clip, int face, int colour);
 // The mode-8 colours of the animation time (state.time), made once a
 // picture in the update.
 void updateBandColours();
@@ -135,14 +135,17 @@ void convertSkinPictures(const std::uint8_t* pictures, int sourceLeft, int sourc
 void copySkinBackground(ScreenBuffer& target);
 void updateButtonGlow();      // glow decay and rise, the buttons' cursor mode
 void drawButtonGlow(ScreenBuffer& target);
-bool insideButton(int button, int px, int py);
+// The skin on show's layout.
+const SkinLayout& shownLayout();
 // Pointer colour of map cell (row, column) in a colour set; 0 = transparent.
 std::uint32_t cursorColour(CursorMode mode, int row, int column);
 
 // --- Menus ----------------------------------------------------------------
-// Slot of grid position 1..9 of a tab; position 10 is the switch (0).
+// The article slot at each grid position of a tab: the left column's rows,
+// then the right column's; the right column's last row is the switch.
+constexpr int kMenuEntries = 9;
 struct TabLayout {
-    int slot[3][11];
+    core::EnumArray<Tab, std::array<int, kMenuEntries>> slot;
 };
 extern const TabLayout tabLayout;
 void updateMenuPointer();     // the cursor mode over a menu row
@@ -176,6 +179,6 @@ void drawBars(ScreenBuffer& target);
 
 // --- Asked by others and by tests -------------------------------------------
 extern ReaderState state;
-extern ScreenBuffer skinBackground[3];  // entries 1 and 2
+extern core::EnumArray<Skin, ScreenBuffer> skinBackground;
 
 }  // namespace reader

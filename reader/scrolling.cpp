@@ -16,26 +16,17 @@ namespace {
 
 // The top line that shows the article's last line on the page's last line;
 // 0 or negative for an article that fits on one page.
-int lastTop() { return viewer.lineCount - kViewer.pageLines; }
+int pageLines() { return screenLayout.viewer.pageLines; }
+int lastTop() { return viewer.lineCount - pageLines(); }
 // An article longer than a page, less its last line, has a scrollbar.
-bool hasScrollbar() { return viewer.lineCount >= kViewer.pageLines; }
+bool hasScrollbar() { return viewer.lineCount >= pageLines(); }
 
 int nearestEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-const ScrollbarLayout& geometry() { return skinLayout(state.currentSkin).scrollbar; }
+const ScrollbarLayout& geometry() { return shownLayout().scrollbar; }
 
-bool onTrackAt(int x, int y) {
-    const ScrollbarLayout& g = geometry();
-    return x > g.trackLeft && x < g.trackRight && y > g.trackTop && y < g.trackBottom;
-}
+bool onTrackAt(int x, int y) { return geometry().track.contains(x, y); }
 bool onTrack() { return onTrackAt(state.mouseX, state.mouseY); }
-
-// The grip travels 361 rows from row 195; the drag maps 352 rows from row
-// 200 onto the article.
-constexpr int kGripTop = 195;
-constexpr double kGripTravel = 361.0;
-constexpr int kDragTop = 200;
-constexpr double kDragTravel = 352.0;
 
 }  // namespace
 
@@ -58,7 +49,7 @@ void scrollByArrowKeys(const display::Input& input) {
         if (offset < 1) {
             top += 1;
             if (top > lastTop()) top = lastTop();
-            offset += kViewer.lineHeight;
+            offset += screenLayout.viewer.lineHeight;
         }
     }
     if (top > 0 && up) {
@@ -66,7 +57,7 @@ void scrollByArrowKeys(const display::Input& input) {
         if (offset >= 11) {
             top -= 1;
             if (top < 0) top = 0;
-            offset -= kViewer.lineHeight;
+            offset -= screenLayout.viewer.lineHeight;
         }
     }
     issue::setTopLine(top);
@@ -106,11 +97,11 @@ void handlePageKeys(const display::Input& input) {
     const bool home = input.freshPress(display::Key::Home);
     int top = viewer.topLine;
     if (pageUp && top > 0) {
-        top -= kViewer.pageLines;
+        top -= pageLines();
         if (top < 0) top = 0;
     }
     if (pageDown && top < lastTop()) {
-        top += kViewer.pageLines;
+        top += pageLines();
         if (top > lastTop()) top = lastTop();
     }
     if (end) top = lastTop() < 0 ? 0 : lastTop();
@@ -119,19 +110,21 @@ void handlePageKeys(const display::Input& input) {
 }
 
 int gripY() {
-    if (viewer.lineCount <= kViewer.pageLines) return kGripTop;
-    return kGripTop + nearestEven(kGripTravel / lastTop() * viewer.topLine);
+    const ScrollTravel& travel = screenLayout.scroll;
+    if (viewer.lineCount <= pageLines()) return travel.gripTop;
+    return travel.gripTop + nearestEven(static_cast<double>(travel.gripTravel) / lastTop() * viewer.topLine);
 }
 
 void drawScrollGrip(ScreenBuffer& target) {
-    if (viewer.lineCount <= kViewer.pageLines) return;
+    if (viewer.lineCount <= pageLines()) return;
     const ScrollbarLayout& g = geometry();
     const int y = gripY();
     // The grip stays on the screen even for a view position out of range.
     if (y < 0 || y + g.gripH > kScreenHeight - 1) return;
-    blendRect(target, g.gripX, y, g.gripW, g.gripH, g.base.alpha, g.base.red, g.base.green, g.base.blue);
+    const Rect grip = {g.gripX, y, g.gripW, g.gripH};
+    core::blendRect(target, grip, g.base);
     if (state.gripHighlight > 0)  // alpha 0 changes nothing
-        blendRect(target, g.gripX, y, g.gripW, g.gripH, state.gripHighlight, g.lightR, g.lightG, g.lightB);
+        core::blendRect(target, grip, {state.gripHighlight, g.light});
 }
 
 void updateScrollbarPointer() {
@@ -151,8 +144,9 @@ void dragScrollbar() {
         if (state.mouseButton == 1) {
             state.cursorMode = CursorMode::Normal;
             state.dragActive = 1;
-            int top = nearestEven(static_cast<double>((state.mouseY - kDragTop) * (lastTop() + 1)) /
-                                  kDragTravel);
+            const ScrollTravel& travel = screenLayout.scroll;
+            int top = nearestEven(static_cast<double>((state.mouseY - travel.dragTop) * (lastTop() + 1)) /
+                                  static_cast<double>(travel.dragTravel));
             if (top > lastTop()) top = lastTop();
             if (top < 0) top = 0;
             issue::setTopLine(top);

@@ -12,10 +12,6 @@ namespace reader {
 
 namespace {
 
-// The ticker: 58 characters from x 146, clipped to the menu box.
-constexpr int kTickerLeft = 146, kTickerRight = 649, kTickerClipTop = 40, kTickerClipBottom = 145;
-constexpr std::size_t kTickerCharacters = 58;
-
 std::string_view tickerText() {
     const int song = state.tickerSong >= 1 && state.tickerSong <= 5 ? state.tickerSong : 1;
     return issue::content.tickerText[song];
@@ -27,10 +23,11 @@ void wipeFrame(ScreenBuffer& screen, int off, int height) {
     state.frameStart = core::clockSeconds();
     animate();
     drawPicture(screen);
+    const WipeLayout& wipe = screenLayout.wipe;
     for (int i = 0; i <= off; i += 2) {
-        for (int y = kWipe.top; y <= kWipe.top + height; ++y) {
-            screen.at(kWipe.left + i, y) = 0;
-            screen.at(kWipe.right - i, y) = 0;
+        for (int y = wipe.top; y <= wipe.top + height; ++y) {
+            screen.at(wipe.left + i, y) = 0;
+            screen.at(wipe.right - i, y) = 0;
         }
     }
     core::present(screen);
@@ -56,21 +53,23 @@ void drawTicker(ScreenBuffer& target) {
     const std::string_view text = tickerText();
     std::string_view shown;
     if (state.tickerShownPosition >= 1 && static_cast<std::size_t>(state.tickerShownPosition) <= text.size())
-        shown = text.substr(static_cast<std::size_t>(state.tickerShownPosition - 1), kTickerCharacters);
-    const int x = kTickerLeft - static_cast<int>(std::floor(state.tickerShownPhase));
-    drawText(target, shown, x, skinLayout(state.currentSkin).tickerRow, kTickerLeft, kTickerRight, kTickerClipTop,
-             kTickerClipBottom, 2, 2);
+        shown = text.substr(static_cast<std::size_t>(state.tickerShownPosition - 1),
+                            static_cast<std::size_t>(screenLayout.ticker.characters));
+    const int x = screenLayout.ticker.left - static_cast<int>(std::floor(state.tickerShownPhase));
+    drawText(target, shown, x, shownLayout().tickerRow, screenLayout.menu.clip, 2, 2);
 }
 
 // Both stop early when the run is to end.
 void closeWipe(ScreenBuffer& screen) {
-    const int height = skinLayout(state.currentSkin).wipeHeight;
-    for (int off = 0; off < kWipe.extent && !core::exitRequested(); off += kWipe.step) wipeFrame(screen, off, height);
+    const WipeLayout& wipe = screenLayout.wipe;
+    const int height = shownLayout().wipeHeight;
+    for (int off = 0; off < wipe.extent && !core::exitRequested(); off += wipe.step) wipeFrame(screen, off, height);
 }
 
 void openWipe(ScreenBuffer& screen) {
-    const int height = skinLayout(state.currentSkin).wipeHeight;
-    for (int off = kWipe.extent; off > 0 && !core::exitRequested(); off -= kWipe.step) wipeFrame(screen, off, height);
+    const WipeLayout& wipe = screenLayout.wipe;
+    const int height = shownLayout().wipeHeight;
+    for (int off = wipe.extent; off > 0 && !core::exitRequested(); off -= wipe.step) wipeFrame(screen, off, height);
 }
 
 void showArticleWithWipes(int slot, ScreenBuffer& screen) {

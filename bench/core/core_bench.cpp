@@ -56,7 +56,7 @@ void BM_CopyScreen(benchmark::State& state) {
 BENCHMARK(BM_CopyScreen);
 
 void BM_BlendRect246x11(benchmark::State& state) {
-    run(state, [] { blendRect(screen, 144, 60, 246, 11, 80, 100, 150, 250); }, 200);
+    run(state, [] { blendRect(screen, {144, 60, 246, 11}, {80, {100, 150, 250}}); }, 200);
 }
 BENCHMARK(BM_BlendRect246x11);
 

@@ -80,8 +80,8 @@ void setUpReader() {
         reader::prepare(standInSheet(), standInPalette());
     buildSkinBackgrounds();
     if (!anyNonZero(skinPictures, sizeof skinPictures))
-        for (int s = 1; s <= 2; ++s)
-            for (int i = 0; i < kScreenWords; ++i) skinBackground[s].pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
+        for (ScreenBuffer& background : skinBackground)
+            for (int i = 0; i < kScreenWords; ++i) background.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
     if (content.readerTitle.empty()) content.readerTitle = "THE QUORVELINE CHARTS ISSUE 42";
     static std::string ticker = std::string(65, ' ') + "F1 To select 'Grunge' skin    F2 To select 'Carbon' skin";
     if (content.tickerText[1].empty()) content.tickerText[1] = ticker;

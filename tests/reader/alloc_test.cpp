@@ -61,8 +61,8 @@ TEST(ReaderAllocations, NoneInFramesWipesOrLoads) {
     h->move(f + 364, 79, 75);            // hover glow
     EXPECT_EQ(countedFrames(80), 0);
     EXPECT_GE(h->framesPresented(), f + 380) << "the scripted actions ran";
-    EXPECT_EQ(reader::state.buttonSelected[4], 1);
-    EXPECT_EQ(reader::state.buttonSelected[6], 1);
+    EXPECT_EQ(reader::state.buttonSelected[reader::Button::Rules], 1);
+    EXPECT_EQ(reader::state.buttonSelected[reader::Button::Mute], 1);
 }
 
 }  // namespace

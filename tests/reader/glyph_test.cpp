@@ -72,7 +72,7 @@ TEST_F(RendererTest, GlyphsThatDrawNothing) {
         if (c.opaque)
             drawGlyphOpaque(screen, static_cast<std::uint8_t>(c.code), 100, 300, c.face, c.colour);
         else
-            drawGlyphClipped(screen, static_cast<std::uint8_t>(c.code), 100, 300, 0, 799, 0, 599, c.face, c.colour);
+            drawGlyphClipped(screen, static_cast<std::uint8_t>(c.code), 100, 300, {0, 0, 799, 599}, c.face, c.colour);
         EXPECT_EQ(changedInCell(100, 300, 0x123456), c.changed) << c.what;
     }
     // Code 255's opaque cell is black.
@@ -90,7 +90,7 @@ TEST_F(RendererTest, GlyphPixelsComeFromTheRampsAndBackgroundShowsThroughTranspa
                 if (opaque)
                     drawGlyphOpaque(screen, q, 200, 300, face, colour);
                 else
-                    drawGlyphClipped(screen, q, 200, 300, 0, 799, 0, 599, face, colour);
+                    drawGlyphClipped(screen, q, 200, 300, {0, 0, 799, 599}, face, colour);
                 for (int i = 0; i < 12; ++i)
                     for (int j = 0; j < 9; ++j) {
                         const int v = rt::syntheticShade(q, face, i, j);
@@ -105,7 +105,7 @@ TEST_F(RendererTest, GlyphPixelsComeFromTheRampsAndBackgroundShowsThroughTranspa
 TEST_F(RendererTest, ClippingOfBothForms) {
     // Transparent: only inside the inclusive rectangle.
     fill(0x123456);
-    drawGlyphClipped(screen, 'W', 100, 100, 103, 105, 104, 107, 1, 1);
+    drawGlyphClipped(screen, 'W', 100, 100, {103, 104, 2, 3}, 1, 1);  // columns 103..105, rows 104..107
     for (int i = 0; i < 12; ++i)
         for (int j = 0; j < 9; ++j) {
             const bool inside = 100 + j >= 103 && 100 + j <= 105 && 100 + i >= 104 && 100 + i <= 107;
@@ -123,14 +123,14 @@ TEST_F(RendererTest, ClippingOfBothForms) {
 
 TEST_F(RendererTest, DrawTextAdvancesNinePixelsAndClips) {
     fill(0x123456);
-    drawText(screen, "AB", 300, 100, 0, 799, 0, 599, 1, 3);
+    drawText(screen, "AB", 300, 100, {0, 0, 799, 599}, 1, 3);
     for (int i = 0; i < 12; ++i)
         for (int j = 0; j < 9; ++j) {
             EXPECT_EQ(screen.at(300 + j, 100 + i) != 0x123456u, rt::syntheticShade('A', 1, i, j) != 0);
             EXPECT_EQ(screen.at(309 + j, 100 + i) != 0x123456u, rt::syntheticShade('B', 1, i, j) != 0);
         }
     fill(0x123456);
-    drawText(screen, "ABCDEFGH", 140, 100, 146, 160, 0, 599, 1, 3);
+    drawText(screen, "ABCDEFGH", 140, 100, {146, 0, 14, 599}, 1, 3);  // columns 146..160
     for (int x = 0; x < 800; ++x)
         for (int y = 100; y < 112; ++y)
             if (x < 146 || x > 160) {
@@ -312,7 +312,7 @@ TEST_F(RendererTest, LastClipRowDependsOnTheSkin) {
     for (auto& l : lines) l.text = "M";
     rt::setArticle(lines);
     for (int skin = 1; skin <= 2; ++skin) {
-        reader::state.currentSkin = skin;
+        reader::state.currentSkin = rt::skinNumbered(skin);
         copySkinBackground(screen);
         drawArticleText(screen, 0);
         const int x = 32 + j570;

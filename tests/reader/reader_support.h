@@ -59,6 +59,13 @@ inline const std::uint8_t* syntheticFontSheet() {
     return sheet;
 }
 
+// Skin 1 ("Grunge") or 2 ("Carbon"), as the button table numbers them.
+inline Skin skinNumbered(int n) { return n == 2 ? Skin::Carbon : Skin::Grunge; }
+// Button 1..10 of the button table (QUIT .. MUSIC 4).
+inline Button buttonNumbered(int n) { return static_cast<Button>(n - 1); }
+// Menu 1 (Charts) or 2 (Articles).
+inline Tab tabNumbered(int n) { return n == 1 ? Tab::Charts : Tab::Articles; }
+
 // Skin backgrounds: non-black everywhere and different per skin.
 inline std::uint32_t skinPixel(int skin, int x, int y) {
     const std::uint32_t pattern = static_cast<std::uint32_t>((x * 3 + y * 5) & 0x3F);
@@ -173,7 +180,7 @@ inline std::unique_ptr<display::HeadlessPlatform> freshReader() {
 
     for (int skin = 1; skin <= 2; ++skin)
         for (int y = 0; y < kScreenHeight; ++y)
-            for (int x = 0; x < kScreenWidth; ++x) skinBackground[skin].at(x, y) = skinPixel(skin, x, y);
+            for (int x = 0; x < kScreenWidth; ++x) skinBackground[skinNumbered(skin)].at(x, y) = skinPixel(skin, x, y);
     clearScreen(screen);
     h->openWindow("test", kScreenWidth, kScreenHeight);
     return h;

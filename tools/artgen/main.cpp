@@ -3,8 +3,8 @@
 //   artgen SOURCE_DIR OUT_DIR [PREVIEW_DIR]
 //
 // Writes the raw assets (*.bin), art_data.cpp, which embeds them under the
-// names declared in assets/assets.h, and skin_layout.cpp, the skins' layout
-// record (assets/skin_layout.h), into OUT_DIR; with PREVIEW_DIR also the
+// names declared in assets/assets.h, and skin_layout.cpp, the layout record
+// (reader/layout.h), into OUT_DIR; with PREVIEW_DIR also the
 // PNG previews (1:1 and 2x).
 #include <cstdio>
 #include <string>
@@ -41,10 +41,10 @@ int main(int argc, char** argv) {
     const std::string src = argv[1], out = argv[2];
     std::string error;
     artgen::IndexedImage font, bigFont, grunge, carbon;
-    SkinLayout layouts[3];
+    artgen::Layout layout;
     if (!artgen::buildFontSheet(src + "/font9x12.txt", font, error) ||
         !artgen::buildBigFontSheet(src + "/bigfont.txt", bigFont, error) ||
-        !artgen::buildSkins(src + "/skins.txt", font, bigFont, grunge, carbon, layouts, error)) {
+        !artgen::buildSkins(src + "/skins.txt", font, bigFont, grunge, carbon, layout, error)) {
         std::fprintf(stderr, "artgen: %s\n", source::printable(error).c_str());
         return 1;
     }
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     };
     const std::vector<std::uint8_t>* contents[] = {&font.pixels, &font.palette, &skins, &bigFont.pixels, &bigFont.palette};
     // Every output lands, or none does.
-    const std::string embedding = embeddingSource(blobs), layout = artgen::skinLayoutsSource(layouts);
+    const std::string embedding = embeddingSource(blobs), layoutText = artgen::layoutSource(layout);
     const std::string names[7] = {blobs[0].file, blobs[1].file, blobs[2].file, blobs[3].file, blobs[4].file,
                                   out + "/art_data.cpp", out + "/skin_layout.cpp"};
     source::OutputFile files[7];
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 7; ++i) {
         if (!files[i].open(names[i], error)) break;
         if (i < 5) files[i].write(contents[i]->data(), contents[i]->size());
-        files[i].write(i == 5 ? embedding : i == 6 ? layout : std::string_view());
+        files[i].write(i == 5 ? embedding : i == 6 ? layoutText : std::string_view());
         all.push_back(&files[i]);
     }
     if (all.size() != 7 || !source::commitAll(all, error)) {

@@ -16,7 +16,7 @@ using issue::content;
 // row is the switch.
 const TabLayout tabLayout = {{{
     {1, 2, 3, 4, 5, 6, 7, 8, 9},
-    {11, 13, 14, 15, 16, 17, 18, 19, 20},
+    {issue::slotNumber(issue::Slot::Editorial), 13, 14, 15, issue::slotNumber(issue::Slot::Interview), 17, 18, 19, 20},
 }}};
 
 namespace {

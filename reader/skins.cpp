@@ -5,6 +5,7 @@
 #include "core/services.h"
 #include "assets/assets.h"
 #include "display/platform.h"
+#include "issue/slots.h"
 #include "issue/viewer.h"
 #include "music/music.h"
 #include "reader/layout.h"
@@ -141,11 +142,11 @@ void handleSkinKeysAndButtons(const display::Input& input, ScreenBuffer& screen)
             case Button::Charts: state.currentTab = Tab::Charts; break;
             case Button::Articles: state.currentTab = Tab::Articles; break;
             case Button::Rules:
-                showArticleWithWipes(12, screen);
+                showArticleWithWipes(issue::slotNumber(issue::Slot::Rules), screen);
                 clearCurrentMarks();
                 break;
             case Button::Help:
-                showArticleWithWipes(10, screen);
+                showArticleWithWipes(issue::slotNumber(issue::Slot::Help), screen);
                 clearCurrentMarks();
                 break;
             default: break;

@@ -8,7 +8,7 @@
 namespace display {
 
 namespace {
-constexpr int kTimelineRate = 44100;
+constexpr int kTimelineRate = kSampleRate;
 
 // A running total that stops at the ends of the int range.
 int addSaturated(int total, int step) {

@@ -24,6 +24,14 @@ enum class Key : int {
     Count
 };
 inline Key functionKey(int k) { return static_cast<Key>(static_cast<int>(Key::F1) + (k - 1)); }  // k = 1..12
+// A key's name, as its enumerator is called ("Escape", "F1", "PageUp", "Up").
+constexpr const char* keyName(Key k) {
+    constexpr const char* kNames[] = {"Escape", "F1",     "F2",       "F3",   "F4",  "F5", "F6",
+                                      "F7",     "F8",     "F9",       "F10",  "F11", "F12", "PageUp",
+                                      "PageDown", "Home", "End",      "Up",   "Down"};
+    static_assert(sizeof kNames / sizeof kNames[0] == static_cast<int>(Key::Count));
+    return static_cast<int>(k) >= 0 && k < Key::Count ? kNames[static_cast<int>(k)] : "";
+}
 
 // Key-state word: bit 15 down now, bit 0 pressed since the previous query of
 // that key (a tap between two queries reads 0x0001).
@@ -79,12 +87,15 @@ enum class FrameLoop { Intro, Reader };
 constexpr double kReaderFramesPerSecond = 60.0;
 
 // --- Audio devices -------------------------------------------------------------
+// The rate every audio device plays at, and the headless recording's.
+constexpr int kSampleRate = 44100;
+
 // Opened paused; pulls signed 16-bit mono samples through the callback once
 // resumed; closing returns only when the callback can no longer run. The
 // callback runs on the audio side (inside clock advances when headless).
 using AudioCallback = void (*)(void* user, std::int16_t* out, int samples);
 struct AudioRequest {
-    int rate = 44100;           // samples per second
+    int rate = kSampleRate;     // samples per second
     int bufferSamples = 1024;   // samples asked for per callback
     AudioCallback callback = nullptr;
     void* user = nullptr;

@@ -19,7 +19,7 @@ void initBars() {
 
 void bumpBars() {
     int (*source)(int) = state.noteSource != nullptr ? state.noteSource : music::noteInCurrentRow;
-    const int channels = music::channelCount();
+    const int channels = state.channelSource != nullptr ? state.channelSource() : music::channelCount();
     for (int c = 0; c < channels; ++c) {
         const int note = ((source(c) % 256) + 256) % 256;
         const int i = note - kNoteOffset;

@@ -52,8 +52,10 @@ struct ReaderState {
     core::EnumArray<Skin, std::array<std::uint32_t, kBarRows>> barRowColour = {};  // by screen row
     double time = 0;               // animation time, 1/250 s units
     double frameStart = 0;         // clock seconds at the top of the frame
-    // Where the bars read the note heard on channel c; the module player by
-    // default.
+    // Where the bars read the song's channels and the note heard on channel
+    // c; the module player's (music::channelCount, noteInCurrentRow) where
+    // not set.
+    int (*channelSource)() = nullptr;
     int (*noteSource)(int channel) = nullptr;
 };
 

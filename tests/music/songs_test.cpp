@@ -151,12 +151,12 @@ TEST_P(Songs, BumpEveryBarOverTheirLength) {
     display::setPlatform(&headless);
     music::offerSong(c.k, moduleImages[c.k].data, moduleImages[c.k].size);
     selectSong(c.k);
-    ASSERT_EQ(music::state.channelCount, 4);
+    ASSERT_EQ(music::channelCount(), 4);
     bool bumped[40] = {};
     const int frames = static_cast<int>(seconds * 60);
     for (int f = 0; f < frames; ++f) {
         headless.presentFrame(nullptr);
-        for (int ch = 0; ch < music::state.channelCount; ++ch) {
+        for (int ch = 0; ch < music::channelCount(); ++ch) {
             const int i = noteInCurrentRow(ch) % 256 - 45;
             if (i > 0 && i < 39) bumped[i - 1] = bumped[i] = bumped[i + 1] = true;
         }

@@ -37,7 +37,7 @@ long countedFrames(int n) {
 TEST(ReaderAllocations, NoneInFramesWipesOrLoads) {
     auto h = rt::freshReader();
     rt::realIssue();
-    music::state.channelCount = 4;
+    rt::fakeChannelCount = 4;
     rt::fakeNotes[0] = 58;
     rt::fakeNotes[1] = 70;
     // Warm-up frame: first-use work of the platform is not the reader's.

@@ -34,12 +34,12 @@ std::vector<std::uint8_t> oneNoteModule() {
 
 TEST(BarsWithTheModulePlayer, TheHeardNoteRaisesItsBarAndItsNeighbours) {
     auto h = rt::freshReader();
-    reader::state.noteSource = nullptr;  // the player's own note read
+    reader::state.channelSource = nullptr;  // the player's own channels and note read
+    reader::state.noteSource = nullptr;
     static const std::vector<std::uint8_t> image = oneNoteModule();
     loadSongFromMemory(image.data(), image.size());
     playSong();
-    music::state.channelCount = songChannelCount();
-    ASSERT_EQ(music::state.channelCount, 4);
+    ASSERT_EQ(channelCount(), 4);
     double lowest[40];
     for (double& l : lowest) l = 1000;
     for (int n = 0; n < 60; ++n) {

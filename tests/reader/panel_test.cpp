@@ -190,7 +190,7 @@ TEST_F(PanelTest, RulesAndHelpOpenBehindWipesAndClearTheMarks) {
 }
 
 TEST_F(PanelTest, MuteUnmuteAndSongChangesWhileMuted) {
-    music::state.channelCount = 1;
+    rt::fakeChannelCount = 1;
     rt::fakeNotes[0] = 58;
     h->click(1, kMute[0], kMute[1]);
     rt::runFrames(3);  // frame 2 mutes; no bar moves from then on

@@ -137,8 +137,10 @@ inline void setPlainArticle(int n) {
     setArticle(lines);
 }
 
-// Notes the fake player reports per channel.
+// The channels and the notes per channel the fake player reports.
+inline int fakeChannelCount = 0;
 inline int fakeNotes[8] = {};
+inline int fakeChannels() { return fakeChannelCount; }
 inline int fakeNote(int c) { return c >= 0 && c < 8 ? fakeNotes[c] : 0; }
 
 // Fresh state for the whole reader, on a new headless platform.
@@ -151,6 +153,7 @@ inline std::unique_ptr<display::HeadlessPlatform> freshReader() {
     content = blankContent;
     core::clearExitRequest();
     music::state = music::MusicState{};
+    fakeChannelCount = 0;
     for (int& n : fakeNotes) n = 0;
 
     auto h = std::make_unique<display::HeadlessPlatform>();
@@ -176,6 +179,7 @@ inline std::unique_ptr<display::HeadlessPlatform> freshReader() {
 
     setPlainArticle(20);
     reader::prepare(syntheticFontSheet(), fontPaletteForTests());
+    reader::state.channelSource = fakeChannels;
     reader::state.noteSource = fakeNote;
 
     for (int skin = 1; skin <= 2; ++skin)

@@ -124,7 +124,7 @@ TEST_F(WipeTest, ClosingAndOpeningColumnsPerSkin) {
 
 TEST_F(WipeTest, WipesAdvanceReaderTimeAndReadNoInput) {
     rt::setPlainArticle(100);
-    music::state.channelCount = 1;
+    rt::fakeChannelCount = 1;
     rt::fakeNotes[0] = 60;
     h->move(0, 200, 73);  // articles row 2: slot 13
     h->buttonDown(0);
@@ -202,7 +202,7 @@ TEST_F(BarsTest, NotesBumpTheirBarAndItsNeighbours) {
             if (c.bar > 0) reader::state.barLevel[c.bar - 1] = c.before == 135 ? 137 : 149;
             if (c.bar < 39) reader::state.barLevel[c.bar + 1] = c.before == 135 ? 137 : 149;
         }
-        music::state.channelCount = c.channels;
+        rt::fakeChannelCount = c.channels;
         for (int i = 0; i < 4; ++i) rt::fakeNotes[i] = c.notes[i];
         copySkinBackground(screen);
         updateBars();
@@ -221,7 +221,7 @@ TEST_F(BarsTest, BarsAreDrawnFromTheirLevelInTheSkinColoursAndRows) {
         for (double& l : reader::state.barLevel) l = 149;
         reader::state.barLevel[13] = 133;  // drawn from 135
         reader::state.barLevel[20] = 145;  // drawn from 147
-        music::state.channelCount = 0;
+        rt::fakeChannelCount = 0;
         copySkinBackground(screen);
         updateBars();
         drawBars(screen);
@@ -248,7 +248,7 @@ TEST_F(BarsTest, BarsAreDrawnFromTheirLevelInTheSkinColoursAndRows) {
 }
 
 TEST_F(BarsTest, MutedBarsFreezeAndVanish) {
-    music::state.channelCount = 1;
+    rt::fakeChannelCount = 1;
     rt::fakeNotes[0] = 58;
     rt::runFrames(5);
     const double level = reader::state.barLevel[13];

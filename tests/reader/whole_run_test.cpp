@@ -60,7 +60,7 @@ struct Driver {
     void onFrame(int frame, const std::uint32_t* pixels) {
         for (double level : reader::state.barLevel)
             if (readerStart != 0 && level < lowestBar) lowestBar = level;
-        if (music::state.channelCount > channelsSeen) channelsSeen = music::state.channelCount;
+        if (music::channelCount() > channelsSeen) channelsSeen = music::channelCount();
         if (readerStart == 0) {
             // The reader has shown a frame once its time has moved.
             if (reader::state.time > 0) {
@@ -276,7 +276,8 @@ int scriptedRun() {
         });
         d.steps.push_back([&, s](int, const std::uint32_t*) {
             d.check(reader::state.tickerSong == s && reader::state.buttonSelected[buttonNumbered(6 + s)] == 1, 410 + s, "song button");
-            d.check(music::state.channelCount == songChannelCount(), 420 + s, "channel count of the song");
+            // Every song has four channels, a track each (docs/songs/format.md).
+            d.check(music::channelCount() == 4, 420 + s, "channel count of the song");
             return 1;
         });
     }

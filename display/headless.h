@@ -67,7 +67,6 @@ public:
 
     // --- results ------------------------------------------------------
     int framesPresented() const { return frames_; }
-    bool windowOpen() const { return open_; }
     const std::vector<std::int32_t>& audio() const { return audio_; }
     std::vector<std::int16_t> audioClipped() const;
     struct Message { std::string caption, text; };

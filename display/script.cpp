@@ -6,6 +6,9 @@
 
 namespace display {
 
+namespace {
+
+// The key for a script name, false when there is none.
 bool keyFromName(const std::string& name, Key& key) {
     // Exactly as the keys are called: F1..F12 with no sign, no leading zero.
     for (int k = 0; k < static_cast<int>(Key::Count); ++k)
@@ -15,6 +18,8 @@ bool keyFromName(const std::string& name, Key& key) {
         }
     return false;
 }
+
+}  // namespace
 
 static_assert(kMaxPointer == 65535 && kMaxScriptFrame == 1073741823 && kMaxWheelNotches == 1000000,
               "the messages below name these limits");

@@ -40,7 +40,7 @@ double wheelNotches(float preciseY, int y, bool flipped);
 // keypad's Enter, Space and Escape.
 bool closesMessageBox(int sdlKey);
 
-class SdlPlatform : public Platform {
+class SdlPlatform final : public Platform {
 public:
     explicit SdlPlatform(SdlOptions options = {});
     ~SdlPlatform() override;

@@ -383,7 +383,9 @@ void resetIntroState() {
     state = fresh;
 }
 
-void convertIntroFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette) {
+void convertIntroFont() {
+    const std::uint8_t* sheet = introFontSource.sheet;
+    const std::uint8_t* palette = introFontSource.palette;
     ++fontGeneration;
     for (int i = 0; i < kBigFontWidth * kBigFontHeight; ++i) state.sheetWords[i] = sheet[i];
     for (int i = 0; i < 256; ++i)
@@ -401,8 +403,6 @@ void convertIntroFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette
             state.cellColumnRowsFlipped[cell][j] = reverseBits(rows);
         }
 }
-
-void convertIntroFont() { convertIntroFontFrom(introFontSource.sheet, introFontSource.palette); }
 
 void noiseFade(ScreenBuffer& screen, int bandHeight) {
     if (bandHeight < 1) return;

@@ -93,9 +93,7 @@ void draw(ScreenBuffer& screen);
 void chooseFirstTune(int n);
 
 // --- Start of the intro -------------------------------------------------------
-void convertIntroFont();
-// The same conversion from any sheet of 1888 x 32 indices and 768 palette bytes.
-void convertIntroFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette);
+void convertIntroFont();   // from introFontSource
 void noiseFade(ScreenBuffer& screen, int bandHeight);  // half a second of colour noise, presented
 void initStars();
 

@@ -8,15 +8,12 @@
 namespace reader {
 
 namespace {
+
 // Note 46 lifts bar 1, note 83 bar 38; bars 0 and 39 move only with their
 // neighbours.
 constexpr int kNoteOffset = 45;
-}  // namespace
 
-void initBars() {
-    for (double& level : state.barLevel) level = screenLayout.bars.restRow;
-}
-
+// The notes heard lift their bars and their neighbours.
 void bumpBars() {
     int (*source)(int) = state.noteSource != nullptr ? state.noteSource : music::noteInCurrentRow;
     const int channels = state.channelSource != nullptr ? state.channelSource() : music::channelCount();
@@ -31,12 +28,19 @@ void bumpBars() {
     }
 }
 
+// The bars clamp at the top and sink towards their rest.
 void moveBars() {
     const BarsLayout& bars = screenLayout.bars;
     for (double& level : state.barLevel) {
         if (level < bars.topLimit) level = bars.topLimit;
         if (level <= bars.restRow) level += 2;
     }
+}
+
+}  // namespace
+
+void initBars() {
+    for (double& level : state.barLevel) level = screenLayout.bars.restRow;
 }
 
 void updateBars() {

@@ -197,8 +197,6 @@ void buildFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette) {
     cycleValid = false;
 }
 
-void buildFont() { buildFontFrom(fontSheet, fontPalette); }
-
 std::uint32_t rampColour(int shade, int colour) {
     if (shade < 0 || shade > 255 || colour < 1 || colour > 31) return 0;
     return rampTable[colour][shade];

@@ -102,7 +102,8 @@ void drawPointer(ScreenBuffer& target, int x, int y);
 void drawFrame(ScreenBuffer& target);
 
 // --- Glyph text renderer ------------------------------------------------
-void buildFont();             // sheet conversion and colour ramps
+// Sheet conversion and colour ramps from a sheet and palette in the layout
+// of fontSheet / fontPalette (prepare gives the compiled-in ones).
 void buildFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette);
 // rampTable entry of shade s (0..255) in colour k (1..31).
 std::uint32_t rampColour(int shade, int colour);
@@ -127,8 +128,6 @@ void drawArticleBands(ScreenBuffer& target, int top);
 void drawArticleText(ScreenBuffer& target, int top);
 
 // --- Skins, buttons and pointer -------------------------------------------
-void buildCursorColours();    // the two pointer colour arrays
-void readButtonTable();       // button rectangles and initial selections
 void fillBarRowColours();     // the bar colour of every row, both skins
 // Converts the two pictures (768-byte palette + 800 x 600 indices each,
 // skin 1 first) into the backgrounds over the given rectangle.
@@ -174,9 +173,7 @@ void showArticleWithWipes(int slot, ScreenBuffer& screen);
 
 // --- Music bars -------------------------------------------------------------
 void initBars();              // all forty levels at rest
-void bumpBars();              // the notes heard lift their bars
-void moveBars();              // clamp at the top, sink towards the rest
-void updateBars();            // bumpBars, then moveBars
+void updateBars();            // the notes heard lift their bars, then all sink towards the rest
 void drawBars(ScreenBuffer& target);
 
 // --- Asked by others and by tests -------------------------------------------

@@ -37,16 +37,30 @@ constexpr core::EnumArray<Button, int> kLitAtStart = {{0, 0, 1, 0, 0, 0, 1, 0, 0
 constexpr core::EnumRange<Button> kPanelButtons(Button::Quit, Button::Help);
 constexpr core::EnumRange<Button> kSongButtons(Button::Music1, Button::Music4);
 
-// A skin picture: a palette, then an index per screen pixel.
-constexpr std::size_t kPictureBytes = kSkinPictureBytes;
-static_assert(kPictureBytes == 768 + static_cast<std::size_t>(core::kScreenWords));
-
 bool clickPossible() { return state.mouseButton != 0 && state.mouseHeld == 0; }
 
 bool insideButton(Button button, int px, int py) { return shownLayout().button[button].contains(px, py); }
 
 // Song 1..4 of a song button.
 int songOf(Button button) { return static_cast<int>(button) - static_cast<int>(Button::Music1) + 1; }
+
+// The two pointer colour arrays.
+void buildCursorColours() {
+    for (int r = 0; r < 11; ++r)
+        for (int c = 0; c < 11; ++c) {
+            const int code = cursorMap[r][c];
+            cursorNormal[r * 11 + c] = code >= 1 && code <= 4 ? normalSet[code] : 0;
+            cursorHover[r * 11 + c] = code >= 1 && code <= 4 ? hoverSet[code] : 0;
+        }
+}
+
+// Initial selections and glows of the button table.
+void readButtonTable() {
+    for (Button b : core::every<Button>()) {
+        state.buttonSelected[b] = kLitAtStart[b];
+        state.buttonGlow[b] = 0;
+    }
+}
 
 }  // namespace
 
@@ -66,7 +80,7 @@ void prepare(const std::uint8_t* sheet, const std::uint8_t* palette) {
 void convertSkinPictures(const std::uint8_t* pictures, int sourceLeft, int sourceTop, int widthLess1,
                          int heightLess1, int destLeft, int destTop) {
     for (Skin skin : core::every<Skin>()) {
-        const std::uint8_t* picture = pictures + static_cast<std::size_t>(skin) * kPictureBytes;
+        const std::uint8_t* picture = pictures + static_cast<std::size_t>(skin) * kSkinPictureBytes;
         const std::uint8_t* palette = picture;
         const std::uint8_t* indices = picture + 768;
         for (int dy = 0; dy <= heightLess1; ++dy) {
@@ -90,25 +104,9 @@ void buildSkinBackgrounds() {
 
 void copySkinBackground(ScreenBuffer& target) { core::copyScreen(skinBackground[state.currentSkin], target); }
 
-void buildCursorColours() {
-    for (int r = 0; r < 11; ++r)
-        for (int c = 0; c < 11; ++c) {
-            const int code = cursorMap[r][c];
-            cursorNormal[r * 11 + c] = code >= 1 && code <= 4 ? normalSet[code] : 0;
-            cursorHover[r * 11 + c] = code >= 1 && code <= 4 ? hoverSet[code] : 0;
-        }
-}
-
 std::uint32_t cursorColour(CursorMode mode, int row, int column) {
     if (row < 0 || row > 10 || column < 0 || column > 10) return 0;
     return (mode == CursorMode::Hover ? cursorHover : cursorNormal)[row * 11 + column];
-}
-
-void readButtonTable() {
-    for (Button b : core::every<Button>()) {
-        state.buttonSelected[b] = kLitAtStart[b];
-        state.buttonGlow[b] = 0;
-    }
 }
 
 void fillBarRowColours() {

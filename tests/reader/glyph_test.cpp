@@ -44,7 +44,7 @@ TEST_F(RendererTest, RampsOfTheRealFontPaletteWhenPresent) {
     bool present = false;
     for (int i = 0; i < 768; ++i) present |= fontPalette[i] != 0;
     if (!present) GTEST_SKIP() << "font palette not embedded yet";
-    buildFont();
+    buildFontFrom(fontSheet, fontPalette);
     EXPECT_EQ(rampColour(6, 1), 0xFCFEFCu);
     EXPECT_EQ(rampColour(6, 22), 0xFCB24Cu);
     EXPECT_EQ(rampColour(6, 30), 0x587F58u);

@@ -551,7 +551,8 @@ void updateScroller() {
     if (state.scrollX < -32) {
         state.scrollIndex = state.scrollIndex + 1;
         // Past the end there is no character, so no marker.
-        if (state.scrollIndex >= 1 && state.scrollIndex <= length && text[state.scrollIndex - 1] == 'a')
+        if (state.scrollIndex >= 1 && state.scrollIndex <= length &&
+            text[static_cast<std::size_t>(state.scrollIndex - 1)] == 'a')
             state.scrollHoldUntil = clockSeconds() + 4;
         if (state.scrollIndex > length) state.scrollIndex = 1;
         state.scrollX = state.scrollX + 32;
@@ -568,7 +569,7 @@ void drawScroller(ScreenBuffer& target) {
     const long long last = std::min(first + kScrollerWindow - 1, length);
     for (long long k = first; k <= last; ++k) {
         if (x >= kScreenWidth) break;
-        const char ch = text[k - 1];
+        const char ch = text[static_cast<std::size_t>(k - 1)];
         const int cell = ch == 'a' ? 0 : cellOf(static_cast<unsigned char>(ch));
         if (cell < 0) continue;
         if (x > -32) drawScrollerGlyph(target.pixels, cell, x);

@@ -18,7 +18,7 @@ constexpr int kColumns = 80;
 // Colour code byte -> index: "1".."9" -> 1..9, "A".."V" -> 10..31, else 1.
 constexpr std::array<std::uint8_t, 256> makeColourTable() {
     std::array<std::uint8_t, 256> t{};
-    for (int c = 0; c < 256; ++c) {
+    for (std::size_t c = 0; c < t.size(); ++c) {
         if (c >= '1' && c <= '9') t[c] = static_cast<std::uint8_t>(c - '0');
         else if (c >= 'A' && c <= 'V') t[c] = static_cast<std::uint8_t>(c - 'A' + 10);
         else t[c] = 1;
@@ -29,7 +29,7 @@ constexpr std::array<std::uint8_t, 256> makeColourTable() {
 // Face byte -> number: a digit gives its value, anything else 0.
 constexpr std::array<std::uint8_t, 256> makeFaceTable() {
     std::array<std::uint8_t, 256> t{};
-    for (int c = '0'; c <= '9'; ++c) t[c] = static_cast<std::uint8_t>(c - '0');
+    for (std::size_t c = '0'; c <= '9'; ++c) t[c] = static_cast<std::uint8_t>(c - '0');
     return t;
 }
 

@@ -65,7 +65,6 @@ struct TickerLayout {
 struct PointerLayout {
     Rect range;                 // the polled position is kept on it
     Rect drawn;                 // the pointer is drawn only strictly inside, where it fits
-    int size;                   // the pointer map is size x size cells
 };
 
 // Forty bars: bar i at x left + pitch i, its columns x + 1 .. x + width,

@@ -225,14 +225,13 @@ void drawPointer(ScreenBuffer& target, int x, int y) {
 
 void pollMouse(const display::Input& input) {
     if (input.leftButton == 0 && state.mouseHeld != 0) state.mouseHeld = 0;
-    const Rect& range = screenLayout.pointer.range;
-    auto clampX = [&range](int x) { return std::clamp(x, range.x, range.x + range.w); };
-    auto clampY = [&range](int y) { return std::clamp(y, range.y, range.y + range.h); };
-    state.mouseX = clampX(input.pointerX);
-    state.mouseY = clampY(input.pointerY);
+    // Positions are kept on the pointer's range.
+    const Rect range = screenLayout.pointer.range;
+    state.mouseX = std::clamp(input.pointerX, range.x, range.x + range.w);
+    state.mouseY = std::clamp(input.pointerY, range.y, range.y + range.h);
     state.mouseButton = input.leftButton != 0 ? 1 : 0;
-    state.pressX = clampX(input.pressX);
-    state.pressY = clampY(input.pressY);
+    state.pressX = std::clamp(input.pressX, range.x, range.x + range.w);
+    state.pressY = std::clamp(input.pressY, range.y, range.y + range.h);
     handlePageKeys(input);
 }
 

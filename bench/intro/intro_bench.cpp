@@ -43,10 +43,10 @@ void setUpIntro(bool realFont = false) {
     display::setPlatform(&headless);
     resetIntroState();
     core::clearExitRequest();
-    for (int c = 0; c < 3; ++c) palette[255 * 3 + c] = 255;
+    for (std::size_t c = 0; c < 3; ++c) palette[255 * 3 + c] = 255;
     for (int code = 33; code <= 90; ++code)
         for (int r = 0; r < 30; ++r)
-            for (int j = 1; j <= 30; ++j) sheet[r * 1888 + (code - 32) * 32 + j] = 255;
+            for (int j = 1; j <= 30; ++j) sheet[static_cast<std::size_t>(r * 1888 + (code - 32) * 32 + j)] = 255;
     introFontSource =
         realFont ? IntroFontSource{bigFontSheet, bigFontPalette} : IntroFontSource{sheet.data(), palette.data()};
     convertIntroFont();
@@ -60,7 +60,7 @@ void setUpIntro(bool realFont = false) {
 }
 
 void BM_CopyScreen(benchmark::State& state) {
-    for (int i = 0; i < kScreenWords; ++i) background.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    for (int i = 0; i < kScreenWords; ++i) background.pixels[i] = static_cast<std::uint32_t>(i) * 2654435761u;
     for (auto _ : state) {
         copyScreen(background, screen);
         benchmark::DoNotOptimize(screen.pixels);

@@ -81,7 +81,7 @@ void setUpReader() {
     buildSkinBackgrounds();
     if (!anyNonZero(skinPictures, sizeof skinPictures))
         for (ScreenBuffer& background : skinBackground)
-            for (int i = 0; i < kScreenWords; ++i) background.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
+            for (int i = 0; i < kScreenWords; ++i) background.pixels[i] = (static_cast<std::uint32_t>(i) * 2654435761u) & 0xFFFFFF;
     if (content.readerTitle.empty()) content.readerTitle = "THE QUORVELINE CHARTS ISSUE 42";
     static std::string ticker = std::string(65, ' ') + "F1 To select 'Grunge' skin    F2 To select 'Carbon' skin";
     if (content.tickerText[1].empty()) content.tickerText[1] = ticker;

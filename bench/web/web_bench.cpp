@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     }
     display::setPlatform(&headless);
 #endif
-    for (int i = 0; i < kScreenWords; ++i) source.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    for (int i = 0; i < kScreenWords; ++i) source.pixels[i] = static_cast<std::uint32_t>(i) * 2654435761u;
     const double copy = secondsPer([] {
         copyScreen(source, screen);
         sink = screen.pixels[1234];

@@ -100,7 +100,7 @@ TEST_F(IntroEffects, LastBarsShowTheirRampAndAreCutAtTheBottom) {
         intro::state.time = c.time;
         drawSineBars(screen);
         for (int r = 0; r < 32; ++r) {
-            const std::uint32_t level = r < 16 ? r + 1 : 31 - r;
+            const std::uint32_t level = static_cast<std::uint32_t>(r < 16 ? r + 1 : 31 - r);
             for (int x : {0, 399, 799}) {
                 EXPECT_EQ(screen.at(x, c.upperTop + r), 14 * level) << "time " << c.time << " row " << r;
                 if (c.lowerTop + r < 600) {
@@ -180,8 +180,8 @@ TEST_F(IntroEffects, TitleRampMovesWithTimeScrollerRampDoesNot) {
     intro::state.time = 11;
     updateWaveTables();
     for (int i = 0; i < 630; ++i) {
-        ASSERT_EQ(intro::state.titleRamp[i], title10[i + 1]) << i;
-        ASSERT_EQ(intro::state.scrollerRamp[i], scroller10[i]);
+        ASSERT_EQ(intro::state.titleRamp[i], title10[static_cast<std::size_t>(i + 1)]) << i;
+        ASSERT_EQ(intro::state.scrollerRamp[i], scroller10[static_cast<std::size_t>(i)]);
     }
     for (int i = 0; i <= 630; ++i) {
         const std::uint32_t c = intro::state.titleRamp[i];

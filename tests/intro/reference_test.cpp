@@ -23,7 +23,7 @@ namespace {
 bool sheetSet(int gx, int r) { return intro::state.paletteWords[intro::state.sheetWords[r * 1888 + gx] & 0xFF] != 0; }
 
 void put(std::vector<std::uint32_t>& s, long long x, long long y, std::uint32_t c) {
-    if (x >= 0 && x < 800 && y >= 0 && y < 600) s[y * 800 + x] = c;
+    if (x >= 0 && x < 800 && y >= 0 && y < 600) s[static_cast<std::size_t>(y * 800 + x)] = c;
 }
 
 void referenceScrollerGlyph(std::vector<std::uint32_t>& s, int g, int x) {
@@ -92,7 +92,7 @@ void referenceScrollerWindow(std::vector<std::uint32_t>& s) {
     const std::string_view text = content.introScroller;
     long long x = static_cast<long long>(std::floor(intro::state.scrollX));
     for (long long k = intro::state.scrollIndex; k < intro::state.scrollIndex + 28 && k <= static_cast<long long>(text.size()); ++k) {
-        const char ch = text[k - 1];
+        const char ch = text[static_cast<std::size_t>(k - 1)];
         const int g = ch == 'a' ? 0 : cellCode(static_cast<unsigned char>(ch));
         if (g < 0) continue;
         referenceScrollerGlyph(s, g, static_cast<int>(x));
@@ -183,7 +183,7 @@ TEST_F(IntroReference, ScrollerMatchesThePassByPassDrawing) {
             updateScroller();
             drawScroller(screen);
             const auto got = screenCopy();
-            for (int i = 0; i < kScreenWords; ++i)
+            for (std::size_t i = 0; i < got.size(); ++i)
                 ASSERT_EQ(got[i], want[i]) << c.name << " round " << round << " pixel " << i % 800 << "," << i / 800
                                            << " x " << intro::state.scrollX << " index " << intro::state.scrollIndex << " text "
                                            << scroller << " up " << intro::state.waveUpright[i % 800 + 1];
@@ -198,7 +198,7 @@ TEST_F(IntroReference, TitleLinesMatchThePassByPassDrawing) {
         for (int round = 0; round < 5; ++round) {
             std::uniform_int_distribution<int> len(0, round == 4 ? 40 : 23);
             std::uniform_int_distribution<int> ch(20, 126);
-            for (int i = 1; i <= 9; ++i) {
+            for (std::size_t i = 1; i <= 9; ++i) {
                 lines[i].clear();
                 const int n = len(rng);
                 for (int k = 0; k < n; ++k) lines[i] += static_cast<char>(ch(rng));

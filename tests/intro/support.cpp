@@ -48,7 +48,7 @@ std::string introScrollerText() {
 
 FontImage emptyFont() {
     FontImage f;
-    for (int c = 0; c < 3; ++c) f.palette[255 * 3 + c] = 255;
+    for (std::size_t c = 0; c < 3; ++c) f.palette[255 * 3 + c] = 255;
     return f;
 }
 

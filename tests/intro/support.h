@@ -24,7 +24,7 @@ struct FontImage {
     std::vector<std::uint8_t> sheet = std::vector<std::uint8_t>(1888 * 32, 0);
     std::vector<std::uint8_t> palette = std::vector<std::uint8_t>(768, 0);
     void set(int cell, int column, int row, std::uint8_t index = 255) {
-        sheet[row * 1888 + cell * 32 + column] = index;
+        sheet[static_cast<std::size_t>(row * 1888 + cell * 32 + column)] = index;
     }
 };
 FontImage solidFont();
@@ -35,7 +35,9 @@ FontImage emptyFont();
 void resetForIntroTest();
 
 // Colour of pixel (x, y) in a frame.
-inline std::uint32_t pixelAt(const std::vector<std::uint32_t>& frame, int x, int y) { return frame[y * 800 + x]; }
+inline std::uint32_t pixelAt(const std::vector<std::uint32_t>& frame, int x, int y) {
+    return frame[static_cast<std::size_t>(y * 800 + x)];
+}
 
 // A whole intro on the headless platform, with the tune calls recorded.
 struct IntroRun {

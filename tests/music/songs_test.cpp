@@ -225,7 +225,7 @@ TEST_P(Songs, LeaveNoVoiceSoundingAtTheEndOrAcrossTheLoop) {
             const double first = rmsOf(r.samples, restart + w * window, window);
             const double again = rmsOf(r.samples, end + w * window, window);
             EXPECT_LT(again, std::max(2.0 * first, 300.0))
-                << "at " << w * 0.2 << " s after the loop the channel sounds on (" << again << " against " << first
+                << "at " << static_cast<double>(w) * 0.2 << " s after the loop the channel sounds on (" << again << " against " << first
                 << ")";
         }
     }

@@ -281,7 +281,7 @@ TEST_F(PanelTest, PointerColourSetIsDecidedByTheLastWriter) {
 TEST_F(PanelTest, SkinPicturesTurnIntoBackgroundsThroughTheirPalettes) {
     std::vector<std::uint8_t> pictures(2 * kSkinPictureBytes);
     for (int s = 0; s < 2; ++s) {
-        std::uint8_t* p = pictures.data() + s * kSkinPictureBytes;
+        std::uint8_t* p = pictures.data() + static_cast<std::size_t>(s) * kSkinPictureBytes;
         for (int i = 0; i < 256; ++i) {
             p[3 * i] = static_cast<std::uint8_t>(i);
             p[3 * i + 1] = static_cast<std::uint8_t>(255 - i);

@@ -233,7 +233,7 @@ TEST_F(BarsTest, BarsAreDrawnFromTheirLevelInTheSkinColoursAndRows) {
                 const int row = y - shift;
                 const bool in = row >= top && row <= 147;
                 for (int px : {x + 1, x + 6, x + 11}) {
-                    const std::uint32_t want = in ? reader::state.barRowColour[rt::skinNumbered(s)][row] : skin(px, y, s);
+                    const std::uint32_t want = in ? reader::state.barRowColour[rt::skinNumbered(s)][static_cast<std::size_t>(row)] : skin(px, y, s);
                     ASSERT_EQ(screen.at(px, y), want) << "skin " << s << " bar " << bar << " y " << y;
                 }
                 ASSERT_EQ(screen.at(x, y), skin(x, y, s)) << "the gap column";
@@ -274,8 +274,8 @@ TEST(BarColours, EveryRowOfBothSkins) {
     EXPECT_EQ(reader::state.barRowColour[rt::skinNumbered(1)][144], 0x552211u);
     EXPECT_EQ(reader::state.barRowColour[rt::skinNumbered(2)][140], 0x226699u);
     for (int row : {0, 132, 133, 134, 149, 600}) {
-        EXPECT_EQ(reader::state.barRowColour[rt::skinNumbered(1)][row], 0u) << row;
-        EXPECT_EQ(reader::state.barRowColour[rt::skinNumbered(2)][row], 0u) << row;
+        EXPECT_EQ(reader::state.barRowColour[rt::skinNumbered(1)][static_cast<std::size_t>(row)], 0u) << row;
+        EXPECT_EQ(reader::state.barRowColour[rt::skinNumbered(2)][static_cast<std::size_t>(row)], 0u) << row;
     }
 }
 

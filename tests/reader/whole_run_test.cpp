@@ -124,7 +124,7 @@ int scriptedRun() {
 
     // Scrolling by every means on the article on show.
     auto scrollAll = [&](int code) {
-        d.steps.push_back([&, code](int f, const std::uint32_t*) {
+        d.steps.push_back([&](int f, const std::uint32_t*) {
             h.keyDown(f + 1, display::Key::Down);
             h.keyUp(f + 7, display::Key::Down);
             return 10;

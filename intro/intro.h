@@ -98,12 +98,26 @@ void noiseFade(ScreenBuffer& screen, int bandHeight);  // half a second of colou
 void initStars();
 
 // --- One frame: the update ----------------------------------------------------
+// The wave tables and ramps of time t = state.time, with k1 = 0.00873055555555556
+// and k2 = 0.104766666666667 (nearest: halves to even):
+//   column x = 0..800, v = (x + 1) / 2 in whole numbers,
+//     s1 = sin((v - 2.5 t) k1 1.5), s2 = sin((v - 4 t) k1);
+//     waveUpright[x] = nearest(s1 100 + s2 73 + 310),
+//     waveMirror[x] = nearest(592 - (s1 30 + s2 48));
+//   row i = 0..630, channel c = 0, 1, 2 (red, green, blue):
+//     titleRamp     nearest(sin((i + 20 c + t) k2 / 4) 90 + 125),
+//     scrollerRamp  nearest(sin((i + 50 c) k2 / 4) 100 + 150),
+//     mirrorRamp    floor((sin((-10 - 80 c - i) k2 / 4) 50 + 100) f), f = 1 down
+//                   to row 521, then 0.015 less each row, never below 0.
 void updateWaveTables();
 void updateStars();      // each star's shown place, then one step on
 void updateScroller();   // the scroll position, the hold at a marker
 void updateTitleLines(); // the title lines' spans, made again when the lines or the font changed
 
 // --- One frame: the drawing (reads the state, writes only the target) --------
+// Seven pairs of blue bars: for i = 1..7, a = (4 i + time) 3.14 / 90; a bar
+// of step 2 i from row nearest(sin(a) 100 + 375) and one of step i from row
+// nearest(-80 sin(a) + 595), each 32 rows of s, 2 s, .. 16 s, 15 s, .., s, 0.
 void drawSineBars(ScreenBuffer& target);
 void drawStars(ScreenBuffer& target);
 void drawTitleLines(ScreenBuffer& target);

@@ -119,8 +119,11 @@ void updateBandColours();
 // A three-row band centred on row y, n pixels from x, mode 1..8, with the
 // mode-8 colours of the animation time.
 void drawBand(ScreenBuffer& target, int y, int x, int n, int mode);
-// The centre (amplitude 124) and edge (amplitude 64) colour of pixel k of a
-// mode-8 band at the given time, computed straight from the sine formula.
+// The colour of pixel k of a mode-8 band at animation time T, straight from
+// its formula: with t = T + k, red nearest(A sin(0.01 t) + C), green
+// nearest(A sin(0.012 t + 0.96) + C), blue nearest(A sin(0.013 t + 2.47) + C)
+// (halves to even); the centre row has A = 124, C = 125, the edge rows
+// A = 64, C = 65.
 std::uint32_t cyclingColour(double time, int k, bool centre);
 // The number a band code reads as (0 for the empty string and non-numbers).
 int bandMode(std::string_view code);

@@ -21,6 +21,7 @@ namespace {
 constexpr std::uint32_t kMarker = 0x00123456;
 constexpr std::uint32_t kShadow = 0x444444;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
+// k2 of the wave tables, as intro/intro.h gives it (updateWaveTables).
 constexpr double kK2 = 0.104766666666667;
 
 class IntroEffects : public ::testing::Test {
@@ -138,7 +139,7 @@ TEST_F(IntroEffects, WaveTablesStayInTheirRangesAndPairColumns) {
 }
 
 TEST_F(IntroEffects, WaveTablesRoundToNearest) {
-    constexpr double k1 = 0.00873055555555556;
+    constexpr double k1 = 0.00873055555555556;  // k1 of updateWaveTables (intro/intro.h)
     intro::state.time = 3.7;
     updateWaveTables();
     int roundedUp = 0;

@@ -21,6 +21,7 @@ using namespace intro;
 namespace {
 
 constexpr int kFadePictures = 29;  // 0.5 s at 1/60 s per picture plus 1 ms
+// k2 of the wave tables, as intro/intro.h gives it (updateWaveTables).
 constexpr double kK2 = 0.104766666666667;
 
 bool allBlack(const std::uint32_t* p) {
@@ -293,7 +294,8 @@ TEST_F(IntroRunTest, FirstFramesShowNoiseThenGradientBarsStarsAndTitles) {
         for (int r = 1; r <= 50; ++r) ASSERT_EQ(pixelAt(loop2, x, r), static_cast<std::uint32_t>(150 - 3 * (r - 1)));
         for (int r = 51; r < 275; ++r) ASSERT_EQ(pixelAt(loop2, x, r), 0u) << r;
     }
-    // Bar pair 7, drawn last, at its sine positions for frame 2's time.
+    // Bar pair 7, drawn last, at its sine positions for frame 2's time
+    // (drawSineBars in intro/intro.h).
     const double a = (4 * 7 + time2) * 3.14 / 90;
     const int upper = static_cast<int>(std::lrint(std::sin(a) * 100 + 375));
     const int lower = static_cast<int>(std::lrint(std::sin(a) * -80 + 595));

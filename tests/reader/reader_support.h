@@ -83,7 +83,7 @@ inline std::uint32_t blend(std::uint32_t d, int a, int r, int g, int b) {
 
 inline int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-// Straight from the band formula.
+// Straight from the band formula, as reader/reader.h gives it (cyclingColour).
 inline std::uint32_t mode8Reference(double readerTime, int k, bool centre) {
     const double t = readerTime + k;
     const double a = centre ? 124.0 : 64.0, c = centre ? 125.0 : 65.0;

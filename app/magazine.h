@@ -2,6 +2,8 @@
 // platform, and its steps for harnesses that drive the reader themselves.
 #pragma once
 
+#include "core/screen.h"
+
 namespace app {
 
 constexpr const char* kWindowTitle = "CODED BY FENWRIGHT :-)";
@@ -19,9 +21,9 @@ int runMagazine(const RunOptions& options = {});
 // Start-up of every subsystem: the issue (tables, strings, the editorial
 // loaded), the reader (font, pointer, buttons, bars), the music (sizes).
 void startUp();
-// The hand-over from the intro: song 1, a clear screen, the skin
+// The hand-over from the intro: song 1, screen cleared, the skin
 // backgrounds; the reader's frame pacing; the intro's presses forgotten.
-void enterReader();
+void enterReader(core::ScreenBuffer& screen);
 // Music stopped and freed, window closed.
 void shutDown();
 

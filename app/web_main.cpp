@@ -36,7 +36,7 @@ EMSCRIPTEN_KEEPALIVE int qv_web_probe(int what) {
     switch (what) {
     case 0: return issue::viewer.topLine;
     case 1: return issue::viewer.lineCount;
-    case 2: return reader::state.currentSkin;
+    case 2: return static_cast<int>(reader::state.currentSkin) + 1;  // skin 1 or 2
     case 3: return intro::state.currentTune;
     default: return -1;
     }

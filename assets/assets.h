@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/screen.h"
+
 struct EmbeddedBlob {
     const std::uint8_t* data;
     std::size_t size;
@@ -20,13 +22,15 @@ extern const std::uint8_t fontPalette[768];
 constexpr int fontGlyphX(int code) { return (code - 32) * kFontGlyphWidth + 1; }
 constexpr int fontGlyphY(int face) { return face == 1 ? 0 : 14; }
 
-// Two skin pictures, skin 1 then skin 2, 480768 bytes each:
-// a 768-byte RGB palette, then 800 x 600 indices.
-constexpr std::size_t kSkinPictureBytes = 768 + 800 * 600;
+// Two skin pictures, skin 1 then skin 2: each a 768-byte RGB palette, then
+// one index per pixel of the screen, row by row.
+constexpr std::size_t kSkinPictureBytes = 768 + core::kScreenWords;
 extern const std::uint8_t skinPictures[2 * kSkinPictureBytes];
 
-// 32 x 32 intro font: 1888 x 32 palette indices, then its palette.
-extern const std::uint8_t bigFontSheet[1888 * 32];
+// 32 x 32 intro font: 59 cells of 32 x 32 palette indices side by side, one
+// per character code 32..90, then its palette.
+constexpr int kBigFontSheetWidth = 59 * 32, kBigFontSheetHeight = 32;
+extern const std::uint8_t bigFontSheet[kBigFontSheetWidth * kBigFontSheetHeight];
 extern const std::uint8_t bigFontPalette[768];
 
 // Twelve PSID tunes, entries 1..12 (entry 0 empty).

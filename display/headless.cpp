@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
 namespace display {
 
 namespace {
-constexpr int kTimelineRate = 44100;
+constexpr int kTimelineRate = kSampleRate;
 
 // A running total that stops at the ends of the int range.
 int addSaturated(int total, int step) {
@@ -84,6 +82,7 @@ void HeadlessPlatform::record(Device& d, std::int64_t upTo) {
 }
 
 void HeadlessPlatform::pumpAudio() {
+    if (limitReached_) return;
     const std::int64_t nowSample = timelineSample();
     for (Device& d : devices_) {
         if (!d.resumed || d.request.callback == nullptr || d.request.bufferSamples <= 0) continue;
@@ -99,7 +98,7 @@ void HeadlessPlatform::advance(double seconds) {
     now_ += seconds;
     pumpAudio();
     // What lies before the present sample no device can change any more.
-    if (captureAudio && audioSink) {
+    if (captureAudio && audioSink && !limitReached_) {
         const std::int64_t final = std::min<std::int64_t>(timelineSample() - audioBase_,
                                                           static_cast<std::int64_t>(audio_.size()));
         if (final >= kTimelineRate) handOver(static_cast<std::size_t>(final));
@@ -134,13 +133,14 @@ bool HeadlessPlatform::openWindow(const char*, int width, int height) {
 }
 
 bool HeadlessPlatform::presentFrame(const std::uint32_t* frame) {
+    if (limitReached_) return false;
     if (frames_ + 1 > frameLimit) {
-        if (onFrameLimit) {
-            onFrameLimit();
-        } else {
-            std::fprintf(stderr, "headless run stopped: frame limit %d reached\n", frameLimit);
-            std::exit(124);
-        }
+        // The run ends here: no frame after the limit is shown and no
+        // sample after this moment is recorded, whatever the program does
+        // on its way out.
+        limitReached_ = true;
+        if (onFrameLimit) onFrameLimit();
+        return false;
     }
     ++frames_;
     button_.newFrame();
@@ -185,7 +185,7 @@ void HeadlessPlatform::resumeAudio(int handle) {
 void HeadlessPlatform::closeAudio(int handle) {
     Device* d = find(handle);
     if (d == nullptr) return;
-    if (d->resumed && d->request.callback != nullptr && d->request.bufferSamples > 0) {
+    if (d->resumed && d->request.callback != nullptr && d->request.bufferSamples > 0 && !limitReached_) {
         const std::int64_t nowSample = timelineSample();
         record(*d, nowSample);
         // What the device would have played next fades out; nothing after it.

@@ -43,10 +43,13 @@ public:
 
     // Called after every presented frame with its number and pixels.
     std::function<void(int frame, const std::uint32_t* pixels)> onFrame;
-    // Called when frame number frameLimit would be exceeded; the default
-    // handler ends the process with status 124.
+    // At most frameLimit frames are presented: the presentation that would
+    // pass it shows nothing and asks the program to end (presentFrame
+    // returns false, from then on), and the recording stops at that moment.
+    // onFrameLimit, when set, is called then.
     int frameLimit = 1 << 30;
     std::function<void()> onFrameLimit;
+    bool frameLimitReached() const { return limitReached_; }
 
     bool displayAvailable = true;   // false: openWindow fails
     bool audioAvailable = true;     // false: openAudio fails
@@ -64,7 +67,6 @@ public:
 
     // --- results ------------------------------------------------------
     int framesPresented() const { return frames_; }
-    bool windowOpen() const { return open_; }
     const std::vector<std::int32_t>& audio() const { return audio_; }
     std::vector<std::int16_t> audioClipped() const;
     struct Message { std::string caption, text; };
@@ -121,6 +123,7 @@ private:
     double frameSeconds_;
     double now_ = 0.0;
     int frames_ = 0;
+    bool limitReached_ = false;
     bool open_ = false;
     int width_ = 0, height_ = 0;
     int pointerX_ = 0, pointerY_ = 0, wheel_ = 0, swipe_ = 0;

@@ -18,7 +18,24 @@ Platform& platform() {
     return *current;
 }
 
-void setPlatform(Platform* p) { current = p; }
+void setPlatform(Platform* p) {
+    current = p;
+    core::setHost(p);
+}
+
+Input readInput(Platform& p, KeySet keys) {
+    Input in;
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+        if (keys.contains(static_cast<Key>(k))) in.keyWord[k] = p.keyState(static_cast<Key>(k));
+    in.leftButton = p.leftButton();
+    in.pressX = p.pressX();
+    in.pressY = p.pressY();
+    in.pointerX = p.pointerX();
+    in.pointerY = p.pointerY();
+    in.wheelCount = p.wheelCount();
+    in.swipeLines = p.swipeLines();
+    return in;
+}
 
 void Platform::forgetPresses() {
     // A query clears the pressed-since-the-last-query bit; the button's

@@ -9,6 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+
+#include "core/services.h"
 
 namespace display {
 
@@ -21,6 +24,14 @@ enum class Key : int {
     Count
 };
 inline Key functionKey(int k) { return static_cast<Key>(static_cast<int>(Key::F1) + (k - 1)); }  // k = 1..12
+// A key's name, as its enumerator is called ("Escape", "F1", "PageUp", "Up").
+constexpr const char* keyName(Key k) {
+    constexpr const char* kNames[] = {"Escape", "F1",     "F2",       "F3",   "F4",  "F5", "F6",
+                                      "F7",     "F8",     "F9",       "F10",  "F11", "F12", "PageUp",
+                                      "PageDown", "Home", "End",      "Up",   "Down"};
+    static_assert(sizeof kNames / sizeof kNames[0] == static_cast<int>(Key::Count));
+    return static_cast<int>(k) >= 0 && k < Key::Count ? kNames[static_cast<int>(k)] : "";
+}
 
 // Key-state word: bit 15 down now, bit 0 pressed since the previous query of
 // that key (a tap between two queries reads 0x0001).
@@ -30,6 +41,40 @@ constexpr std::uint16_t kKeyFreshPress = 0x8001;
 // A press to act on: down since the previous query, held or already up
 // again; a key held across queries and auto-repeat are no new press.
 inline bool isFreshPress(std::uint16_t word) { return (word & kKeyPressedSinceQuery) != 0; }
+
+// --- One reading of the input -----------------------------------------------
+// The keys a read asks for, a bit per key.
+class KeySet {
+public:
+    constexpr KeySet(std::initializer_list<Key> keys) {
+        for (Key k : keys) bits_ |= bit(k);
+    }
+    constexpr bool contains(Key k) const { return (bits_ & bit(k)) != 0; }
+
+private:
+    static constexpr std::uint32_t bit(Key k) { return std::uint32_t{1} << static_cast<int>(k); }
+    std::uint32_t bits_ = 0;
+};
+
+// The input as one step of a frame sees it: read once, where the step
+// begins (readInput), so that every handler of the step sees the same values
+// whatever their order. A key's word is queried only where a step asks for
+// it, since a query takes the key's press (see the key-state word); the
+// words of keys not asked for read 0. The pointer, the button (one value a
+// frame), the wheel and the swipes are read every time; they do not change
+// between two presentations.
+struct Input {
+    std::uint16_t keyWord[static_cast<int>(Key::Count)] = {};
+    int pointerX = 0, pointerY = 0;
+    int leftButton = 0;        // 1 or 0
+    int pressX = 0, pressY = 0;  // where this frame's press went down (the pointer while up)
+    int wheelCount = 0;
+    int swipeLines = 0;
+
+    std::uint16_t key(Key k) const { return keyWord[static_cast<int>(k)]; }
+    bool freshPress(Key k) const { return isFreshPress(key(k)); }
+    bool held(Key k) const { return key(k) != 0; }  // down, or pressed since the previous query
+};
 
 // --- Loops -----------------------------------------------------------------------
 // What the frames that follow move by, as the program flow tells it. The
@@ -42,12 +87,15 @@ enum class FrameLoop { Intro, Reader };
 constexpr double kReaderFramesPerSecond = 60.0;
 
 // --- Audio devices -------------------------------------------------------------
+// The rate every audio device plays at, and the headless recording's.
+constexpr int kSampleRate = 44100;
+
 // Opened paused; pulls signed 16-bit mono samples through the callback once
 // resumed; closing returns only when the callback can no longer run. The
 // callback runs on the audio side (inside clock advances when headless).
 using AudioCallback = void (*)(void* user, std::int16_t* out, int samples);
 struct AudioRequest {
-    int rate = 44100;           // samples per second
+    int rate = kSampleRate;     // samples per second
     int bufferSamples = 1024;   // samples asked for per callback
     AudioCallback callback = nullptr;
     void* user = nullptr;
@@ -55,17 +103,21 @@ struct AudioRequest {
 };
 
 // --- The seam ------------------------------------------------------------------
-class Platform {
+class Platform : public core::Host {
 public:
     virtual ~Platform() = default;
 
-    // Services.
-    virtual double clockSeconds() = 0;  // monotonic, sub-millisecond
-    virtual void sleepMs(int ms) = 0;   // ms < 1 returns at once
+    // Services (what core's services stand on).
+    double clockSeconds() override = 0;  // monotonic, sub-millisecond
+    void sleepMs(int ms) override = 0;   // ms < 1 returns at once
 
     // Window; a frame is width x height words 0x00RRGGBB, row by row.
     virtual bool openWindow(const char* title, int width, int height) = 0;  // false: no display
-    virtual bool presentFrame(const std::uint32_t* frame) = 0;  // pumps messages, shows, paces
+    // Pumps messages, shows the frame (a frame that cannot be shown is lost)
+    // and paces. False once the program is asked to end: a window's close
+    // command, the headless run's frame limit; the platform never ends the
+    // process for it.
+    bool presentFrame(const std::uint32_t* frame) override = 0;
     virtual void closeWindow() = 0;
     virtual void hideSystemPointer() = 0;
     // The kind of loop that presents from now on (see FrameLoop); a platform
@@ -104,8 +156,11 @@ public:
     virtual void messageBox(const char* caption, const char* text) = 0;
 };
 
-// --- The platform in use (the entry points install theirs) ---------------------
+// --- The platform in use (the entry points install theirs; it becomes core's host)
 Platform& platform();
 void setPlatform(Platform* p);
+
+// One reading of the input from the platform, the given keys queried.
+Input readInput(Platform& p, KeySet keys);
 
 }  // namespace display

@@ -6,26 +6,20 @@
 
 namespace display {
 
+namespace {
+
+// The key for a script name, false when there is none.
 bool keyFromName(const std::string& name, Key& key) {
-    static const struct {
-        const char* name;
-        Key key;
-    } names[] = {{"Escape", Key::Escape}, {"PageUp", Key::PageUp}, {"PageDown", Key::PageDown},
-                 {"Home", Key::Home},     {"End", Key::End},       {"Up", Key::Up},
-                 {"Down", Key::Down}};
-    for (const auto& n : names)
-        if (name == n.name) {
-            key = n.key;
-            return true;
-        }
-    // F1..F12 exactly as written on the keys: no sign, no leading zero.
-    for (int k = 1; k <= 12; ++k)
-        if (name == "F" + std::to_string(k)) {
-            key = functionKey(k);
+    // Exactly as the keys are called: F1..F12 with no sign, no leading zero.
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+        if (name == keyName(static_cast<Key>(k))) {
+            key = static_cast<Key>(k);
             return true;
         }
     return false;
 }
+
+}  // namespace
 
 static_assert(kMaxPointer == 65535 && kMaxScriptFrame == 1073741823 && kMaxWheelNotches == 1000000,
               "the messages below name these limits");

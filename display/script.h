@@ -40,7 +40,4 @@ struct InputScript {
 // command is an error too.
 bool parseInputScript(const std::string& text, HeadlessPlatform& platform, InputScript& out, std::string& error);
 
-// The key for a script name, false when there is none.
-bool keyFromName(const std::string& name, Key& key);
-
 }  // namespace display

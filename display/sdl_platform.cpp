@@ -459,15 +459,11 @@ void SdlPlatform::handleEvent(const void* event) {
         } else if (e.window.event == SDL_WINDOWEVENT_CLOSE && !fullScreen_) {
             // A window's close button and Alt+F4 end the program; full
             // screen ignores them.
-            shutdown();
-            std::exit(0);
+            closeRequested_ = true;
         }
         break;
     case SDL_QUIT:
-        if (!fullScreen_) {
-            shutdown();
-            std::exit(0);
-        }
+        if (!fullScreen_) closeRequested_ = true;
         break;
     default:
         break;
@@ -490,11 +486,11 @@ bool SdlPlatform::presentFrame(const std::uint32_t* frame) {
     button_.newFrame();
     pumpMessages();
     reapFadedDevices();
-    if (!texture_) return true;
+    if (!texture_) return !closeRequested_;
     if (!active_) {
         // Nothing to draw for anybody: wait for messages, a few times a second.
         const double until = clockSeconds() + kUnfocusedPeriod;
-        while (!active_) {
+        while (!active_ && !closeRequested_) {
             const double left = until - clockSeconds();
             if (left <= 0) break;
             SDL_Event e;
@@ -505,11 +501,11 @@ bool SdlPlatform::presentFrame(const std::uint32_t* frame) {
             endOnSignal();
         }
         // A window on the desktop still shows its pictures, at that rate.
-        if (!active_ && fullScreen_) return true;
+        if (!active_ && fullScreen_) return !closeRequested_;
     }
     void* target = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_.get(), nullptr, &target, &pitch) != 0) return false;
+    if (SDL_LockTexture(texture_.get(), nullptr, &target, &pitch) != 0) return !closeRequested_;
     auto* rows = static_cast<std::uint8_t*>(target);
     for (int r = 0; r < height_; ++r)
         converter_(frame + static_cast<std::size_t>(r) * static_cast<std::size_t>(width_),
@@ -522,7 +518,7 @@ bool SdlPlatform::presentFrame(const std::uint32_t* frame) {
     SDL_RenderPresent(renderer_.get());
     if (active_) pacer_.presented(clockSeconds());
     else pacer_.restart();
-    return true;
+    return !closeRequested_;
 }
 
 void SdlPlatform::closeWindow() {
@@ -707,7 +703,7 @@ bool SdlPlatform::showMessageBox(const char* caption, const char* text) {
                 break;
             }
         }
-        if (done || !window_) break;
+        if (done || !window_ || closeRequested_) break;
         if (!active_ && fullScreen_) continue;
         const int hot = box.ok().contains(pointerX_, pointerY_) ? 1 : 0;
         if (hot != drawn) {

@@ -22,7 +22,8 @@ namespace display {
 struct SdlOptions {
     // false: full screen over the desktop's mode, close requests ignored.
     // true: an 800 x 600 resizable window (640 x 480 at the least) whose
-    // close button and Alt+F4 end the program with status 0.
+    // close button and Alt+F4 end the program with status 0 (presentFrame
+    // asks for the end).
     bool windowed = false;
 };
 constexpr int kMinimumWindowWidth = 640, kMinimumWindowHeight = 480;
@@ -39,7 +40,7 @@ double wheelNotches(float preciseY, int y, bool flipped);
 // keypad's Enter, Space and Escape.
 bool closesMessageBox(int sdlKey);
 
-class SdlPlatform : public Platform {
+class SdlPlatform final : public Platform {
 public:
     explicit SdlPlatform(SdlOptions options = {});
     ~SdlPlatform() override;
@@ -99,6 +100,7 @@ private:
     bool videoStarted_ = false;
     bool audioStarted_ = false;
     bool audioErrorShown_ = false;
+    bool closeRequested_ = false;  // a window's close command came
     FramePacer pacer_;
     char windowError_[256] = {};
     int pointerX_ = 0, pointerY_ = 0;

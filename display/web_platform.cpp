@@ -35,7 +35,7 @@ namespace {
 WebPlatform instance;
 
 // The canvas takes bytes R, G, B, A; frames are words 0x00RRGGBB.
-alignas(16) std::uint32_t canvasPixels[800 * 600];
+alignas(16) std::uint32_t canvasPixels[core::kScreenWords];
 
 void toCanvas(const std::uint32_t* frame, std::uint32_t* out, int count) {
     for (int i = 0; i < count; ++i) {
@@ -106,7 +106,7 @@ void WebPlatform::sleepMs(int ms) {
 }
 
 bool WebPlatform::openWindow(const char*, int width, int height) {
-    if (width != 800 || height != 600 || qv_page_open(width, height) == 0) return false;
+    if (width != core::kScreenWidth || height != core::kScreenHeight || qv_page_open(width, height) == 0) return false;
     width_ = width;
     height_ = height;
     open_ = true;

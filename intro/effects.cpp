@@ -7,19 +7,17 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "assets/assets.h"
-#include "display/platform.h"
 #include "intro/intro.h"
 #include "issue/content.h"
 
 namespace intro {
 
-using app::clockSeconds;
-using app::randomUnit;
-using app::screen;
-using app::sleepMs;
+using core::clockSeconds;
+using core::randomUnit;
+using core::sleepMs;
 
 IntroState state;
 IntroFontSource introFontSource = {bigFontSheet, bigFontPalette};
@@ -162,9 +160,9 @@ void walkTitleLines(Put&& put) {
 
 // The title lines never change during the intro, only the colours of their
 // faces do. Their final picture is therefore kept as horizontal spans of one
-// kind each, worked out once by walking the glyphs in drawing order; each
-// frame fills the spans. The spans are rebuilt when the lines or the font
-// change.
+// kind each, worked out once (in the update) by walking the glyphs in
+// drawing order; each frame fills the spans. The update makes them again
+// when the lines or the font change.
 struct TitleSpan {
     std::uint16_t row, x, length;
     TitleKind kind;
@@ -385,7 +383,9 @@ void resetIntroState() {
     state = fresh;
 }
 
-void convertIntroFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette) {
+void convertIntroFont() {
+    const std::uint8_t* sheet = introFontSource.sheet;
+    const std::uint8_t* palette = introFontSource.palette;
     ++fontGeneration;
     for (int i = 0; i < kBigFontWidth * kBigFontHeight; ++i) state.sheetWords[i] = sheet[i];
     for (int i = 0; i < 256; ++i)
@@ -404,12 +404,10 @@ void convertIntroFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette
         }
 }
 
-void convertIntroFont() { convertIntroFontFrom(introFontSource.sheet, introFontSource.palette); }
-
-void noiseFade(int bandHeight) {
+void noiseFade(ScreenBuffer& screen, int bandHeight) {
     if (bandHeight < 1) return;
     const double end = clockSeconds() + 0.5;
-    while (clockSeconds() < end) {
+    while (clockSeconds() < end && !core::exitRequested()) {
         for (int y = 0; y <= kScreenHeight - 1; y += bandHeight) {
             const double r = randomUnit();
             const double g = randomUnit();
@@ -418,7 +416,7 @@ void noiseFade(int bandHeight) {
             const int last = std::min(y + bandHeight - 1, kScreenHeight - 1);
             for (int row = y; row <= last; ++row) fillRow(screen, row, colour);
         }
-        display::platform().presentFrame(screen.pixels);
+        core::present(screen);
         sleepMs(1);
     }
 }
@@ -530,9 +528,14 @@ void fillTitleSpans(std::uint32_t* __restrict pixels) {
 
 }  // namespace
 
-void drawTitleLines(ScreenBuffer& target) {
+void updateTitleLines() {
     if (!titleCacheCurrent()) buildTitleCache();
-    if (titleCache.usable) {
+}
+
+void drawTitleLines(ScreenBuffer& target) {
+    // Without spans for these lines (or with lines too long for them) the
+    // glyphs are walked as the spans would have been made.
+    if (titleCacheCurrent() && titleCache.usable) {
         fillTitleSpans(target.pixels);
         return;
     }
@@ -548,7 +551,8 @@ void updateScroller() {
     if (state.scrollX < -32) {
         state.scrollIndex = state.scrollIndex + 1;
         // Past the end there is no character, so no marker.
-        if (state.scrollIndex >= 1 && state.scrollIndex <= length && text[state.scrollIndex - 1] == 'a')
+        if (state.scrollIndex >= 1 && state.scrollIndex <= length &&
+            text[static_cast<std::size_t>(state.scrollIndex - 1)] == 'a')
             state.scrollHoldUntil = clockSeconds() + 4;
         if (state.scrollIndex > length) state.scrollIndex = 1;
         state.scrollX = state.scrollX + 32;
@@ -565,7 +569,7 @@ void drawScroller(ScreenBuffer& target) {
     const long long last = std::min(first + kScrollerWindow - 1, length);
     for (long long k = first; k <= last; ++k) {
         if (x >= kScreenWidth) break;
-        const char ch = text[k - 1];
+        const char ch = text[static_cast<std::size_t>(k - 1)];
         const int cell = ch == 'a' ? 0 : cellOf(static_cast<unsigned char>(ch));
         if (cell < 0) continue;
         if (x > -32) drawScrollerGlyph(target.pixels, cell, x);

@@ -5,14 +5,21 @@
 
 #include <cstdint>
 
-#include "app/screen.h"
+#include "assets/assets.h"
+#include "core/screen.h"
+#include "display/platform.h"
 
 namespace intro {
 
-// The 32 x 32 font sheet: 59 cells of 32 x 32 pixels side by side, one per
-// character code 32..90.
-constexpr int kBigFontWidth = 1888;
-constexpr int kBigFontHeight = 32;
+using core::kScreenHeight;
+using core::kScreenWidth;
+using core::kScreenWords;
+using core::ScreenBuffer;
+
+// The 32 x 32 font sheet (assets/assets.h): cells of 32 x 32 pixels side by
+// side, one per character code from 32 on.
+constexpr int kBigFontWidth = kBigFontSheetWidth;
+constexpr int kBigFontHeight = kBigFontSheetHeight;
 constexpr int kBigFontCells = kBigFontWidth / 32;
 
 // Star layers: 1..100 slow, 101..200 middle, 201..300 fast.
@@ -68,25 +75,49 @@ struct IntroFontSource {
 extern IntroFontSource introFontSource;
 
 // --- The whole intro ----------------------------------------------------------
-// Start wait, fades, tune, frame loop, closing fades. A frame handles the
-// tune keys and updates (wave tables, stars, scroller), then draws.
-void run();
+// Start wait, fades, tune, frame loop, closing fades, all drawn into screen
+// and presented. An exit request (core::requestExit) ends each of them
+// before its next frame; the tune is stopped, nothing after it starts.
+void run(ScreenBuffer& screen);
+// One frame of the intro loop: the input read, the exit test (false, with
+// nothing done, when the loop ends), the update, the drawing, the
+// presentation, the next frame's background, the pause and the timing.
+bool frame(ScreenBuffer& screen);
+// The update from the input read at the frame's top: the tune keys, the
+// title lines' spans, the wave tables, the stars, the scroller.
+void update(const display::Input& input);
+// The drawing over the background the previous frame left: the sine bars,
+// the stars, the title lines, the scroller.
+void draw(ScreenBuffer& screen);
 // The intro starts with tune n (1..12) instead of a random one; 0: random.
 void chooseFirstTune(int n);
 
 // --- Start of the intro -------------------------------------------------------
-void convertIntroFont();
-// The same conversion from any sheet of 1888 x 32 indices and 768 palette bytes.
-void convertIntroFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette);
-void noiseFade(int bandHeight);   // half a second of colour noise on the screen, presented
+void convertIntroFont();   // from introFontSource
+void noiseFade(ScreenBuffer& screen, int bandHeight);  // half a second of colour noise, presented
 void initStars();
 
 // --- One frame: the update ----------------------------------------------------
+// The wave tables and ramps of time t = state.time, with k1 = 0.00873055555555556
+// and k2 = 0.104766666666667 (nearest: halves to even):
+//   column x = 0..800, v = (x + 1) / 2 in whole numbers,
+//     s1 = sin((v - 2.5 t) k1 1.5), s2 = sin((v - 4 t) k1);
+//     waveUpright[x] = nearest(s1 100 + s2 73 + 310),
+//     waveMirror[x] = nearest(592 - (s1 30 + s2 48));
+//   row i = 0..630, channel c = 0, 1, 2 (red, green, blue):
+//     titleRamp     nearest(sin((i + 20 c + t) k2 / 4) 90 + 125),
+//     scrollerRamp  nearest(sin((i + 50 c) k2 / 4) 100 + 150),
+//     mirrorRamp    floor((sin((-10 - 80 c - i) k2 / 4) 50 + 100) f), f = 1 down
+//                   to row 521, then 0.015 less each row, never below 0.
 void updateWaveTables();
 void updateStars();      // each star's shown place, then one step on
 void updateScroller();   // the scroll position, the hold at a marker
+void updateTitleLines(); // the title lines' spans, made again when the lines or the font changed
 
 // --- One frame: the drawing (reads the state, writes only the target) --------
+// Seven pairs of blue bars: for i = 1..7, a = (4 i + time) 3.14 / 90; a bar
+// of step 2 i from row nearest(sin(a) 100 + 375) and one of step i from row
+// nearest(-80 sin(a) + 595), each 32 rows of s, 2 s, .. 16 s, 15 s, .., s, 0.
 void drawSineBars(ScreenBuffer& target);
 void drawStars(ScreenBuffer& target);
 void drawTitleLines(ScreenBuffer& target);

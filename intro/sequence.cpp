@@ -1,8 +1,8 @@
 // The intro's order of steps, its frame loop, the tune keys and the exit test.
 #include <cmath>
 
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "display/platform.h"
 #include "intro/intro.h"
 #include "sid/sid.h"
@@ -10,34 +10,36 @@
 
 namespace intro {
 
-using app::clockSeconds;
-using app::screen;
-using app::sleepMs;
+using core::clockSeconds;
+using core::sleepMs;
 
 IntroTuneCalls introTuneCalls = {sid::selectTune, sid::stopTune};
 
 namespace {
 
+// The keys the start wait reads, and those the intro loop reads.
+constexpr display::KeySet kWaitKeys = {display::Key::Escape};
+constexpr display::KeySet kLoopKeys = {display::Key::Escape, display::Key::F1, display::Key::F2,  display::Key::F3,
+                                       display::Key::F4,     display::Key::F5, display::Key::F6,  display::Key::F7,
+                                       display::Key::F8,     display::Key::F9, display::Key::F10, display::Key::F11,
+                                       display::Key::F12};
+
 // True while Escape is held (or was pressed since the last query) or the
-// left button is down. Escape is queried first, every time, so a press made
+// left button is down. Escape is queried every time, so a press made
 // before the intro began is consumed here.
-bool startWaitGoesOn(display::Platform& p) {
-    const bool escape = p.keyState(display::Key::Escape) != 0;
-    const bool button = p.leftButton() == 1;
-    return escape || button;
+bool startWaitGoesOn(const display::Input& input) {
+    return input.held(display::Key::Escape) || input.leftButton == 1;
 }
 
-bool exitRequested(display::Platform& p) {
-    const bool escape = display::isFreshPress(p.keyState(display::Key::Escape));
-    return escape || p.leftButton() != 0;
+bool leaveRequested(const display::Input& input) {
+    return input.freshPress(display::Key::Escape) || input.leftButton != 0;
 }
 
-void handleTuneKeys(display::Platform& p) {
+void handleTuneKeys(const display::Input& input) {
     // F1 to F12 in order: two fresh presses in one frame both start their
     // tune, so the higher one keeps playing.
     for (int k = 1; k <= 12; ++k) {
-        const bool fresh = display::isFreshPress(p.keyState(display::functionKey(k)));
-        if (fresh && state.currentTune != k) {
+        if (input.freshPress(display::functionKey(k)) && state.currentTune != k) {
             introTuneCalls.select(k);
             state.currentTune = k;
         }
@@ -47,7 +49,7 @@ void handleTuneKeys(display::Platform& p) {
 int chosenFirstTune = 0;
 
 int firstTune() {
-    double n = std::floor(app::randomUnit() * 12.0) + 1.0;
+    double n = std::floor(core::randomUnit() * 12.0) + 1.0;
     if (n < 1.0) n = 1.0;
     if (n > 12.0) n = 12.0;
     // Drawn either way, so that what follows draws the same numbers.
@@ -58,59 +60,72 @@ int firstTune() {
 
 void chooseFirstTune(int n) { chosenFirstTune = n >= 1 && n <= 12 ? n : 0; }
 
-void run() {
-    display::Platform& p = display::platform();
+void update(const display::Input& input) {
+    handleTuneKeys(input);
+    updateTitleLines();
+    updateWaveTables();
+    updateStars();
+    updateScroller();
+}
 
+void draw(ScreenBuffer& screen) {
+    drawSineBars(screen);
+    drawStars(screen);
+    drawTitleLines(screen);
+    drawScroller(screen);
+}
+
+bool frame(ScreenBuffer& screen) {
+    const display::Input input = display::readInput(display::platform(), kLoopKeys);
+    if (leaveRequested(input) || core::exitRequested()) return false;
+    state.frameStart = clockSeconds();
+    update(input);
+    draw(screen);
+    core::present(screen);
+    // The next frame's background goes over the frame just shown; the
+    // first frame therefore shows the last fade's noise behind it.
+    drawGradient(screen);
+    sleepMs(1);
+
+    state.frameStep = (clockSeconds() - state.frameStart) * 250.0;
+    state.time = state.time + (clockSeconds() - state.frameStart) * 50.0;
+    return true;
+}
+
+void run(ScreenBuffer& screen) {
     convertIntroFont();
 
-    while (startWaitGoesOn(p)) {
-        clearScreen(screen);
-        p.presentFrame(screen.pixels);
+    while (!core::exitRequested() && startWaitGoesOn(display::readInput(display::platform(), kWaitKeys))) {
+        core::clearScreen(screen);
+        core::present(screen);
     }
-    clearScreen(screen);
-    p.presentFrame(screen.pixels);
+    core::clearScreen(screen);
+    core::present(screen);
 
     initStars();
     sleepMs(150);
-    noiseFade(10);
-    noiseFade(10);
-    noiseFade(2);
+    noiseFade(screen, 10);
+    noiseFade(screen, 10);
+    noiseFade(screen, 2);
+    // Asked to end before the tune: nothing more starts.
+    if (core::exitRequested()) return;
 
-    app::seedRandom(clockSeconds());
+    core::seedRandom(clockSeconds());
     state.scrollHoldUntil = clockSeconds();
     const int tune = firstTune();
     introTuneCalls.select(tune);
     state.currentTune = tune;
 
-    for (;;) {
-        if (exitRequested(p)) break;
-        state.frameStart = clockSeconds();
-        handleTuneKeys(p);
-        updateWaveTables();
-        updateStars();
-        updateScroller();
-
-        drawSineBars(screen);
-        drawStars(screen);
-        drawTitleLines(screen);
-        drawScroller(screen);
-        p.presentFrame(screen.pixels);
-        // The next frame's background goes over the frame just shown; the
-        // first frame therefore shows the last fade's noise behind it.
-        drawGradient(screen);
-        sleepMs(1);
-
-        state.frameStep = (clockSeconds() - state.frameStart) * 250.0;
-        state.time = state.time + (clockSeconds() - state.frameStart) * 50.0;
+    while (frame(screen)) {
     }
 
     introTuneCalls.stop();
-    noiseFade(10);
-    noiseFade(10);
-    noiseFade(2);
-    noiseFade(10);
-    noiseFade(2);
-    noiseFade(2);
+    noiseFade(screen, 10);
+    noiseFade(screen, 10);
+    noiseFade(screen, 2);
+    noiseFade(screen, 10);
+    noiseFade(screen, 2);
+    noiseFade(screen, 2);
     sleepMs(10);
 }
 

@@ -36,12 +36,12 @@ void setupIssueStrings() {
         content.menuEnabled[d] = issue_data::kMenuEnabled[d];
     }
     for (int d = 0; d <= kMaxSlot + 1; ++d) content.articleShown[d] = 0;
-    content.articleShown[11] = 1;
+    content.articleShown[slotNumber(Slot::Editorial)] = 1;
 }
 
 void prepare() {
     fillArticleTables();
-    loadArticle(11);
+    loadArticle(slotNumber(Slot::Editorial));
     setupIssueStrings();
 }
 

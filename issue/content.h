@@ -7,10 +7,11 @@
 
 #include <string_view>
 
+#include "issue/slots.h"
+
 namespace issue {
 
 constexpr int kMaxLine = 5000;
-constexpr int kMaxSlot = 20;
 
 struct IssueContent {
     std::string_view articleText[kMaxLine + 1][kMaxSlot + 1];
@@ -28,7 +29,7 @@ struct IssueContent {
 };
 
 // --- Start-up ---------------------------------------------------------------
-// The tables and strings below, then the editorial (slot 11) loaded.
+// The tables and strings below, then the editorial loaded.
 void prepare();
 // Dimension and fill the four article tables.
 void fillArticleTables();

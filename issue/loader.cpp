@@ -19,14 +19,14 @@ constexpr int kColumns = 80;
 // Colour code byte -> index.
 constexpr std::array<std::uint8_t, 256> makeColourTable() {
     std::array<std::uint8_t, 256> t{};
-    for (int c = 0; c < 256; ++c) t[c] = static_cast<std::uint8_t>(colourIndex(static_cast<char>(c)));
+    for (std::size_t c = 0; c < t.size(); ++c) t[c] = static_cast<std::uint8_t>(colourIndex(static_cast<char>(c)));
     return t;
 }
 
 // Face byte -> number: a digit gives its value, anything else 0.
 constexpr std::array<std::uint8_t, 256> makeFaceTable() {
     std::array<std::uint8_t, 256> t{};
-    for (int c = '0'; c <= '9'; ++c) t[c] = static_cast<std::uint8_t>(c - '0');
+    for (std::size_t c = '0'; c <= '9'; ++c) t[c] = static_cast<std::uint8_t>(c - '0');
     return t;
 }
 

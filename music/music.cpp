@@ -31,7 +31,7 @@ MusicState state;
 
 namespace {
 
-constexpr int kSampleRate = 44100;
+using display::kSampleRate;
 constexpr int kBufferSamples = 1024;
 constexpr int kRingSize = 512;  // ticks; several seconds at any tempo
 
@@ -185,7 +185,7 @@ void freeSong() {
     player.channels = 0;
 }
 
-int songChannelCount() { return player.loaded ? player.channels : 0; }
+int channelCount() { return player.loaded ? player.channels : 0; }
 
 int noteInCurrentRow(int c) {
     if (!player.loaded || player.module == nullptr) return 0;
@@ -211,30 +211,33 @@ void selectSong(int k) {
     stopSong();
     freeSong();
     if (k >= 1 && k <= 4) {
-        if (state.moduleData[k] != nullptr) loadSongFromMemory(state.moduleData[k], state.moduleSize[k]);
+        if (state.song[k] != nullptr) loadSongFromMemory(state.song[k]->data, state.song[k]->size);
         else state.waitingSong = k;
     }
     playSong();
-    state.channelCount = songChannelCount();
 }
 
-void offerSong(int k, const std::uint8_t* data, std::size_t length) {
-    if (k < 1 || k > 4 || data == nullptr || length == 0) return;
-    state.moduleData[k] = data;
-    state.moduleSize[k] = length;
+namespace {
+// Song k's image is there from now on.
+void arrived(int k, const EmbeddedBlob& image) {
+    state.song[k] = &image;
     if (state.waitingSong != k) return;
     const bool play = state.playWhenReady;
     state.waitingSong = 0;
-    loadSongFromMemory(data, length);
+    loadSongFromMemory(image.data, image.size);
     if (play) playSong();
-    state.channelCount = songChannelCount();
+}
+}  // namespace
+
+void offerSong(int k, const std::uint8_t* data, std::size_t length) {
+    if (k < 1 || k > 4 || data == nullptr || length == 0) return;
+    state.offered[k] = {data, length};
+    arrived(k, state.offered[k]);
 }
 
 void prepare() {
     for (int k = 1; k <= 4; ++k)
-        if (moduleImages[k].size != 0) offerSong(k, moduleImages[k].data, moduleImages[k].size);
+        if (moduleImages[k].size != 0) arrived(k, moduleImages[k]);
 }
-
-int channelCount() { return state.channelCount; }
 
 }  // namespace music

@@ -5,12 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "assets/assets.h"
+
 namespace music {
 
 struct MusicState {
-    int channelCount = 0;          // channels of the loaded song
-    std::size_t moduleSize[5] = {};  // bytes of the songs' images, entries 1..4 (0: not there yet)
-    const std::uint8_t* moduleData[5] = {};
+    // The songs' images, entries 1..4: the embedded ones, or those handed
+    // over (offered); nullptr while not there yet.
+    const EmbeddedBlob* song[5] = {};
+    EmbeddedBlob offered[5] = {};  // the images handed over by offerSong
     int waitingSong = 0;           // selected before its image was there (0: none)
     bool playWhenReady = false;    // the waiting song starts as it arrives (not muted meanwhile)
 };
@@ -37,7 +40,8 @@ void playSong();
 void stopSong();
 // Stop and release the loaded song; a waiting one is no longer waited for.
 void freeSong();
-// Channels of the loaded song (the bars read one note each).
+// Channels of the loaded song (the bars read one note each); 0 when none
+// is loaded.
 int channelCount();
 // instrument * 256 + note byte of channel c in the row being heard
 // (note 0 none, 1..96, key-off 255). While the song is stopped the order
@@ -50,8 +54,6 @@ int noteInCurrentRow(int c);
 // Load a song from an XM image in memory; it becomes the current song. An
 // image that is not XM (isXmImage) loads nothing.
 void loadSongFromMemory(const std::uint8_t* data, std::size_t length);
-// The loaded song's channel count (0 when none is loaded).
-int songChannelCount();
 extern MusicState state;
 
 }  // namespace music

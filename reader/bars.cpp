@@ -8,19 +8,15 @@
 namespace reader {
 
 namespace {
-constexpr int kBaseRow = 147;
-constexpr int kTopLimit = 131;
+
+// Note 46 lifts bar 1, note 83 bar 38; bars 0 and 39 move only with their
+// neighbours.
 constexpr int kNoteOffset = 45;
-constexpr int kBarLeft = 157, kBarPitch = 12, kBarWidth = 11;
-}  // namespace
 
-void initBars() {
-    for (double& level : state.barLevel) level = kBaseRow;
-}
-
+// The notes heard lift their bars and their neighbours.
 void bumpBars() {
     int (*source)(int) = state.noteSource != nullptr ? state.noteSource : music::noteInCurrentRow;
-    const int channels = music::channelCount();
+    const int channels = state.channelSource != nullptr ? state.channelSource() : music::channelCount();
     for (int c = 0; c < channels; ++c) {
         const int note = ((source(c) % 256) + 256) % 256;
         const int i = note - kNoteOffset;
@@ -32,11 +28,19 @@ void bumpBars() {
     }
 }
 
+// The bars clamp at the top and sink towards their rest.
 void moveBars() {
+    const BarsLayout& bars = screenLayout.bars;
     for (double& level : state.barLevel) {
-        if (level < kTopLimit) level = kTopLimit;
-        if (level <= kBaseRow) level += 2;
+        if (level < bars.topLimit) level = bars.topLimit;
+        if (level <= bars.restRow) level += 2;
     }
+}
+
+}  // namespace
+
+void initBars() {
+    for (double& level : state.barLevel) level = screenLayout.bars.restRow;
 }
 
 void updateBars() {
@@ -45,14 +49,14 @@ void updateBars() {
 }
 
 void drawBars(ScreenBuffer& target) {
-    const int skin = shownSkin();
-    const int shift = skinLayout(skin).barShift;
-    const std::uint32_t* colours = state.barRowColour[skin];
+    const BarsLayout bars = screenLayout.bars;
+    const int shift = shownLayout().barShift;
+    const std::uint32_t* colours = state.barRowColour[state.currentSkin].data();
     for (int i = 0; i < kBarCount; ++i) {
-        const int x = kBarLeft + kBarPitch * i;
-        for (int y = static_cast<int>(std::floor(state.barLevel[i])); y <= kBaseRow; ++y) {
+        const int x = bars.left + bars.pitch * i;
+        for (int y = static_cast<int>(std::floor(state.barLevel[i])); y <= bars.restRow; ++y) {
             std::uint32_t* out = target.pixels + (y + shift) * kScreenWidth + x + 1;
-            for (int k = 0; k < kBarWidth; ++k) out[k] = colours[y];
+            for (int k = 0; k < bars.width; ++k) out[k] = colours[y];
         }
     }
 }

@@ -126,14 +126,14 @@ void fillCycle(double time) {
     cycleValid = true;
 }
 
+}  // namespace
+
 // The colours of a mode-8 band depend only on the pixel's distance from the
 // band's left end and on readerTime, so every band of a frame shares one
 // table, made once per value of the animation time.
-void ensureCycle() {
+void updateBandColours() {
     if (!cycleValid || cycleTime != state.time) fillCycle(state.time);
 }
-
-}  // namespace
 
 void buildFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette) {
     std::memcpy(sheetPixels, sheet, sizeof sheetPixels);
@@ -197,8 +197,6 @@ void buildFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette) {
     cycleValid = false;
 }
 
-void buildFont() { buildFontFrom(fontSheet, fontPalette); }
-
 std::uint32_t rampColour(int shade, int colour) {
     if (shade < 0 || shade > 255 || colour < 1 || colour > 31) return 0;
     return rampTable[colour][shade];
@@ -240,9 +238,8 @@ void glyphClipped(std::uint32_t* __restrict pixels, std::uint8_t code, int x, in
 
 }  // namespace
 
-void drawGlyphClipped(ScreenBuffer& target, std::uint8_t code, int x, int y, int xmin, int xmax, int ymin, int ymax,
-                      int face, int colour) {
-    glyphClipped(target.pixels, code, x, y, xmin, xmax, ymin, ymax, face, colour);
+void drawGlyphClipped(ScreenBuffer& target, std::uint8_t code, int x, int y, const Rect& clip, int face, int colour) {
+    glyphClipped(target.pixels, code, x, y, clip.x, clip.x + clip.w, clip.y, clip.y + clip.h, face, colour);
 }
 
 void drawGlyphOpaque(ScreenBuffer& target, std::uint8_t code, int x, int y, int face, int colour) {
@@ -250,7 +247,7 @@ void drawGlyphOpaque(ScreenBuffer& target, std::uint8_t code, int x, int y, int 
     if (code <= 32) return;  // space and control codes draw nothing at all
     // Callers keep x in 0..791; a cell that would leave the screen is dropped.
     if (x < 0 || x > kScreenWidth - kGlyphW) return;
-    int i0 = kViewer.top - y, i1 = kViewer.bottom - y;
+    int i0 = screenLayout.viewer.top - y, i1 = screenLayout.viewer.bottom - y;
     if (i0 < 0) i0 = 0;
     if (i1 > kGlyphH - 1) i1 = kGlyphH - 1;
     if (i0 > i1) return;
@@ -260,11 +257,10 @@ void drawGlyphOpaque(ScreenBuffer& target, std::uint8_t code, int x, int y, int 
         std::memcpy(out, image, kGlyphW * sizeof(std::uint32_t));
 }
 
-void drawText(ScreenBuffer& target, std::string_view text, int x, int y, int xmin, int xmax, int ymin, int ymax,
-              int face, int colour) {
+void drawText(ScreenBuffer& target, std::string_view text, int x, int y, const Rect& clip, int face, int colour) {
     for (std::size_t k = 0; k < text.size(); ++k)
-        drawGlyphClipped(target, static_cast<std::uint8_t>(text[k]), x + kGlyphW * static_cast<int>(k), y, xmin, xmax,
-                         ymin, ymax, face, colour);
+        drawGlyphClipped(target, static_cast<std::uint8_t>(text[k]), x + kGlyphW * static_cast<int>(k), y, clip, face,
+                         colour);
 }
 
 std::uint32_t cyclingColour(double time, int k, bool centre) {
@@ -285,10 +281,18 @@ void drawBand(ScreenBuffer& target, int y, int x, int n, int mode) {
         return;
     }
     if (n > kScreenWidth) n = kScreenWidth;
-    ensureCycle();
-    std::memcpy(target.pixels + (y - 1) * kScreenWidth + x, cycleEdge, static_cast<std::size_t>(n) * 4);
-    std::memcpy(target.pixels + y * kScreenWidth + x, cycleCentre, static_cast<std::size_t>(n) * 4);
-    std::memcpy(target.pixels + (y + 1) * kScreenWidth + x, cycleEdge, static_cast<std::size_t>(n) * 4);
+    if (cycleValid && cycleTime == state.time) {
+        std::memcpy(target.pixels + (y - 1) * kScreenWidth + x, cycleEdge, static_cast<std::size_t>(n) * 4);
+        std::memcpy(target.pixels + y * kScreenWidth + x, cycleCentre, static_cast<std::size_t>(n) * 4);
+        std::memcpy(target.pixels + (y + 1) * kScreenWidth + x, cycleEdge, static_cast<std::size_t>(n) * 4);
+        return;
+    }
+    // Not made for this time by the update: the same colours, from the formula.
+    for (int k = 0; k < n; ++k) {
+        target.at(x + k, y - 1) = cyclingColour(state.time, k, false);
+        target.at(x + k, y) = cyclingColour(state.time, k, true);
+        target.at(x + k, y + 1) = cyclingColour(state.time, k, false);
+    }
 }
 
 int bandMode(std::string_view code) {
@@ -307,40 +311,43 @@ int bandMode(std::string_view code) {
 
 // Page line i (0..pageLines - 1) of the view starting at article line top.
 namespace {
-int pageRow(int i) { return viewer.lineOffset + kViewer.origin + kViewer.lineHeight * i; }
+int pageRow(const ViewerLayout& v, int i) { return viewer.lineOffset + v.origin + v.lineHeight * i; }
 bool onArticle(int r) { return r >= 0 && r < viewer.lineCount && r <= issue::kMaxLine; }
 }  // namespace
 
 void drawArticleBands(ScreenBuffer& target, int top) {
-    const int centre = kViewer.lineHeight / 2;
-    for (int i = 0; i < kViewer.pageLines; ++i) {
+    const ViewerLayout v = screenLayout.viewer;
+    const int centre = v.lineHeight / 2;
+    for (int i = 0; i < v.pageLines; ++i) {
         const int r = top + i;
-        const int y = pageRow(i);
+        const int y = pageRow(v, i);
         if (!onArticle(r)) continue;
-        if (y + centre < kViewer.top || y + centre > kViewer.bottom - 1) continue;
-        drawBand(target, y + centre, kViewer.bandLeft, kViewer.bandWidth, bandMode(viewer.bandList[r]));
+        if (y + centre < v.top || y + centre > v.bottom - 1) continue;
+        drawBand(target, y + centre, v.bandLeft, v.bandWidth, bandMode(viewer.bandList[r]));
     }
 }
 
 void drawArticleText(ScreenBuffer& target, int top) {
-    const int ymax = skinLayout(state.currentSkin).textBottom;
-    for (int i = 0; i < kViewer.pageLines; ++i) {
+    const ViewerLayout v = screenLayout.viewer;
+    // Transparent text stays within the viewer's rows, down to the skin's last.
+    const Rect clip = {0, v.top, kScreenWidth, shownLayout().textBottom - v.top};
+    for (int i = 0; i < v.pageLines; ++i) {
         const int r = top + i;
         if (!onArticle(r)) continue;
-        const int y = pageRow(i);
+        const int y = pageRow(v, i);
         const std::uint8_t* glyphs = viewer.glyphGrid[r];
         const std::uint8_t* faces = viewer.faceGrid[r];
         const std::uint8_t* colours = viewer.colourGrid[r];
         // Lines 1..30 of the page lie wholly within the clip rows at every
         // offset, so a line without a band is copied opaquely.
-        const bool opaque = i >= 1 && i <= kViewer.pageLines - 3 && viewer.bandList[r] == "0";
+        const bool opaque = i >= 1 && i <= v.pageLines - 3 && viewer.bandList[r] == "0";
         for (int j = 0; j <= 80; ++j) {
             if (glyphs[j] == 0) continue;
-            const int x = kViewer.columnWidth * j + kViewer.textLeft;
+            const int x = v.columnWidth * j + v.textLeft;
             if (opaque)
                 drawGlyphOpaque(target, glyphs[j], x, y, faces[j], colours[j]);
             else
-                drawGlyphClipped(target, glyphs[j], x, y, 0, 800, kViewer.top, ymax, faces[j], colours[j]);
+                drawGlyphClipped(target, glyphs[j], x, y, clip, faces[j], colours[j]);
         }
     }
 }

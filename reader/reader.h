@@ -6,32 +6,39 @@
 // state and writes only the buffer it is given.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "app/screen.h"
-#include "assets/skin_layout.h"
+#include "core/enum_array.h"
+#include "core/screen.h"
+#include "display/platform.h"
+#include "reader/layout.h"
 
 namespace reader {
 
-enum class CursorMode { Normal, Hover };
+using core::kScreenHeight;
+using core::kScreenWidth;
+using core::ScreenBuffer;
 
-using ::ButtonRect;  // the skins' layout record (assets/skin_layout.h)
+enum class CursorMode { Normal, Hover };
+// The two menus.
+enum class Tab { Charts, Articles, Count };
 
 constexpr int kBarCount = 40;
+constexpr int kBarRows = 601;  // the bar colour of every screen row, 0..600
 
 struct ReaderState {
-    int currentSkin = 1;           // 1 = "Grunge", 2 = "Carbon"
+    Skin currentSkin = Skin::Grunge;
     int mouseX = 0, mouseY = 0;    // polled after each presentation, clamped
     int mouseButton = 0;
     int pressX = 0, pressY = 0;    // where that press went down, clamped the same way
     int mouseHeld = 0;
     CursorMode cursorMode = CursorMode::Normal;
-    int buttonSelected[11] = {};   // entries 1..10; entry 6 is the mute state
-    int buttonGlow[11] = {};       // entries 1..10, 0..125
-    int glowShown[11] = {};        // the glow the picture shows, entries 1..10
-    ButtonRect buttonRect[3][11] = {};  // [skin 1..2][button 1..10]
-    int currentTab = 2;            // 1 = charts, 2 = articles
+    core::EnumArray<Button, int> buttonSelected = {};  // buttonSelected[Button::Mute] is the mute state
+    core::EnumArray<Button, int> buttonGlow = {};      // 0..125
+    core::EnumArray<Button, int> glowShown = {};       // the glow the picture shows
+    Tab currentTab = Tab::Articles;
     int tickerSong = 1;            // 1..4
     int tickerPosition = 1;        // 1-based first character shown
     double tickerPhase = 0;        // pixels scrolled within that character
@@ -42,11 +49,13 @@ struct ReaderState {
     int dragActive = 0;            // a scrollbar drag is in progress
     int gripHighlight = 0;         // 0..125, steps of 5
     double barLevel[kBarCount] = {};  // screen row of each bar's top
-    std::uint32_t barRowColour[3][601] = {};  // [skin 1..2][row]
+    core::EnumArray<Skin, std::array<std::uint32_t, kBarRows>> barRowColour = {};  // by screen row
     double time = 0;               // animation time, 1/250 s units
     double frameStart = 0;         // clock seconds at the top of the frame
-    // Where the bars read the note heard on channel c; the module player by
-    // default.
+    // Where the bars read the song's channels and the note heard on channel
+    // c; the module player's (music::channelCount, noteInCurrentRow) where
+    // not set.
+    int (*channelSource)() = nullptr;
     int (*noteSource)(int channel) = nullptr;
 };
 
@@ -58,27 +67,32 @@ void prepare();
 void prepare(const std::uint8_t* sheet, const std::uint8_t* palette);
 // The skin backgrounds from the embedded pictures (at the hand-over).
 void buildSkinBackgrounds();
-// At the hand-over, after the platform forgot the presses of the intro: a
-// button still held from it counts as a press already used.
-void beginReading();
+// At the hand-over, after the platform forgot the presses of the intro, from
+// the input read then: a button still held from it counts as a press
+// already used.
+void beginReading(const display::Input& input);
 
 // --- One frame ----------------------------------------------------------------
-// One whole reader frame; false, with nothing done, when the reader ends
-// (a fresh Escape press or the QUIT button in the frame before).
-bool frame();
+// One whole reader frame, drawn into screen and presented; false, with
+// nothing done, when the reader ends (a fresh Escape press or the QUIT
+// button in the frame before).
+bool frame(ScreenBuffer& screen);
 
-// The update, in frame order: the input handlers, then animate, then the
-// scrollbar's pointer shape. After the presentation: the drag, the mouse
-// poll and the page keys.
-void scrollByArrowKeys();
-void scrollByWheel();
-void scrollBySwipe();         // a finger on a touch screen: the lines it moved
-void handleSkinKeysAndButtons();
-void handleMenuClicks();
-void animate();               // glow, cursor mode, bars, ticker: once a picture
+// The update from the input read at the frame's top, in frame order: the
+// input handlers, then animate, then the scrollbar's pointer shape. An
+// article opened by a handler shows its wipes on screen.
+void update(const display::Input& input, ScreenBuffer& screen);
+void scrollByArrowKeys(const display::Input& input);
+void scrollByWheel(const display::Input& input);
+void scrollBySwipe(const display::Input& input);  // a finger on a touch screen: the lines it moved
+void handleSkinKeysAndButtons(const display::Input& input, ScreenBuffer& screen);
+void handleMenuClicks(ScreenBuffer& screen);  // from the press the last poll saw
+void animate();               // band colours, glow, cursor mode, bars, ticker: once a picture
 void updateScrollbarPointer();// cursor mode over the scrollbar track
+// After the presentation: the drag, then the mouse poll from the input
+// read then, which ends with the page keys.
 void dragScrollbar();         // grip highlight and drag; the short-article offset
-void pollMouse();             // ends with the page keys
+void pollMouse(const display::Input& input);
 
 // The drawing: reads the state, writes only the target.
 void drawPicture(ScreenBuffer& target);   // skin, glow, menu, bands, text, bars, ticker
@@ -88,23 +102,28 @@ void drawPointer(ScreenBuffer& target, int x, int y);
 void drawFrame(ScreenBuffer& target);
 
 // --- Glyph text renderer ------------------------------------------------
-void buildFont();             // sheet conversion and colour ramps
+// Sheet conversion and colour ramps from a sheet and palette in the layout
+// of fontSheet / fontPalette (prepare gives the compiled-in ones).
 void buildFontFrom(const std::uint8_t* sheet, const std::uint8_t* palette);
 // rampTable entry of shade s (0..255) in colour k (1..31).
 std::uint32_t rampColour(int shade, int colour);
-// Glyph of character code (0 = the empty cell), transparent, clipped to
-// xmin..xmax x ymin..ymax.
-void drawGlyphClipped(ScreenBuffer& target, std::uint8_t code, int x, int y, int xmin, int xmax, int ymin, int ymax,
-                      int face, int colour);
+// Glyph of character code (0 = the empty cell), transparent, drawn only on
+// the pixels clip covers.
+void drawGlyphClipped(ScreenBuffer& target, std::uint8_t code, int x, int y, const Rect& clip, int face, int colour);
 // Glyph of character code, opaque, clipped to the viewer's clip rows only.
 void drawGlyphOpaque(ScreenBuffer& target, std::uint8_t code, int x, int y, int face, int colour);
-void drawText(ScreenBuffer& target, std::string_view text, int x, int y, int xmin, int xmax, int ymin, int ymax,
-              int face, int colour);
+void drawText(ScreenBuffer& target, std::string_view text, int x, int y, const Rect& clip, int face, int colour);
+// The mode-8 colours of the animation time (state.time), made once a
+// picture in the update.
+void updateBandColours();
 // A three-row band centred on row y, n pixels from x, mode 1..8, with the
-// mode-8 colours of animation time `time`.
+// mode-8 colours of the animation time.
 void drawBand(ScreenBuffer& target, int y, int x, int n, int mode);
-// The centre (amplitude 124) and edge (amplitude 64) colour of pixel k of a
-// mode-8 band at the given time, computed straight from the sine formula.
+// The colour of pixel k of a mode-8 band at animation time T, straight from
+// its formula: with t = T + k, red nearest(A sin(0.01 t) + C), green
+// nearest(A sin(0.012 t + 0.96) + C), blue nearest(A sin(0.013 t + 2.47) + C)
+// (halves to even); the centre row has A = 124, C = 125, the edge rows
+// A = 64, C = 65.
 std::uint32_t cyclingColour(double time, int k, bool centre);
 // The number a band code reads as (0 for the empty string and non-numbers).
 int bandMode(std::string_view code);
@@ -112,8 +131,6 @@ void drawArticleBands(ScreenBuffer& target, int top);
 void drawArticleText(ScreenBuffer& target, int top);
 
 // --- Skins, buttons and pointer -------------------------------------------
-void buildCursorColours();    // the two pointer colour arrays
-void readButtonTable();       // button rectangles and initial selections
 void fillBarRowColours();     // the bar colour of every row, both skins
 // Converts the two pictures (768-byte palette + 800 x 600 indices each,
 // skin 1 first) into the backgrounds over the given rectangle.
@@ -122,14 +139,17 @@ void convertSkinPictures(const std::uint8_t* pictures, int sourceLeft, int sourc
 void copySkinBackground(ScreenBuffer& target);
 void updateButtonGlow();      // glow decay and rise, the buttons' cursor mode
 void drawButtonGlow(ScreenBuffer& target);
-bool insideButton(int button, int px, int py);
+// The skin on show's layout.
+const SkinLayout& shownLayout();
 // Pointer colour of map cell (row, column) in a colour set; 0 = transparent.
 std::uint32_t cursorColour(CursorMode mode, int row, int column);
 
 // --- Menus ----------------------------------------------------------------
-// Slot of grid position 1..9 of a tab; position 10 is the switch (0).
+// The article slot at each grid position of a tab: the left column's rows,
+// then the right column's; the right column's last row is the switch.
+constexpr int kMenuEntries = 9;
 struct TabLayout {
-    int slot[3][11];
+    core::EnumArray<Tab, std::array<int, kMenuEntries>> slot;
 };
 extern const TabLayout tabLayout;
 void updateMenuPointer();     // the cursor mode over a menu row
@@ -138,7 +158,7 @@ void clearCurrentMarks();
 
 // --- Scrolling -------------------------------------------------------------
 void resetWheelCounts();      // the wheel's and the swipe's counts to 0
-void handlePageKeys();
+void handlePageKeys(const display::Input& input);
 // Grip top row for the loaded article and topLine (lineCount > 33).
 int gripY();
 // Whether frame pixel (x, y) is on the scrollbar's track of an article that
@@ -148,20 +168,19 @@ bool onScrollbarTrack(int x, int y);
 // --- Ticker and wipes -------------------------------------------------------
 void updateTicker();          // the shown position, then one pixel on
 void drawTicker(ScreenBuffer& target);
-void closeWipe();
-void openWipe();
+// Each wipe frame is drawn into screen and presented.
+void closeWipe(ScreenBuffer& screen);
+void openWipe(ScreenBuffer& screen);
 // Opens an article slot behind a closing and an opening wipe.
-void showArticleWithWipes(int slot);
+void showArticleWithWipes(int slot, ScreenBuffer& screen);
 
 // --- Music bars -------------------------------------------------------------
 void initBars();              // all forty levels at rest
-void bumpBars();              // the notes heard lift their bars
-void moveBars();              // clamp at the top, sink towards the rest
-void updateBars();            // bumpBars, then moveBars
+void updateBars();            // the notes heard lift their bars, then all sink towards the rest
 void drawBars(ScreenBuffer& target);
 
 // --- Asked by others and by tests -------------------------------------------
 extern ReaderState state;
-extern ScreenBuffer skinBackground[3];  // entries 1 and 2
+extern core::EnumArray<Skin, ScreenBuffer> skinBackground;
 
 }  // namespace reader

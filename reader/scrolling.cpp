@@ -16,26 +16,17 @@ namespace {
 
 // The top line that shows the article's last line on the page's last line;
 // 0 or negative for an article that fits on one page.
-int lastTop() { return viewer.lineCount - kViewer.pageLines; }
+int pageLines() { return screenLayout.viewer.pageLines; }
+int lastTop() { return viewer.lineCount - pageLines(); }
 // An article longer than a page, less its last line, has a scrollbar.
-bool hasScrollbar() { return viewer.lineCount >= kViewer.pageLines; }
+bool hasScrollbar() { return viewer.lineCount >= pageLines(); }
 
 int nearestEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-const ScrollbarLayout& geometry() { return skinLayout(state.currentSkin).scrollbar; }
+const ScrollbarLayout& geometry() { return shownLayout().scrollbar; }
 
-bool onTrackAt(int x, int y) {
-    const ScrollbarLayout& g = geometry();
-    return x > g.trackLeft && x < g.trackRight && y > g.trackTop && y < g.trackBottom;
-}
+bool onTrackAt(int x, int y) { return geometry().track.contains(x, y); }
 bool onTrack() { return onTrackAt(state.mouseX, state.mouseY); }
-
-// The grip travels 361 rows from row 195; the drag maps 352 rows from row
-// 200 onto the article.
-constexpr int kGripTop = 195;
-constexpr double kGripTravel = 361.0;
-constexpr int kDragTop = 200;
-constexpr double kDragTravel = 352.0;
 
 }  // namespace
 
@@ -48,18 +39,17 @@ void resetWheelCounts() {
 
 bool onScrollbarTrack(int x, int y) { return hasScrollbar() && onTrackAt(x, y); }
 
-void scrollByArrowKeys() {
-    display::Platform& p = display::platform();
+void scrollByArrowKeys(const display::Input& input) {
     // Both keys are read every frame, so a tap at a limit leaves no stale press.
-    const bool down = p.keyState(display::Key::Down) != 0;
-    const bool up = p.keyState(display::Key::Up) != 0;
+    const bool down = input.held(display::Key::Down);
+    const bool up = input.held(display::Key::Up);
     int top = viewer.topLine, offset = viewer.lineOffset;
     if (top < lastTop() && down) {
         offset -= 6;
         if (offset < 1) {
             top += 1;
             if (top > lastTop()) top = lastTop();
-            offset += kViewer.lineHeight;
+            offset += screenLayout.viewer.lineHeight;
         }
     }
     if (top > 0 && up) {
@@ -67,16 +57,16 @@ void scrollByArrowKeys() {
         if (offset >= 11) {
             top -= 1;
             if (top < 0) top = 0;
-            offset -= kViewer.lineHeight;
+            offset -= screenLayout.viewer.lineHeight;
         }
     }
     issue::setTopLine(top);
     issue::setLineOffset(offset);
 }
 
-void scrollByWheel() {
+void scrollByWheel(const display::Input& input) {
     state.wheelPrevious = state.wheelCurrent;
-    state.wheelCurrent = display::platform().wheelCount();
+    state.wheelCurrent = input.wheelCount;
     if (state.wheelCurrent < state.wheelPrevious && viewer.topLine < lastTop()) {
         const double step = std::floor((state.wheelPrevious - state.wheelCurrent) * 4);
         const double target = viewer.topLine + step;
@@ -89,9 +79,9 @@ void scrollByWheel() {
 }
 
 // Line by line, as far as the finger moved the text, within the article.
-void scrollBySwipe() {
+void scrollBySwipe(const display::Input& input) {
     state.swipePrevious = state.swipeCurrent;
-    state.swipeCurrent = display::platform().swipeLines();
+    state.swipeCurrent = input.swipeLines;
     const long long lines = static_cast<long long>(state.swipeCurrent) - state.swipePrevious;
     if (lines > 0 && viewer.topLine < lastTop()) {
         issue::setTopLine(static_cast<int>(std::min<long long>(viewer.topLine + lines, lastTop())));
@@ -100,19 +90,18 @@ void scrollBySwipe() {
     }
 }
 
-void handlePageKeys() {
-    display::Platform& p = display::platform();
-    const bool pageUp = display::isFreshPress(p.keyState(display::Key::PageUp));
-    const bool pageDown = display::isFreshPress(p.keyState(display::Key::PageDown));
-    const bool end = display::isFreshPress(p.keyState(display::Key::End));
-    const bool home = display::isFreshPress(p.keyState(display::Key::Home));
+void handlePageKeys(const display::Input& input) {
+    const bool pageUp = input.freshPress(display::Key::PageUp);
+    const bool pageDown = input.freshPress(display::Key::PageDown);
+    const bool end = input.freshPress(display::Key::End);
+    const bool home = input.freshPress(display::Key::Home);
     int top = viewer.topLine;
     if (pageUp && top > 0) {
-        top -= kViewer.pageLines;
+        top -= pageLines();
         if (top < 0) top = 0;
     }
     if (pageDown && top < lastTop()) {
-        top += kViewer.pageLines;
+        top += pageLines();
         if (top > lastTop()) top = lastTop();
     }
     if (end) top = lastTop() < 0 ? 0 : lastTop();
@@ -121,19 +110,21 @@ void handlePageKeys() {
 }
 
 int gripY() {
-    if (viewer.lineCount <= kViewer.pageLines) return kGripTop;
-    return kGripTop + nearestEven(kGripTravel / lastTop() * viewer.topLine);
+    const ScrollTravel& travel = screenLayout.scroll;
+    if (viewer.lineCount <= pageLines()) return travel.gripTop;
+    return travel.gripTop + nearestEven(static_cast<double>(travel.gripTravel) / lastTop() * viewer.topLine);
 }
 
 void drawScrollGrip(ScreenBuffer& target) {
-    if (viewer.lineCount <= kViewer.pageLines) return;
+    if (viewer.lineCount <= pageLines()) return;
     const ScrollbarLayout& g = geometry();
     const int y = gripY();
     // The grip stays on the screen even for a view position out of range.
     if (y < 0 || y + g.gripH > kScreenHeight - 1) return;
-    blendRect(target, g.gripX, y, g.gripW, g.gripH, g.base.alpha, g.base.red, g.base.green, g.base.blue);
+    const Rect grip = {g.gripX, y, g.gripW, g.gripH};
+    core::blendRect(target, grip, g.base);
     if (state.gripHighlight > 0)  // alpha 0 changes nothing
-        blendRect(target, g.gripX, y, g.gripW, g.gripH, state.gripHighlight, g.lightR, g.lightG, g.lightB);
+        core::blendRect(target, grip, {state.gripHighlight, g.light});
 }
 
 void updateScrollbarPointer() {
@@ -153,8 +144,9 @@ void dragScrollbar() {
         if (state.mouseButton == 1) {
             state.cursorMode = CursorMode::Normal;
             state.dragActive = 1;
-            int top = nearestEven(static_cast<double>((state.mouseY - kDragTop) * (lastTop() + 1)) /
-                                  kDragTravel);
+            const ScrollTravel& travel = screenLayout.scroll;
+            int top = nearestEven(static_cast<double>((state.mouseY - travel.dragTop) * (lastTop() + 1)) /
+                                  static_cast<double>(travel.dragTravel));
             if (top > lastTop()) top = lastTop();
             if (top < 0) top = 0;
             issue::setTopLine(top);

@@ -1,8 +1,11 @@
 // The two skins, the ten panel buttons with their glow, the program's own
 // mouse pointer and the mouse poll.
-#include "app/services.h"
+#include <algorithm>
+
+#include "core/services.h"
 #include "assets/assets.h"
 #include "display/platform.h"
+#include "issue/slots.h"
 #include "issue/viewer.h"
 #include "music/music.h"
 #include "reader/layout.h"
@@ -11,7 +14,7 @@
 namespace reader {
 
 ReaderState state;
-ScreenBuffer skinBackground[3];
+core::EnumArray<Skin, ScreenBuffer> skinBackground;
 
 namespace {
 
@@ -28,11 +31,40 @@ const std::uint32_t hoverSet[5] = {0, 0x221100, 0xDDBB77, 0xFFEEAA, 0x995522};
 std::uint32_t cursorNormal[121];
 std::uint32_t cursorHover[121];
 
+// The buttons lit when the reader starts: ARTICLES and MUSIC 1.
+constexpr core::EnumArray<Button, int> kLitAtStart = {{0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
+// The panel buttons (one of them lit at a time) and the song buttons.
+constexpr core::EnumRange<Button> kPanelButtons(Button::Quit, Button::Help);
+constexpr core::EnumRange<Button> kSongButtons(Button::Music1, Button::Music4);
+
 bool clickPossible() { return state.mouseButton != 0 && state.mouseHeld == 0; }
 
-const ButtonRect& rectOf(int button) { return state.buttonRect[shownSkin()][button]; }
+bool insideButton(Button button, int px, int py) { return shownLayout().button[button].contains(px, py); }
+
+// Song 1..4 of a song button.
+int songOf(Button button) { return static_cast<int>(button) - static_cast<int>(Button::Music1) + 1; }
+
+// The two pointer colour arrays.
+void buildCursorColours() {
+    for (int r = 0; r < 11; ++r)
+        for (int c = 0; c < 11; ++c) {
+            const int code = cursorMap[r][c];
+            cursorNormal[r * 11 + c] = code >= 1 && code <= 4 ? normalSet[code] : 0;
+            cursorHover[r * 11 + c] = code >= 1 && code <= 4 ? hoverSet[code] : 0;
+        }
+}
+
+// Initial selections and glows of the button table.
+void readButtonTable() {
+    for (Button b : core::every<Button>()) {
+        state.buttonSelected[b] = kLitAtStart[b];
+        state.buttonGlow[b] = 0;
+    }
+}
 
 }  // namespace
+
+const SkinLayout& shownLayout() { return skinLayouts[state.currentSkin]; }
 
 void prepare() { prepare(fontSheet, fontPalette); }
 
@@ -47,8 +79,8 @@ void prepare(const std::uint8_t* sheet, const std::uint8_t* palette) {
 
 void convertSkinPictures(const std::uint8_t* pictures, int sourceLeft, int sourceTop, int widthLess1,
                          int heightLess1, int destLeft, int destTop) {
-    for (int skin = 1; skin <= 2; ++skin) {
-        const std::uint8_t* picture = pictures + (skin - 1) * kSkinPictureBytes;
+    for (Skin skin : core::every<Skin>()) {
+        const std::uint8_t* picture = pictures + static_cast<std::size_t>(skin) * kSkinPictureBytes;
         const std::uint8_t* palette = picture;
         const std::uint8_t* indices = picture + 768;
         for (int dy = 0; dy <= heightLess1; ++dy) {
@@ -70,144 +102,120 @@ void buildSkinBackgrounds() {
     convertSkinPictures(skinPictures, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0, 0);
 }
 
-void copySkinBackground(ScreenBuffer& target) { copyScreen(skinBackground[shownSkin()], target); }
-
-void buildCursorColours() {
-    for (int r = 0; r < 11; ++r)
-        for (int c = 0; c < 11; ++c) {
-            const int code = cursorMap[r][c];
-            cursorNormal[r * 11 + c] = code >= 1 && code <= 4 ? normalSet[code] : 0;
-            cursorHover[r * 11 + c] = code >= 1 && code <= 4 ? hoverSet[code] : 0;
-        }
-}
+void copySkinBackground(ScreenBuffer& target) { core::copyScreen(skinBackground[state.currentSkin], target); }
 
 std::uint32_t cursorColour(CursorMode mode, int row, int column) {
     if (row < 0 || row > 10 || column < 0 || column > 10) return 0;
     return (mode == CursorMode::Hover ? cursorHover : cursorNormal)[row * 11 + column];
 }
 
-void readButtonTable() {
-    for (int i = 1; i <= 10; ++i) {
-        state.buttonRect[1][i] = skinLayout(1).button[i];
-        state.buttonRect[2][i] = skinLayout(2).button[i];
-        state.buttonSelected[i] = kButtonLitAtStart[i];
-        state.buttonGlow[i] = 0;
-    }
-}
-
 void fillBarRowColours() {
-    for (int skin = 1; skin <= 2; ++skin) {
-        for (int row = 0; row <= 600; ++row) state.barRowColour[skin][row] = 0;
-        for (int i = 0; i < 16; ++i) state.barRowColour[skin][133 + i] = skinLayout(skin).barColour[i];
+    const int top = screenLayout.bars.colourTop;
+    for (Skin skin : core::every<Skin>()) {
+        state.barRowColour[skin].fill(0);
+        for (int i = 0; i < 16; ++i)
+            state.barRowColour[skin][static_cast<std::size_t>(top + i)] = skinLayouts[skin].barColour[i];
     }
 }
 
-void beginReading() { state.mouseHeld = display::platform().leftButton() != 0 ? 1 : 0; }
+void beginReading(const display::Input& input) { state.mouseHeld = input.leftButton != 0 ? 1 : 0; }
 
-bool insideButton(int button, int px, int py) {
-    const ButtonRect& r = rectOf(button);
-    return px > r.x && px < r.x + r.w && py > r.y && py < r.y + r.h;
-}
-
-void handleSkinKeysAndButtons() {
-    display::Platform& p = display::platform();
-    if (display::isFreshPress(p.keyState(display::Key::F1))) state.currentSkin = 1;
-    if (display::isFreshPress(p.keyState(display::Key::F2))) state.currentSkin = 2;
+void handleSkinKeysAndButtons(const display::Input& input, ScreenBuffer& screen) {
+    if (input.freshPress(display::Key::F1)) state.currentSkin = Skin::Grunge;
+    if (input.freshPress(display::Key::F2)) state.currentSkin = Skin::Carbon;
 
     // Panel buttons: quit, the two tabs, rules and help. A press acts where
     // it went down, also when it was made during a wipe and the pointer has
     // moved on since.
     const int px = state.pressX, py = state.pressY;
     if (clickPossible()) {
-        for (int i = 1; i <= 5; ++i) {
-            if (state.buttonSelected[i] != 0) continue;
-            if (!insideButton(i, px, py)) continue;
+        for (Button b : kPanelButtons) {
+            if (state.buttonSelected[b] != 0) continue;
+            if (!insideButton(b, px, py)) continue;
             state.mouseHeld = 1;
-            for (int j = 1; j <= 5; ++j) state.buttonSelected[j] = 0;
-            state.buttonSelected[i] = 1;
-            switch (i) {
-            case 1: app::requestExit(); break;
-            case 2: state.currentTab = 1; break;
-            case 3: state.currentTab = 2; break;
-            case 4:
-                showArticleWithWipes(12);
+            for (Button other : kPanelButtons) state.buttonSelected[other] = 0;
+            state.buttonSelected[b] = 1;
+            switch (b) {
+            case Button::Quit: core::requestExit(); break;
+            case Button::Charts: state.currentTab = Tab::Charts; break;
+            case Button::Articles: state.currentTab = Tab::Articles; break;
+            case Button::Rules:
+                showArticleWithWipes(issue::slotNumber(issue::Slot::Rules), screen);
                 clearCurrentMarks();
                 break;
-            case 5:
-                showArticleWithWipes(10);
+            case Button::Help:
+                showArticleWithWipes(issue::slotNumber(issue::Slot::Help), screen);
                 clearCurrentMarks();
                 break;
+            default: break;
             }
         }
     }
     // Mute, then unmute: the press that mutes cannot also unmute.
-    if (clickPossible() && state.buttonSelected[6] == 0 && insideButton(6, px, py)) {
+    if (clickPossible() && state.buttonSelected[Button::Mute] == 0 && insideButton(Button::Mute, px, py)) {
         state.mouseHeld = 1;
         music::stopSong();
-        state.buttonSelected[6] = 1;
+        state.buttonSelected[Button::Mute] = 1;
     }
-    if (clickPossible() && state.buttonSelected[6] == 1 && insideButton(6, px, py)) {
+    if (clickPossible() && state.buttonSelected[Button::Mute] == 1 && insideButton(Button::Mute, px, py)) {
         state.mouseHeld = 1;
         music::playSong();
-        state.buttonSelected[6] = 0;
+        state.buttonSelected[Button::Mute] = 0;
     }
     // Songs.
     if (clickPossible()) {
-        for (int i = 7; i <= 10; ++i) {
-            if (state.buttonSelected[i] != 0) continue;
-            if (!insideButton(i, px, py)) continue;
+        for (Button b : kSongButtons) {
+            if (state.buttonSelected[b] != 0) continue;
+            if (!insideButton(b, px, py)) continue;
             state.mouseHeld = 1;
-            for (int j = 7; j <= 10; ++j) state.buttonSelected[j] = 0;
-            state.buttonSelected[6] = 0;
-            state.buttonSelected[i] = 1;
+            for (Button other : kSongButtons) state.buttonSelected[other] = 0;
+            state.buttonSelected[Button::Mute] = 0;
+            state.buttonSelected[b] = 1;
             state.tickerPosition = 1;
-            state.tickerSong = i - 6;
-            music::selectSong(i - 6);
+            state.tickerSong = songOf(b);
+            music::selectSong(songOf(b));
         }
     }
     // The button of the menu on show is always lit.
-    if (state.currentTab == 1) state.buttonSelected[2] = 1;
-    if (state.currentTab == 2) state.buttonSelected[3] = 1;
+    state.buttonSelected[state.currentTab == Tab::Charts ? Button::Charts : Button::Articles] = 1;
 }
 
 void updateButtonGlow() {
     state.cursorMode = CursorMode::Normal;
-    for (int i = 1; i <= 10; ++i) {
-        if (state.buttonGlow[i] > 0) {
-            state.buttonGlow[i] -= 3;
-            if (state.buttonGlow[i] < 0) state.buttonGlow[i] = 0;
+    for (Button b : core::every<Button>()) {
+        if (state.buttonGlow[b] > 0) {
+            state.buttonGlow[b] -= 3;
+            if (state.buttonGlow[b] < 0) state.buttonGlow[b] = 0;
         }
-        state.glowShown[i] = state.buttonGlow[i];
-        if (state.buttonSelected[i] == 1) continue;
-        if (insideButton(i, state.mouseX, state.mouseY)) {
+        state.glowShown[b] = state.buttonGlow[b];
+        if (state.buttonSelected[b] == 1) continue;
+        if (insideButton(b, state.mouseX, state.mouseY)) {
             state.cursorMode = CursorMode::Hover;
             if (state.mouseHeld == 0) {
-                state.buttonGlow[i] += 10;
-                if (state.buttonGlow[i] > 125) state.buttonGlow[i] = 125;
+                state.buttonGlow[b] += 10;
+                if (state.buttonGlow[b] > 125) state.buttonGlow[b] = 125;
             }
         }
     }
 }
 
 void drawButtonGlow(ScreenBuffer& target) {
-    const SkinLayout& layout = skinLayout(state.currentSkin);
-    for (int i = 1; i <= 10; ++i) {
-        const ButtonRect& r = rectOf(i);
-        if (state.buttonSelected[i] == 1) {
-            const Tint& t = layout.selected;
-            blendRect(target, r.x, r.y, r.w, r.h, t.alpha, t.red, t.green, t.blue);
+    const SkinLayout& layout = shownLayout();
+    for (Button b : core::every<Button>()) {
+        const Rect& r = layout.button[b];
+        if (state.buttonSelected[b] == 1) {
+            core::blendRect(target, r, layout.selected);
             continue;
         }
         // Alpha 0 leaves every pixel as it is (all words on screen have a
         // clear top byte), so a button without glow needs no blend.
-        if (state.glowShown[i] > 0)
-            blendRect(target, r.x, r.y, r.w, r.h, state.glowShown[i], layout.glowR, layout.glowG, layout.glowB);
+        if (state.glowShown[b] > 0) core::blendRect(target, r, {state.glowShown[b], layout.glow});
     }
 }
 
 void drawPointer(ScreenBuffer& target, int x, int y) {
     const std::uint32_t* colours = state.cursorMode == CursorMode::Hover ? cursorHover : cursorNormal;
-    if (!(x > 0 && x < 792 && y > 0 && y < 592)) return;
+    if (!screenLayout.pointer.drawn.contains(x, y)) return;
     for (int r = 0; r < 11; ++r)
         for (int c = 0; c < 11; ++c) {
             const std::uint32_t colour = colours[r * 11 + c];
@@ -215,17 +223,16 @@ void drawPointer(ScreenBuffer& target, int x, int y) {
         }
 }
 
-void pollMouse() {
-    display::Platform& p = display::platform();
-    if (p.leftButton() == 0 && state.mouseHeld != 0) state.mouseHeld = 0;
-    auto clampX = [](int x) { return x < 1 ? 1 : x > 789 ? 789 : x; };
-    auto clampY = [](int y) { return y > 589 ? 589 : y < 1 ? 1 : y; };
-    state.mouseX = clampX(p.pointerX());
-    state.mouseY = clampY(p.pointerY());
-    state.mouseButton = p.leftButton() != 0 ? 1 : 0;
-    state.pressX = clampX(p.pressX());
-    state.pressY = clampY(p.pressY());
-    handlePageKeys();
+void pollMouse(const display::Input& input) {
+    if (input.leftButton == 0 && state.mouseHeld != 0) state.mouseHeld = 0;
+    // Positions are kept on the pointer's range.
+    const Rect range = screenLayout.pointer.range;
+    state.mouseX = std::clamp(input.pointerX, range.x, range.x + range.w);
+    state.mouseY = std::clamp(input.pointerY, range.y, range.y + range.h);
+    state.mouseButton = input.leftButton != 0 ? 1 : 0;
+    state.pressX = std::clamp(input.pressX, range.x, range.x + range.w);
+    state.pressY = std::clamp(input.pressY, range.y, range.y + range.h);
+    handlePageKeys(input);
 }
 
 }  // namespace reader

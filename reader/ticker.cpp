@@ -1,7 +1,7 @@
 // The ticker line and the wipe transitions around an article change.
 #include <cmath>
 
-#include "app/services.h"
+#include "core/services.h"
 #include "display/platform.h"
 #include "issue/content.h"
 #include "issue/viewer.h"
@@ -12,10 +12,6 @@ namespace reader {
 
 namespace {
 
-// The ticker: 58 characters from x 146, clipped to the menu box.
-constexpr int kTickerLeft = 146, kTickerRight = 649, kTickerClipTop = 40, kTickerClipBottom = 145;
-constexpr std::size_t kTickerCharacters = 58;
-
 std::string_view tickerText() {
     const int song = state.tickerSong >= 1 && state.tickerSong <= 5 ? state.tickerSong : 1;
     return issue::content.tickerText[song];
@@ -23,19 +19,20 @@ std::string_view tickerText() {
 
 // One wipe frame: the reader's picture with the columns left + i and
 // right - i (i = 0, 2, ..., off) blackened over the article area.
-void wipeFrame(int off, int height) {
-    state.frameStart = app::clockSeconds();
+void wipeFrame(ScreenBuffer& screen, int off, int height) {
+    state.frameStart = core::clockSeconds();
     animate();
-    drawPicture(app::screen);
+    drawPicture(screen);
+    const WipeLayout& wipe = screenLayout.wipe;
     for (int i = 0; i <= off; i += 2) {
-        for (int y = kWipe.top; y <= kWipe.top + height; ++y) {
-            app::screen.at(kWipe.left + i, y) = 0;
-            app::screen.at(kWipe.right - i, y) = 0;
+        for (int y = wipe.top; y <= wipe.top + height; ++y) {
+            screen.at(wipe.left + i, y) = 0;
+            screen.at(wipe.right - i, y) = 0;
         }
     }
-    display::platform().presentFrame(app::screen.pixels);
-    app::sleepMs(1);
-    state.time += (app::clockSeconds() - state.frameStart) * 250.0;
+    core::present(screen);
+    core::sleepMs(1);
+    state.time += (core::clockSeconds() - state.frameStart) * 250.0;
 }
 
 }  // namespace
@@ -56,26 +53,29 @@ void drawTicker(ScreenBuffer& target) {
     const std::string_view text = tickerText();
     std::string_view shown;
     if (state.tickerShownPosition >= 1 && static_cast<std::size_t>(state.tickerShownPosition) <= text.size())
-        shown = text.substr(static_cast<std::size_t>(state.tickerShownPosition - 1), kTickerCharacters);
-    const int x = kTickerLeft - static_cast<int>(std::floor(state.tickerShownPhase));
-    drawText(target, shown, x, skinLayout(state.currentSkin).tickerRow, kTickerLeft, kTickerRight, kTickerClipTop,
-             kTickerClipBottom, 2, 2);
+        shown = text.substr(static_cast<std::size_t>(state.tickerShownPosition - 1),
+                            static_cast<std::size_t>(screenLayout.ticker.characters));
+    const int x = screenLayout.ticker.left - static_cast<int>(std::floor(state.tickerShownPhase));
+    drawText(target, shown, x, shownLayout().tickerRow, screenLayout.menu.clip, 2, 2);
 }
 
-void closeWipe() {
-    const int height = skinLayout(state.currentSkin).wipeHeight;
-    for (int off = 0; off < kWipe.extent; off += kWipe.step) wipeFrame(off, height);
+// Both stop early when the run is to end.
+void closeWipe(ScreenBuffer& screen) {
+    const WipeLayout& wipe = screenLayout.wipe;
+    const int height = shownLayout().wipeHeight;
+    for (int off = 0; off < wipe.extent && !core::exitRequested(); off += wipe.step) wipeFrame(screen, off, height);
 }
 
-void openWipe() {
-    const int height = skinLayout(state.currentSkin).wipeHeight;
-    for (int off = kWipe.extent; off > 0; off -= kWipe.step) wipeFrame(off, height);
+void openWipe(ScreenBuffer& screen) {
+    const WipeLayout& wipe = screenLayout.wipe;
+    const int height = shownLayout().wipeHeight;
+    for (int off = wipe.extent; off > 0 && !core::exitRequested(); off -= wipe.step) wipeFrame(screen, off, height);
 }
 
-void showArticleWithWipes(int slot) {
-    closeWipe();
+void showArticleWithWipes(int slot, ScreenBuffer& screen) {
+    closeWipe(screen);
     issue::loadArticle(slot);
-    openWipe();
+    openWipe(screen);
 }
 
 }  // namespace reader

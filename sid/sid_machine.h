@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "display/platform.h"
 #include "sid/sid_synth.h"
 
 namespace sid {
 
-constexpr int kFrameSamples = 882;   // one tune frame at 44100 Hz
-constexpr int kSampleRate = 44100;
+constexpr int kSampleRate = display::kSampleRate;
+constexpr int kFrameSamples = kSampleRate / 50;  // one tune frame, a 50th of a second: 882
 
 struct SidMachine {
     // Synthesizer.

@@ -2,10 +2,11 @@
 //
 //   intro_bench [benchmark flags]
 //
-// The frame is the five drawing operations and the gradient, without the
-// presentation, in the middle of the scroller text with a font whose every
-// glyph is a solid block (more set pixels than any real glyph). Prints the
-// ratio of the two and whether it meets the target of at most 5.
+// The frame is the intro's own (intro::frame: the update, the five drawing
+// operations and the gradient), presented on the headless platform, in the
+// middle of the scroller text with a font whose every glyph is a solid
+// block (more set pixels than any real glyph). Prints the ratio of the two
+// and whether it meets the target of at most 5.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "assets/assets.h"
 #include "display/headless.h"
 #include "intro/intro.h"
 #include "issue/content.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 using namespace intro;
 
@@ -28,8 +29,10 @@ namespace {
 
 constexpr double kTarget = 5.0;
 
-display::HeadlessPlatform headless;
+// Frames of 16.6 ms and the 1 ms pause: as at about 57 frames a second.
+display::HeadlessPlatform headless(0.0166);
 ScreenBuffer background;
+ScreenBuffer screen;  // the frames are drawn here
 std::vector<std::uint8_t> sheet(1888 * 32, 0);
 std::vector<std::uint8_t> palette(768, 0);
 const std::string scroller = std::string(66, ' ') +
@@ -39,11 +42,11 @@ const std::string scroller = std::string(66, ' ') +
 void setUpIntro(bool realFont = false) {
     display::setPlatform(&headless);
     resetIntroState();
-    app::clearExitRequest();
-    for (int c = 0; c < 3; ++c) palette[255 * 3 + c] = 255;
+    core::clearExitRequest();
+    for (std::size_t c = 0; c < 3; ++c) palette[255 * 3 + c] = 255;
     for (int code = 33; code <= 90; ++code)
         for (int r = 0; r < 30; ++r)
-            for (int j = 1; j <= 30; ++j) sheet[r * 1888 + (code - 32) * 32 + j] = 255;
+            for (int j = 1; j <= 30; ++j) sheet[static_cast<std::size_t>(r * 1888 + (code - 32) * 32 + j)] = 255;
     introFontSource =
         realFont ? IntroFontSource{bigFontSheet, bigFontPalette} : IntroFontSource{sheet.data(), palette.data()};
     convertIntroFont();
@@ -53,10 +56,11 @@ void setUpIntro(bool realFont = false) {
     initStars();
     intro::state.scrollIndex = 68;
     intro::state.scrollHoldUntil = -1;
+    updateTitleLines();
 }
 
 void BM_CopyScreen(benchmark::State& state) {
-    for (int i = 0; i < kScreenWords; ++i) background.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    for (int i = 0; i < kScreenWords; ++i) background.pixels[i] = static_cast<std::uint32_t>(i) * 2654435761u;
     for (auto _ : state) {
         copyScreen(background, screen);
         benchmark::DoNotOptimize(screen.pixels);
@@ -68,18 +72,8 @@ BENCHMARK(BM_CopyScreen);
 void BM_IntroFrame(benchmark::State& state) {
     setUpIntro(state.range(0) != 0);
     for (auto _ : state) {
-        // As at about 57 frames a second.
-        intro::state.frameStep = 4.4;
-        intro::state.time += 0.88;
         if (intro::state.scrollIndex > 150) intro::state.scrollIndex = 68;
-        updateWaveTables();
-        updateStars();
-        updateScroller();
-        drawSineBars(screen);
-        drawStars(screen);
-        drawTitleLines(screen);
-        drawScroller(screen);
-        drawGradient(screen);
+        intro::frame(screen);
         benchmark::DoNotOptimize(screen.pixels);
         benchmark::ClobberMemory();
     }

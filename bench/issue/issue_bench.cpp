@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "app/screen.h"
+#include "core/screen.h"
 #include "issue/content.h"
 #include "issue/viewer.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 
 namespace {
@@ -65,7 +65,7 @@ public:
 int main(int argc, char** argv) {
     source = std::make_unique<ScreenBuffer>();
     target = std::make_unique<ScreenBuffer>();
-    for (int i = 0; i < kScreenWords; ++i) source->pixels[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    for (int i = 0; i < kScreenWords; ++i) source->pixels[i] = static_cast<std::uint32_t>(i) * 2654435761u;
     fillArticleTables();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

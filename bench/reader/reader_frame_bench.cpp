@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "assets/assets.h"
 #include "display/headless.h"
 #include "issue/content.h"
@@ -18,7 +18,7 @@
 #include "music/music.h"
 #include "reader/reader.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 using namespace reader;
 using namespace music;
@@ -27,6 +27,7 @@ namespace {
 
 display::HeadlessPlatform headless;
 ScreenBuffer copySource;
+ScreenBuffer screen;  // the frames are drawn here
 
 bool anyNonZero(const std::uint8_t* p, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
@@ -79,8 +80,8 @@ void setUpReader() {
         reader::prepare(standInSheet(), standInPalette());
     buildSkinBackgrounds();
     if (!anyNonZero(skinPictures, sizeof skinPictures))
-        for (int s = 1; s <= 2; ++s)
-            for (int i = 0; i < kScreenWords; ++i) skinBackground[s].pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
+        for (ScreenBuffer& background : skinBackground)
+            for (int i = 0; i < kScreenWords; ++i) background.pixels[i] = (static_cast<std::uint32_t>(i) * 2654435761u) & 0xFFFFFF;
     if (content.readerTitle.empty()) content.readerTitle = "THE QUORVELINE CHARTS ISSUE 42";
     static std::string ticker = std::string(65, ' ') + "F1 To select 'Grunge' skin    F2 To select 'Carbon' skin";
     if (content.tickerText[1].empty()) content.tickerText[1] = ticker;

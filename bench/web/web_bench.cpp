@@ -8,13 +8,14 @@
 // operations: copyScreen (the reference), a reader frame on the editorial,
 // an intro frame with the compiled-in font, and SID playFrame of 882
 // samples on tune 1. --async (the asyncify build only) installs the browser
-// platform first, so that the asyncify build's instrumented paths are taken.
+// platform first, so that the asyncify build's instrumented paths are taken;
+// the intro frame presents, so it runs on the headless platform always.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "assets/assets.h"
 #include "display/headless.h"
 #include "intro/intro.h"
@@ -23,14 +24,16 @@
 #include "reader/reader.h"
 #include "sid/sid_machine.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 using namespace sid;
 
 namespace {
 
-display::HeadlessPlatform headless;
+// Frames of 16.6 ms and the 1 ms pause: the intro as at about 57 frames a second.
+display::HeadlessPlatform headless(0.0166);
 ScreenBuffer source;
+ScreenBuffer screen;  // the frames are drawn here
 volatile std::uint32_t sink;
 
 template <class F>
@@ -85,7 +88,7 @@ int main(int argc, char** argv) {
     }
     display::setPlatform(&headless);
 #endif
-    for (int i = 0; i < kScreenWords; ++i) source.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    for (int i = 0; i < kScreenWords; ++i) source.pixels[i] = static_cast<std::uint32_t>(i) * 2654435761u;
     const double copy = secondsPer([] {
         copyScreen(source, screen);
         sink = screen.pixels[1234];
@@ -104,18 +107,10 @@ int main(int argc, char** argv) {
     std::printf("readerFrame %.9f\n", readerFrame);
 
     setUpIntro();
+    display::setPlatform(&headless);
     const double introFrame = secondsPer([] {
-        intro::state.frameStep = 4.4;
-        intro::state.time += 0.88;
         if (intro::state.scrollIndex > 150) intro::state.scrollIndex = 68;
-        intro::updateWaveTables();
-        intro::updateStars();
-        intro::updateScroller();
-        intro::drawSineBars(screen);
-        intro::drawStars(screen);
-        intro::drawTitleLines(screen);
-        intro::drawScroller(screen);
-        intro::drawGradient(screen);
+        intro::frame(screen);
         sink = screen.pixels[1000];
     });
     std::printf("introFrame %.9f\n", introFrame);

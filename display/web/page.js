@@ -5,7 +5,11 @@
 // display/web_platform.cpp; display/web/library.js connects the two.
 'use strict';
 (function () {
-  const W = 800, H = 600;
+  // The program's own numbers (the frame, the sample rate, the reader's
+  // frame rate, the key numbers), written in by the build from its headers
+  // (app/page_constants.cpp).
+  const PROGRAM = JSON.parse('@QV_PAGE_CONSTANTS@');
+  const W = PROGRAM.width, H = PROGRAM.height;
   const WASM_BYTES = Number('@QV_WASM_BYTES@') || 0;  // written in by the build
   const $ = id => document.getElementById(id);
   const app = $('app'), stage = $('stage'), canvas = $('screen'), overlay = $('overlay');
@@ -276,7 +280,7 @@
     if (!AC) return;
     if (!state.audioContext) {
       try {
-        state.audioContext = new AC({ sampleRate: 44100, latencyHint: 'interactive' });
+        state.audioContext = new AC({ sampleRate: PROGRAM.sampleRate, latencyHint: 'interactive' });
       } catch (e) {
         state.audioContext = new AC();
       }
@@ -340,14 +344,15 @@
   }
 
   // --- Keys ---------------------------------------------------------------
-  // Key numbers as display/platform.h counts them.
+  // The program's key numbers by the keys' codes.
+  const K = PROGRAM.keys;
   const keys = {
-    Escape: 0, F1: 1, F2: 2, F3: 3, F4: 4, F5: 5, F6: 6, F7: 7, F8: 8, F9: 9, F10: 10, F11: 11, F12: 12,
-    PageUp: 13, PageDown: 14, Home: 15, End: 16, ArrowUp: 17, ArrowDown: 18,
-    // For browsers that keep a function key: the digit row.
-    Digit1: 1, Digit2: 2, Digit3: 3, Digit4: 4, Digit5: 5, Digit6: 6, Digit7: 7, Digit8: 8, Digit9: 9,
-    Digit0: 10, Minus: 11, Equal: 12,
+    Escape: K.Escape, PageUp: K.PageUp, PageDown: K.PageDown, Home: K.Home, End: K.End, ArrowUp: K.Up,
+    ArrowDown: K.Down,
   };
+  // F1 ... F12, and for browsers that keep a function key the digit row.
+  ['Digit1', 'Digit2', 'Digit3', 'Digit4', 'Digit5', 'Digit6', 'Digit7', 'Digit8', 'Digit9', 'Digit0', 'Minus',
+   'Equal'].forEach((code, i) => { keys['F' + (i + 1)] = keys[code] = K['F' + (i + 1)]; });
   const fullscreenElement = () => document.fullscreenElement || document.webkitFullscreenElement || null;
   // A browser that leaves full screen on Escape itself may still hand the
   // page that Escape just after: it is not the magazine's either.
@@ -361,7 +366,7 @@
     const k = keys[e.code];
     if (k === undefined || e.ctrlKey || e.altKey || e.metaKey) return;
     e.preventDefault();   // F5, F11, F12 and the page keys reach the magazine
-    if (down && k === 0 && (fullscreenElement() || performance.now() - leftFullscreenAt < 150)) {
+    if (down && k === K.Escape && (fullscreenElement() || performance.now() - leftFullscreenAt < 150)) {
       // Escape in full screen leaves full screen, and only that.
       if (fullscreenElement()) exitFullscreen();
       return;
@@ -379,7 +384,7 @@
     forwarded.clear();
     if (program) program._qv_web_focus_lost();
   });
-  // A press of a key, from a control.
+  // A press of a key, from a control; its data-key n stands for Fn.
   function pressKey(k) {
     if (!program) return;
     program._qv_web_key(k, 1);
@@ -388,7 +393,7 @@
   controls.addEventListener('click', e => {
     const b = e.target.closest('button[data-key]');
     if (!b) return;
-    pressKey(Number(b.dataset.key));
+    pressKey(K['F' + b.dataset.key]);
     if (!coarse) canvas.focus({ preventScroll: true });  // the keys go on working
   });
 
@@ -507,7 +512,7 @@
   // The reader's frames on a 60 Hz grid, each at the first animation frame
   // at or after its time (a display slower than 60 Hz: every animation
   // frame); the intro's at every animation frame.
-  const kReaderFrameMs = 1000 / 60;
+  const kReaderFrameMs = 1000 / PROGRAM.readerFramesPerSecond;
   let nextDue = 0;
   function waitFrame(wake) {
     let woken = false;

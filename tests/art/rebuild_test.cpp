@@ -69,6 +69,8 @@ TEST(ArtRebuild, BrokenLayoutLineNamesFileAndParameter) {
         {"grunge.layout.mute ", "grunge.layout.mute 672 40 88", "parameter 'grunge.layout.mute' takes 4 numbers"},
         {"grunge.layout.tickerRow ", "grunge.layout.tickerRow one", "'one' is not a number"},
         {"carbon.layout.barColours ", "carbon.layout.barColours 00000G", "takes 16 colours"},
+        {"layout.menuClick ", "layout.menuClick 146 60 245", "parameter 'layout.menuClick' takes 4 numbers"},
+        {"layout.scroll ", "", "parameter 'layout.scroll' missing"},
     };
     for (const Case& c : cases) {
         char dir[] = "/tmp/artgen-XXXXXX";

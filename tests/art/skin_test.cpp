@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "assets/skin_layout.h"
+#include "reader/layout.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ std::vector<Button> allButtons() {
     std::vector<Button> buttons;
     for (int skin = 1; skin <= 2; ++skin)
         for (int b = 1; b <= 10; ++b) {
-            const ButtonRect& r = skinLayouts[skin].button[b];
+            const reader::Rect& r = reader::skinLayouts[static_cast<reader::Skin>(skin - 1)].button[static_cast<reader::Button>(b - 1)];
             buttons.push_back({kCaptions[b], skin, r.x, r.y, r.w, r.h});
         }
     return buttons;

@@ -45,16 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The parameters and the layout; painting is left to the build.
         static const artgen::IndexedImage none;
         artgen::IndexedImage grunge, carbon;
-        SkinLayout layouts[3];
-        if (!artgen::parseSkins("skins.txt", text, none, none, grunge, carbon, layouts, problems, false)) {
+        artgen::Layout layout;
+        if (!artgen::parseSkins("skins.txt", text, none, none, grunge, carbon, layout, problems, false)) {
             checkPlace(problems, "skins.txt");
             break;
         }
-        for (int s = 1; s <= 2; ++s)
-            for (int b = 1; b <= 10; ++b) {
-                const auto& r = layouts[s].button[b];
+        for (const reader::SkinLayout& skin : layout.skins)
+            for (const reader::Rect& r : skin.button)
                 if (r.x < 0 || r.y < 0 || r.x > 800 || r.y > 800 || r.w < 0 || r.h < 0) std::abort();
-            }
         break;
     }
     }

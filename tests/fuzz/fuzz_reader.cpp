@@ -15,8 +15,8 @@
 #include <string>
 
 #include "app/magazine.h"
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "display/headless.h"
 #include "issue/content.h"
 #include "issue/viewer.h"
@@ -48,20 +48,23 @@ struct ReaderStart {
     decltype(reader::state) reader;
     decltype(issue::viewer) viewer;
     decltype(issue::content.articleShown) shown;
-    decltype(app::screen) screen;
+    core::ScreenBuffer screen;
 };
+
+// The buffer the reader draws into and presents from.
+core::ScreenBuffer screen;
 
 const ReaderStart& readerStart() {
     static const ReaderStart* start = [] {
         static display::HeadlessPlatform headless;
         display::setPlatform(&headless);
         reader::state = reader::ReaderState{};
-        app::clearExitRequest();
+        core::clearExitRequest();
         app::startUp();
         headless.openWindow("fuzz", 800, 600);
-        app::enterReader();
+        app::enterReader(screen);
         music::stopSong();
-        auto* s = new ReaderStart{reader::state, issue::viewer, {}, app::screen};
+        auto* s = new ReaderStart{reader::state, issue::viewer, {}, screen};
         std::memcpy(s->shown, issue::content.articleShown, sizeof s->shown);
         display::setPlatform(nullptr);
         return s;
@@ -81,14 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader::state = start.reader;
     issue::viewer = start.viewer;
     std::memcpy(issue::content.articleShown, start.shown, sizeof start.shown);
-    app::screen = start.screen;
-    app::clearExitRequest();
+    screen = start.screen;
+    core::clearExitRequest();
     music::selectSong(1);
     InputBytes bytes(data, size);
     try {
         for (int frame = 1; !bytes.done() && frame <= kFrames; ++frame) {
             scheduleRandomInput(*headless, bytes);
-            if (!reader::frame()) app::clearExitRequest();
+            if (!reader::frame(screen)) core::clearExitRequest();
             std::string why;
             if (frame > 1 && !readerInvariantsHold(why)) {
                 std::fprintf(stderr, "frame %d: %s\n", frame, why.c_str());

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         size = image.size();
     }
     loadSongFromMemory(data, size);
-    const int channels = songChannelCount();
+    const int channels = channelCount();
     playSong();
     volatile int sink = 0;
     // Three seconds of song in steps of a frame.

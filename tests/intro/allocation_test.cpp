@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/services.h"
+#include "core/services.h"
 #include "intro/intro.h"
 #include "support.h"
 
-using namespace app;
+using namespace core;
 using namespace intro;
 
 namespace {
@@ -49,8 +49,8 @@ TEST(IntroAllocation, FadesAllocateNothing) {
     display::setPlatform(&h);
     h.openWindow("fade", 800, 600);
     const long before = allocations.load();
-    noiseFade(10);
-    noiseFade(2);
+    noiseFade(screen, 10);
+    noiseFade(screen, 2);
     EXPECT_EQ(allocations.load() - before, 0);
 }
 

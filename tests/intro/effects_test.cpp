@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "intro/intro.h"
 #include "issue/content.h"
 #include "support.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 using namespace intro;
 
@@ -21,6 +21,7 @@ namespace {
 constexpr std::uint32_t kMarker = 0x00123456;
 constexpr std::uint32_t kShadow = 0x444444;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
+// k2 of the wave tables, as intro/intro.h gives it (updateWaveTables).
 constexpr double kK2 = 0.104766666666667;
 
 class IntroEffects : public ::testing::Test {
@@ -100,7 +101,7 @@ TEST_F(IntroEffects, LastBarsShowTheirRampAndAreCutAtTheBottom) {
         intro::state.time = c.time;
         drawSineBars(screen);
         for (int r = 0; r < 32; ++r) {
-            const std::uint32_t level = r < 16 ? r + 1 : 31 - r;
+            const std::uint32_t level = static_cast<std::uint32_t>(r < 16 ? r + 1 : 31 - r);
             for (int x : {0, 399, 799}) {
                 EXPECT_EQ(screen.at(x, c.upperTop + r), 14 * level) << "time " << c.time << " row " << r;
                 if (c.lowerTop + r < 600) {
@@ -138,7 +139,7 @@ TEST_F(IntroEffects, WaveTablesStayInTheirRangesAndPairColumns) {
 }
 
 TEST_F(IntroEffects, WaveTablesRoundToNearest) {
-    constexpr double k1 = 0.00873055555555556;
+    constexpr double k1 = 0.00873055555555556;  // k1 of updateWaveTables (intro/intro.h)
     intro::state.time = 3.7;
     updateWaveTables();
     int roundedUp = 0;
@@ -180,8 +181,8 @@ TEST_F(IntroEffects, TitleRampMovesWithTimeScrollerRampDoesNot) {
     intro::state.time = 11;
     updateWaveTables();
     for (int i = 0; i < 630; ++i) {
-        ASSERT_EQ(intro::state.titleRamp[i], title10[i + 1]) << i;
-        ASSERT_EQ(intro::state.scrollerRamp[i], scroller10[i]);
+        ASSERT_EQ(intro::state.titleRamp[i], title10[static_cast<std::size_t>(i + 1)]) << i;
+        ASSERT_EQ(intro::state.scrollerRamp[i], scroller10[static_cast<std::size_t>(i)]);
     }
     for (int i = 0; i <= 630; ++i) {
         const std::uint32_t c = intro::state.titleRamp[i];
@@ -316,7 +317,7 @@ TEST_F(IntroEffects, FadeLastsHalfASecondPlusOnePicture) {
         display::HeadlessPlatform h(c.frameSeconds);
         display::setPlatform(&h);
         h.openWindow("fade", 800, 600);
-        noiseFade(10);
+        noiseFade(screen, 10);
         EXPECT_EQ(h.framesPresented(), c.pictures) << c.frameSeconds;
         EXPECT_GE(h.now(), 0.5);
     }
@@ -328,7 +329,7 @@ TEST_F(IntroEffects, FadeBandsAreWholeRowsInRandomColoursRedFirst) {
         display::setPlatform(&h);
         h.openWindow("fade", 800, 600);
         seedRandom(999);
-        noiseFade(band);
+        noiseFade(screen, band);
         seedRandom(999);
         for (int y = 0; y < 600; y += band) {
             const int r = static_cast<int>(std::lrint(randomUnit() * 255));
@@ -342,8 +343,8 @@ TEST_F(IntroEffects, FadeBandsAreWholeRowsInRandomColoursRedFirst) {
 }
 
 TEST_F(IntroEffects, FadeWithoutBandHeightDrawsNothing) {
-    noiseFade(0);
-    noiseFade(-3);
+    noiseFade(screen, 0);
+    noiseFade(screen, -3);
     EXPECT_EQ(headless.framesPresented(), 0);
 }
 
@@ -353,6 +354,7 @@ TEST_F(IntroEffects, TitleGlyphHasShadowHighlightAndRampFace) {
     intro::state.time = 3;
     updateWaveTables();
     for (int i = 1; i <= 9; ++i) content.introLines[i] = i == 2 ? "*THE QUORVELINE CHARTS*" : "";
+    updateTitleLines();
     drawTitleLines(screen);
     // 23 characters: x = 400 - 16 * 23 = 32, top 60 + 33 * 2 = 126. The
     // first glyph's face covers columns 33..62, rows 126..155.
@@ -371,6 +373,7 @@ TEST_F(IntroEffects, TitleGlyphHasShadowHighlightAndRampFace) {
 
 TEST_F(IntroEffects, EmptyIntroLinesDrawNothing) {
     updateWaveTables();
+    updateTitleLines();
     drawTitleLines(screen);
     // Lines 4 (top 192) and 8 (top 324) are empty: the rows between the
     // neighbouring lines' shadows and highlights stay untouched.
@@ -383,11 +386,13 @@ TEST_F(IntroEffects, EmptyIntroLinesDrawNothing) {
 
 TEST_F(IntroEffects, TitleLettersAreDrawnInCapitals) {
     updateWaveTables();
+    updateTitleLines();
     drawTitleLines(screen);
     const auto lower = snapshot();
     fillScreen(kMarker);
     content.introLines[5] = "ISSUE NUMBER 42";
     content.introLines[6] = "RELEASED ON";
+    updateTitleLines();
     drawTitleLines(screen);
     EXPECT_TRUE(lower == snapshot());
 }
@@ -398,10 +403,12 @@ TEST_F(IntroEffects, CharactersWithoutACellTakeNoRoom) {
     // '{' (after no change to capitals) and a tab have no cell; they still
     // count for the centring, so "A{B\t" starts 32 pixels left of "AB".
     content.introLines[1] = "A{B\t";
+    updateTitleLines();
     drawTitleLines(screen);
     const auto skipped = snapshot();
     fillScreen(kMarker);
     content.introLines[1] = "AB";
+    updateTitleLines();
     drawTitleLines(screen);
     const auto plain = snapshot();
     for (int y = 90; y < 130; ++y)
@@ -412,6 +419,7 @@ TEST_F(IntroEffects, EmptyCellsTakeRoomAndShowNothing) {
     updateWaveTables();
     for (int i = 1; i <= 9; ++i) content.introLines[i] = "";
     content.introLines[1] = "A #<>@B";  // x = 400 - 112 = 288; B at 288 + 192
+    updateTitleLines();
     drawTitleLines(screen);
     EXPECT_EQ(screen.at(289, 93), intro::state.titleRamp[93]);
     for (int x = 320 + 2; x < 480; ++x) ASSERT_EQ(screen.at(x, 100), kMarker) << x;
@@ -425,6 +433,7 @@ TEST_F(IntroEffects, LongTitleIsClippedAtBothEdgesWithoutWrapping) {
     // 799; its shadow there would leave the row.
     text = " " + std::string(25, 'M');
     content.introLines[1] = text;
+    updateTitleLines();
     drawTitleLines(screen);
     const int top = 93;
     EXPECT_EQ(screen.at(799, top), intro::state.titleRamp[top]);

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "intro/intro.h"
 #include "issue/content.h"
 #include "support.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 using namespace intro;
 
@@ -23,7 +23,7 @@ namespace {
 bool sheetSet(int gx, int r) { return intro::state.paletteWords[intro::state.sheetWords[r * 1888 + gx] & 0xFF] != 0; }
 
 void put(std::vector<std::uint32_t>& s, long long x, long long y, std::uint32_t c) {
-    if (x >= 0 && x < 800 && y >= 0 && y < 600) s[y * 800 + x] = c;
+    if (x >= 0 && x < 800 && y >= 0 && y < 600) s[static_cast<std::size_t>(y * 800 + x)] = c;
 }
 
 void referenceScrollerGlyph(std::vector<std::uint32_t>& s, int g, int x) {
@@ -92,7 +92,7 @@ void referenceScrollerWindow(std::vector<std::uint32_t>& s) {
     const std::string_view text = content.introScroller;
     long long x = static_cast<long long>(std::floor(intro::state.scrollX));
     for (long long k = intro::state.scrollIndex; k < intro::state.scrollIndex + 28 && k <= static_cast<long long>(text.size()); ++k) {
-        const char ch = text[k - 1];
+        const char ch = text[static_cast<std::size_t>(k - 1)];
         const int g = ch == 'a' ? 0 : cellCode(static_cast<unsigned char>(ch));
         if (g < 0) continue;
         referenceScrollerGlyph(s, g, static_cast<int>(x));
@@ -183,7 +183,7 @@ TEST_F(IntroReference, ScrollerMatchesThePassByPassDrawing) {
             updateScroller();
             drawScroller(screen);
             const auto got = screenCopy();
-            for (int i = 0; i < kScreenWords; ++i)
+            for (std::size_t i = 0; i < got.size(); ++i)
                 ASSERT_EQ(got[i], want[i]) << c.name << " round " << round << " pixel " << i % 800 << "," << i / 800
                                            << " x " << intro::state.scrollX << " index " << intro::state.scrollIndex << " text "
                                            << scroller << " up " << intro::state.waveUpright[i % 800 + 1];
@@ -198,7 +198,7 @@ TEST_F(IntroReference, TitleLinesMatchThePassByPassDrawing) {
         for (int round = 0; round < 5; ++round) {
             std::uniform_int_distribution<int> len(0, round == 4 ? 40 : 23);
             std::uniform_int_distribution<int> ch(20, 126);
-            for (int i = 1; i <= 9; ++i) {
+            for (std::size_t i = 1; i <= 9; ++i) {
                 lines[i].clear();
                 const int n = len(rng);
                 for (int k = 0; k < n; ++k) lines[i] += static_cast<char>(ch(rng));
@@ -211,11 +211,13 @@ TEST_F(IntroReference, TitleLinesMatchThePassByPassDrawing) {
             }
             intro::state.time = std::uniform_real_distribution<double>(0, 5000)(rng);
             updateWaveTables();
-            // Twice: the second frame draws the same lines again.
-            for (int frame = 0; frame < 2; ++frame) {
+            // Three times: first without the update (the glyphs walked), then
+            // after it (the spans), then the same lines again.
+            for (int frame = 0; frame < 3; ++frame) {
                 fill(0x00ABCDEF);
                 std::vector<std::uint32_t> want = screenCopy();
                 referenceTitleLines(want);
+                if (frame > 0) updateTitleLines();
                 drawTitleLines(screen);
                 ASSERT_TRUE(screenCopy() == want) << "density " << density << " round " << round;
                 intro::state.time += 1.5;
@@ -231,6 +233,7 @@ TEST_F(IntroReference, TitleLinesFollowChangedTextAndFont) {
     lines[1] = "ABCDEFGH";
     content.introLines[1] = lines[1];
     fill(0);
+    updateTitleLines();
     drawTitleLines(screen);
     lines[1].replace(0, 8, "HGFEDCBA");
     std::mt19937 rng(7);
@@ -238,6 +241,7 @@ TEST_F(IntroReference, TitleLinesFollowChangedTextAndFont) {
     fill(0);
     std::vector<std::uint32_t> want = screenCopy();
     referenceTitleLines(want);
+    updateTitleLines();
     drawTitleLines(screen);
     EXPECT_TRUE(screenCopy() == want);
 }

@@ -11,16 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "app/services.h"
+#include "core/services.h"
 #include "intro/intro.h"
 #include "support.h"
 
-using namespace app;
+using namespace core;
 using namespace intro;
 
 namespace {
 
 constexpr int kFadePictures = 29;  // 0.5 s at 1/60 s per picture plus 1 ms
+// k2 of the wave tables, as intro/intro.h gives it (updateWaveTables).
 constexpr double kK2 = 0.104766666666667;
 
 bool allBlack(const std::uint32_t* p) {
@@ -97,11 +98,11 @@ TEST_P(IntroStartWait, KeepsABlackScreenUntilEscapeAndButtonAreUp) {
 
     // The wait passes and the extra clear are black; the fades follow.
     ASSERT_EQ(run.framesBeforeLoop, c.passes + 1 + 3 * kFadePictures);
-    for (int i = 0; i < c.passes + 1; ++i) EXPECT_TRUE(black[i]) << "frame " << i + 1;
+    for (int i = 0; i < c.passes + 1; ++i) EXPECT_TRUE(black[static_cast<std::size_t>(i)]) << "frame " << i + 1;
     for (int i = c.passes + 1; i < run.framesBeforeLoop; ++i) {
-        ASSERT_FALSE(black[i]) << "frame " << i + 1;
+        ASSERT_FALSE(black[static_cast<std::size_t>(i)]) << "frame " << i + 1;
         const int fade = (i - c.passes - 1) / kFadePictures;
-        ASSERT_EQ(bands[i], fade < 2 ? 10 : 2) << "frame " << i + 1;
+        ASSERT_EQ(bands[static_cast<std::size_t>(i)], fade < 2 ? 10 : 2) << "frame " << i + 1;
     }
     // An Escape press from before the intro does not end its loop.
     EXPECT_EQ(run.framesAtStop - run.framesBeforeLoop, 3);
@@ -165,7 +166,7 @@ TEST_P(IntroExit, StopsTheTuneThenSixFades) {
     const int heights[6] = {10, 10, 2, 10, 2, 2};
     ASSERT_EQ(run.headless.framesPresented(), run.framesAtStop + 6 * kFadePictures);
     for (int i = 0; i < 6 * kFadePictures; ++i)
-        ASSERT_EQ(bands[run.framesAtStop + i], heights[i / kFadePictures]) << "closing picture " << i;
+        ASSERT_EQ(bands[static_cast<std::size_t>(run.framesAtStop + i)], heights[i / kFadePictures]) << "closing picture " << i;
     EXPECT_GE(run.headless.now() - run.clockAtStop, 3.0 + 0.010);
 }
 
@@ -265,19 +266,19 @@ TEST_F(IntroRunTest, FirstFramesShowNoiseThenGradientBarsStarsAndTitles) {
     const std::uint32_t core[3] = {0x222222, 0x444444, 0x999999};
     const std::uint32_t edge[3] = {0x111111, 0x222222, 0x444444};
     int checked = 0;
-    for (int i = 1; i <= 300; ++i) {
+    for (std::size_t i = 1; i <= 300; ++i) {
         const int xi = static_cast<int>(std::floor(starX[i]));
         const int yi = static_cast<int>(std::floor(starY[i]));
         if (xi <= 4 || xi >= 796) continue;
         if (yi + 2 >= 92 && yi - 1 <= 390) continue;  // under the title lines
         bool covered = false;
-        for (int j = i + 1; j <= 300; ++j) {
+        for (std::size_t j = i + 1; j <= 300; ++j) {
             const int xj = static_cast<int>(std::floor(starX[j]));
             const int yj = static_cast<int>(std::floor(starY[j]));
             if (std::abs(xj - xi) <= 3 && std::abs(yj - yi) <= 3) covered = true;
         }
         if (covered) continue;
-        const int layer = (i - 1) / 100;
+        const std::size_t layer = (i - 1) / 100;
         EXPECT_EQ(pixelAt(loop1, xi, yi), core[layer]) << "star " << i;
         EXPECT_EQ(pixelAt(loop1, xi + 1, yi + 1), core[layer]) << "star " << i;
         EXPECT_EQ(pixelAt(loop1, xi - 1, yi), edge[layer]) << "star " << i;
@@ -293,12 +294,13 @@ TEST_F(IntroRunTest, FirstFramesShowNoiseThenGradientBarsStarsAndTitles) {
         for (int r = 1; r <= 50; ++r) ASSERT_EQ(pixelAt(loop2, x, r), static_cast<std::uint32_t>(150 - 3 * (r - 1)));
         for (int r = 51; r < 275; ++r) ASSERT_EQ(pixelAt(loop2, x, r), 0u) << r;
     }
-    // Bar pair 7, drawn last, at its sine positions for frame 2's time.
+    // Bar pair 7, drawn last, at its sine positions for frame 2's time
+    // (drawSineBars in intro/intro.h).
     const double a = (4 * 7 + time2) * 3.14 / 90;
     const int upper = static_cast<int>(std::lrint(std::sin(a) * 100 + 375));
     const int lower = static_cast<int>(std::lrint(std::sin(a) * -80 + 595));
     for (int r = 0; r < 32; ++r) {
-        const std::uint32_t level = r < 16 ? r + 1 : 31 - r;
+        const std::uint32_t level = static_cast<std::uint32_t>(r < 16 ? r + 1 : 31 - r);
         EXPECT_EQ(pixelAt(loop2, 0, upper + r), 14 * level) << r;
         if (lower + r < 600) {
             EXPECT_EQ(pixelAt(loop2, 0, lower + r), 7 * level) << r;

@@ -1,10 +1,10 @@
 #include "support.h"
 
-#include "app/services.h"
+#include "core/services.h"
 #include "intro/intro.h"
 #include "issue/content.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 using namespace intro;
 
@@ -48,7 +48,7 @@ std::string introScrollerText() {
 
 FontImage emptyFont() {
     FontImage f;
-    for (int c = 0; c < 3; ++c) f.palette[255 * 3 + c] = 255;
+    for (std::size_t c = 0; c < 3; ++c) f.palette[255 * 3 + c] = 255;
     return f;
 }
 
@@ -86,7 +86,7 @@ void recordStop() {
 
 void resetForIntroTest() {
     resetIntroState();
-    app::clearExitRequest();
+    core::clearExitRequest();
     for (int i = 0; i <= 9; ++i) content.introLines[i] = kIntroLines[i];
     scrollerStore = introScrollerText();
     content.introScroller = scrollerStore;
@@ -104,7 +104,7 @@ void IntroRun::run() {
     };
     display::setPlatform(&headless);
     headless.openWindow("intro test", 800, 600);
-    intro::run();
+    intro::run(screen);
     introTuneCalls = saved;
     activeRun = nullptr;
 }

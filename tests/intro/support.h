@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/screen.h"
 #include "display/headless.h"
+
+// The buffer the intro tests draw into and present from.
+inline core::ScreenBuffer screen;
 
 // The nine intro lines and the scroller text of the issue.
 extern const char* const kIntroLines[10];
@@ -20,7 +24,7 @@ struct FontImage {
     std::vector<std::uint8_t> sheet = std::vector<std::uint8_t>(1888 * 32, 0);
     std::vector<std::uint8_t> palette = std::vector<std::uint8_t>(768, 0);
     void set(int cell, int column, int row, std::uint8_t index = 255) {
-        sheet[row * 1888 + cell * 32 + column] = index;
+        sheet[static_cast<std::size_t>(row * 1888 + cell * 32 + column)] = index;
     }
 };
 FontImage solidFont();
@@ -31,7 +35,9 @@ FontImage emptyFont();
 void resetForIntroTest();
 
 // Colour of pixel (x, y) in a frame.
-inline std::uint32_t pixelAt(const std::vector<std::uint32_t>& frame, int x, int y) { return frame[y * 800 + x]; }
+inline std::uint32_t pixelAt(const std::vector<std::uint32_t>& frame, int x, int y) {
+    return frame[static_cast<std::size_t>(y * 800 + x)];
+}
 
 // A whole intro on the headless platform, with the tune calls recorded.
 struct IntroRun {

@@ -25,7 +25,7 @@ constexpr int kOpening = 120;  // seconds measured
 
 std::vector<double> sine(double hz, double amplitude, double seconds, double rate) {
     std::vector<double> out(static_cast<std::size_t>(seconds * rate));
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = amplitude * std::sin(2 * M_PI * hz * i / rate);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = amplitude * std::sin(2 * M_PI * hz * static_cast<double>(i) / rate);
     return out;
 }
 
@@ -154,7 +154,7 @@ TEST(MusicLoudness, SongsOpenAtTheLevelOfTheirBody) {
         measure::Loudness intro(kRate), body(kRate);
         intro.add(r.samples.data(), split);
         body.add(r.samples.data() + split, end - split);
-        std::printf("song %d: intro %.1f s at %.2f LUFS, body %.2f LUFS\n", k, split / kRate, intro.integrated(),
+        std::printf("song %d: intro %.1f s at %.2f LUFS, body %.2f LUFS\n", k, static_cast<double>(split) / kRate, intro.integrated(),
                     body.integrated());
         EXPECT_GE(intro.integrated(), body.integrated() - 3.0) << "song " << k;
     }

@@ -128,7 +128,7 @@ TEST(XmHeader, AModuleOfAnotherFormatNeverReachesThePlayer) {
     display::HeadlessPlatform headless;
     display::setPlatform(&headless);
     loadSongFromMemory(mod.data(), mod.size());
-    EXPECT_EQ(songChannelCount(), 0);
+    EXPECT_EQ(channelCount(), 0);
     freeSong();
     display::setPlatform(nullptr);
 }
@@ -164,7 +164,7 @@ constexpr int kRow0[4] = {1 * 256 + 49, 2 * 256 + 46, 255, 0};
 
 TEST_F(MusicOnHeadless, ReadsTheCellsOfTheRowBeingHeard) {
     loadSongFromMemory(image.data(), image.size());
-    ASSERT_EQ(songChannelCount(), 4);
+    ASSERT_EQ(channelCount(), 4);
     playSong();
     struct Case {
         int ms;
@@ -257,14 +257,14 @@ TEST_F(MusicOnHeadless, OnlyOneOutputIsOpenAndItClosesWithTheSong) {
     EXPECT_EQ(headless.openAudioDevices(), 1);
     freeSong();
     EXPECT_EQ(headless.openAudioDevices(), 0);
-    EXPECT_EQ(songChannelCount(), 0);
+    EXPECT_EQ(channelCount(), 0);
     playSong();  // nothing loaded: does nothing
     stopSong();
     EXPECT_EQ(headless.openAudioDevices(), 0);
 }
 
 TEST_F(MusicOnHeadless, OutOfRangeChannelsAndNoSongReadZero) {
-    EXPECT_EQ(songChannelCount(), 0);
+    EXPECT_EQ(channelCount(), 0);
     EXPECT_EQ(noteInCurrentRow(0), 0);
     loadSongFromMemory(image.data(), image.size());
     playSong();
@@ -277,7 +277,7 @@ TEST_F(MusicOnHeadless, WithoutASoundDeviceTheSongIsSilentAndReadsNothing) {
     headless.captureAudio = true;
     loadSongFromMemory(image.data(), image.size());
     playSong();
-    EXPECT_EQ(songChannelCount(), 4);
+    EXPECT_EQ(channelCount(), 4);
     advanceTo(500);
     EXPECT_EQ(cells(), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_TRUE(headless.audio().empty());
@@ -330,7 +330,7 @@ TEST_F(MusicOnHeadless, DamagedImagesAreHarmless) {
     for (std::size_t i = 0; i < images.size(); ++i) {
         const auto& im = images[i];
         loadSongFromMemory(im.empty() ? nullptr : im.data(), im.size());
-        const int channels = songChannelCount();
+        const int channels = channelCount();
         EXPECT_GE(channels, 0) << "image " << i;
         playSong();
         for (int t = 0; t < 30; ++t) {
@@ -365,14 +365,14 @@ TEST_F(MusicOnHeadless, ASongSelectedBeforeItsImageStartsFromTheTopWhenItArrives
     for (const Case& c : cases) {
         state = MusicState{};
         selectSong(2);
-        EXPECT_EQ(state.channelCount, 0) << c.what;
+        EXPECT_EQ(channelCount(), 0) << c.what;
         EXPECT_EQ(headless.openAudioDevices(), 0) << c.what;
         EXPECT_EQ(noteInCurrentRow(0), 0) << c.what;
         c.meanwhile();
         advanceTo(elapsed + 500);
         offerSong(2, image.data(), image.size());
         EXPECT_EQ(headless.openAudioDevices(), c.plays ? 1 : 0) << c.what;
-        EXPECT_EQ(state.channelCount, c.channels) << c.what;
+        EXPECT_EQ(channelCount(), c.channels) << c.what;
         if (c.plays) {
             const int start = elapsed;
             advanceTo(start + 60);
@@ -389,11 +389,11 @@ TEST_F(MusicOnHeadless, ASongSelectedBeforeItsImageStartsFromTheTopWhenItArrives
     offerSong(5, image.data(), image.size());
     offerSong(1, nullptr, 10);
     offerSong(1, image.data(), 0);
-    for (int k = 0; k <= 4; ++k) EXPECT_EQ(state.moduleData[k], nullptr) << k;
+    for (int k = 0; k <= 4; ++k) EXPECT_EQ(state.song[k], nullptr) << k;
     offerSong(1, image.data(), image.size());
     selectSong(1);
     EXPECT_EQ(headless.openAudioDevices(), 1);
-    EXPECT_EQ(state.channelCount, 4);
+    EXPECT_EQ(channelCount(), 4);
     state = MusicState{};
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services.h"
+#include "core/services.h"
 #include "assets/assets.h"
 #include "display/headless.h"
 #include "music/memory_file.h"
@@ -19,7 +19,7 @@
 #include "tests/music/song_render.h"
 #include "tools/source/source.h"
 
-using namespace app;
+using namespace core;
 using namespace music;
 
 namespace {
@@ -155,12 +155,12 @@ TEST_P(Songs, BumpEveryBarOverTheirLength) {
     display::setPlatform(&headless);
     music::offerSong(c.k, moduleImages[c.k].data, moduleImages[c.k].size);
     selectSong(c.k);
-    ASSERT_EQ(music::state.channelCount, 4);
+    ASSERT_EQ(music::channelCount(), 4);
     bool bumped[40] = {};
     const int frames = static_cast<int>(seconds * 60);
     for (int f = 0; f < frames; ++f) {
         headless.presentFrame(nullptr);
-        for (int ch = 0; ch < music::state.channelCount; ++ch) {
+        for (int ch = 0; ch < music::channelCount(); ++ch) {
             const int i = noteInCurrentRow(ch) % 256 - 45;
             if (i > 0 && i < 39) bumped[i - 1] = bumped[i] = bumped[i + 1] = true;
         }
@@ -229,7 +229,7 @@ TEST_P(Songs, LeaveNoVoiceSoundingAtTheEndOrAcrossTheLoop) {
             const double first = rmsOf(r.samples, restart + w * window, window);
             const double again = rmsOf(r.samples, end + w * window, window);
             EXPECT_LT(again, std::max(2.0 * first, 300.0))
-                << "at " << w * 0.2 << " s after the loop the channel sounds on (" << again << " against " << first
+                << "at " << static_cast<double>(w) * 0.2 << " s after the loop the channel sounds on (" << again << " against " << first
                 << ")";
         }
     }

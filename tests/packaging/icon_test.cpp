@@ -129,8 +129,9 @@ TEST(IconDrawing, ShippedSizesLookRight) {
         std::vector<std::uint8_t> rgb;
         ASSERT_TRUE(icon::drawIcon(style, sz, rgb, problems)) << problems.text();
         const int S = sz.size;
-        ASSERT_EQ(rgb.size(), std::size_t(S) * std::size_t(S) * 3);
-        auto at = [&](int x, int y) { return &rgb[(std::size_t(y) * std::size_t(S) + std::size_t(x)) * 3]; };
+        const std::size_t side = static_cast<std::size_t>(S);
+        ASSERT_EQ(rgb.size(), side * side * 3);
+        auto at = [&](int x, int y) { return &rgb[(static_cast<std::size_t>(y) * side + static_cast<std::size_t>(x)) * 3]; };
         auto level = [&](int x, int y) { return at(x, y)[0] + at(x, y)[1] + at(x, y)[2]; };
         const int mid = S / 2, in = sz.bevel - 1;
         EXPECT_GT(level(mid, in), level(mid, S - 1 - in) + 150);

@@ -37,7 +37,7 @@ long countedFrames(int n) {
 TEST(ReaderAllocations, NoneInFramesWipesOrLoads) {
     auto h = rt::freshReader();
     rt::realIssue();
-    music::state.channelCount = 4;
+    rt::fakeChannelCount = 4;
     rt::fakeNotes[0] = 58;
     rt::fakeNotes[1] = 70;
     // Warm-up frame: first-use work of the platform is not the reader's.
@@ -61,8 +61,8 @@ TEST(ReaderAllocations, NoneInFramesWipesOrLoads) {
     h->move(f + 364, 79, 75);            // hover glow
     EXPECT_EQ(countedFrames(80), 0);
     EXPECT_GE(h->framesPresented(), f + 380) << "the scripted actions ran";
-    EXPECT_EQ(reader::state.buttonSelected[4], 1);
-    EXPECT_EQ(reader::state.buttonSelected[6], 1);
+    EXPECT_EQ(reader::state.buttonSelected[reader::Button::Rules], 1);
+    EXPECT_EQ(reader::state.buttonSelected[reader::Button::Mute], 1);
 }
 
 }  // namespace

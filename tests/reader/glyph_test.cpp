@@ -44,7 +44,7 @@ TEST_F(RendererTest, RampsOfTheRealFontPaletteWhenPresent) {
     bool present = false;
     for (int i = 0; i < 768; ++i) present |= fontPalette[i] != 0;
     if (!present) GTEST_SKIP() << "font palette not embedded yet";
-    buildFont();
+    buildFontFrom(fontSheet, fontPalette);
     EXPECT_EQ(rampColour(6, 1), 0xFCFEFCu);
     EXPECT_EQ(rampColour(6, 22), 0xFCB24Cu);
     EXPECT_EQ(rampColour(6, 30), 0x587F58u);
@@ -72,7 +72,7 @@ TEST_F(RendererTest, GlyphsThatDrawNothing) {
         if (c.opaque)
             drawGlyphOpaque(screen, static_cast<std::uint8_t>(c.code), 100, 300, c.face, c.colour);
         else
-            drawGlyphClipped(screen, static_cast<std::uint8_t>(c.code), 100, 300, 0, 799, 0, 599, c.face, c.colour);
+            drawGlyphClipped(screen, static_cast<std::uint8_t>(c.code), 100, 300, {0, 0, 799, 599}, c.face, c.colour);
         EXPECT_EQ(changedInCell(100, 300, 0x123456), c.changed) << c.what;
     }
     // Code 255's opaque cell is black.
@@ -90,7 +90,7 @@ TEST_F(RendererTest, GlyphPixelsComeFromTheRampsAndBackgroundShowsThroughTranspa
                 if (opaque)
                     drawGlyphOpaque(screen, q, 200, 300, face, colour);
                 else
-                    drawGlyphClipped(screen, q, 200, 300, 0, 799, 0, 599, face, colour);
+                    drawGlyphClipped(screen, q, 200, 300, {0, 0, 799, 599}, face, colour);
                 for (int i = 0; i < 12; ++i)
                     for (int j = 0; j < 9; ++j) {
                         const int v = rt::syntheticShade(q, face, i, j);
@@ -105,7 +105,7 @@ TEST_F(RendererTest, GlyphPixelsComeFromTheRampsAndBackgroundShowsThroughTranspa
 TEST_F(RendererTest, ClippingOfBothForms) {
     // Transparent: only inside the inclusive rectangle.
     fill(0x123456);
-    drawGlyphClipped(screen, 'W', 100, 100, 103, 105, 104, 107, 1, 1);
+    drawGlyphClipped(screen, 'W', 100, 100, {103, 104, 2, 3}, 1, 1);  // columns 103..105, rows 104..107
     for (int i = 0; i < 12; ++i)
         for (int j = 0; j < 9; ++j) {
             const bool inside = 100 + j >= 103 && 100 + j <= 105 && 100 + i >= 104 && 100 + i <= 107;
@@ -123,14 +123,14 @@ TEST_F(RendererTest, ClippingOfBothForms) {
 
 TEST_F(RendererTest, DrawTextAdvancesNinePixelsAndClips) {
     fill(0x123456);
-    drawText(screen, "AB", 300, 100, 0, 799, 0, 599, 1, 3);
+    drawText(screen, "AB", 300, 100, {0, 0, 799, 599}, 1, 3);
     for (int i = 0; i < 12; ++i)
         for (int j = 0; j < 9; ++j) {
             EXPECT_EQ(screen.at(300 + j, 100 + i) != 0x123456u, rt::syntheticShade('A', 1, i, j) != 0);
             EXPECT_EQ(screen.at(309 + j, 100 + i) != 0x123456u, rt::syntheticShade('B', 1, i, j) != 0);
         }
     fill(0x123456);
-    drawText(screen, "ABCDEFGH", 140, 100, 146, 160, 0, 599, 1, 3);
+    drawText(screen, "ABCDEFGH", 140, 100, {146, 0, 14, 599}, 1, 3);  // columns 146..160
     for (int x = 0; x < 800; ++x)
         for (int y = 100; y < 112; ++y)
             if (x < 146 || x > 160) {
@@ -178,6 +178,7 @@ TEST_F(RendererTest, CyclingBandIsBitIdenticalToTheSineFormula) {
     for (double big : {1e5, 123456.789, 2.5e6 + 0.5, 9.87654321e7, 3e12, 1e14, 1e16}) times.push_back(big);
     for (double time : times) {
         reader::state.time = time;
+        updateBandColours();
         fill(0x123456);
         drawBand(screen, 300, 20, 750, 8);
         drawBand(screen, 57, 144, 507, 8);
@@ -198,12 +199,32 @@ TEST_F(RendererTest, CyclingBandIsBitIdenticalToTheSineFormula) {
 TEST_F(RendererTest, CyclingBandTravelsLeftOnePixelPerTimeUnit) {
     for (double time : {0.0, 17.0, 5000.0}) {
         reader::state.time = time;
+        updateBandColours();
         drawBand(screen, 300, 20, 750, 8);
         std::vector<std::uint32_t> before(screen.pixels + 300 * 800 + 20, screen.pixels + 300 * 800 + 770);
         reader::state.time = time + 1;
+        updateBandColours();
         drawBand(screen, 300, 20, 750, 8);
         for (int k = 1; k < 750; ++k) ASSERT_EQ(screen.at(20 + k - 1, 300), before[static_cast<std::size_t>(k)]);
     }
+}
+
+// The colours are made in the update; a band drawn at a time the update has
+// not made them for still shows that time's colours, and the drawing leaves
+// the colours as the update made them.
+TEST_F(RendererTest, ABandDrawnWithoutItsUpdateStillShowsItsTime) {
+    reader::state.time = 100.0;
+    updateBandColours();
+    reader::state.time = 3000.25;
+    fill(0x123456);
+    drawBand(screen, 300, 20, 750, 8);
+    for (int k : {0, 1, 400, 749}) {
+        EXPECT_EQ(screen.at(20 + k, 300), rt::mode8Reference(3000.25, k, true)) << k;
+        EXPECT_EQ(screen.at(20 + k, 301), rt::mode8Reference(3000.25, k, false)) << k;
+    }
+    reader::state.time = 100.0;
+    drawBand(screen, 300, 20, 750, 8);
+    for (int k : {0, 1, 400, 749}) EXPECT_EQ(screen.at(20 + k, 300), rt::mode8Reference(100.0, k, true)) << k;
 }
 
 TEST_F(RendererTest, BandCodesReadAsNumbers) {
@@ -291,7 +312,7 @@ TEST_F(RendererTest, LastClipRowDependsOnTheSkin) {
     for (auto& l : lines) l.text = "M";
     rt::setArticle(lines);
     for (int skin = 1; skin <= 2; ++skin) {
-        reader::state.currentSkin = skin;
+        reader::state.currentSkin = rt::skinNumbered(skin);
         copySkinBackground(screen);
         drawArticleText(screen, 0);
         const int x = 32 + j570;

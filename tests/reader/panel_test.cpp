@@ -36,13 +36,13 @@ TEST_F(PanelTest, FirstFrameSeesPointerAtOriginWithButtonUp) {
     h->buttonDown(0);
     keep = {1, 2};
     ASSERT_EQ(rt::runFrames(1), 1);
-    EXPECT_FALSE(app::exitRequested());
+    EXPECT_FALSE(core::exitRequested());
     for (int y = 0; y <= 11; ++y)
         for (int x = 0; x <= 11; ++x) ASSERT_EQ(pixel(1, x, y), skin(x, y)) << "no pointer drawn at " << x << "," << y;
     // The poll after frame 1 sees the press on QUIT; frame 2 acts on it and
     // is still drawn and presented, with QUIT lit.
     EXPECT_EQ(rt::runFrames(5), 1);
-    EXPECT_TRUE(app::exitRequested());
+    EXPECT_TRUE(core::exitRequested());
     EXPECT_EQ(h->framesPresented(), 2);
     EXPECT_EQ(pixel(2, 40, 45), rt::blend(skin(40, 45), 125, 125, 70, 20));
 }
@@ -52,17 +52,17 @@ TEST_F(PanelTest, PressDraggedOntoAButtonDoesNotClickIt) {
     h->buttonDown(0);
     h->move(2, kQuit[0], kQuit[1]);
     rt::runFrames(5);
-    EXPECT_FALSE(app::exitRequested());
+    EXPECT_FALSE(core::exitRequested());
     EXPECT_EQ(reader::state.mouseHeld, 1);
-    EXPECT_EQ(reader::state.buttonGlow[1], 0) << "nothing glows up while the button is held";
+    EXPECT_EQ(reader::state.buttonGlow[reader::Button::Quit], 0) << "nothing glows up while the button is held";
     EXPECT_EQ(reader::state.cursorMode, CursorMode::Hover);
     h->buttonUp(6);
     rt::runFrames(2);
     EXPECT_EQ(reader::state.mouseHeld, 0);
-    EXPECT_FALSE(app::exitRequested());
+    EXPECT_FALSE(core::exitRequested());
     h->buttonDown(8);
     rt::runFrames(5);
-    EXPECT_TRUE(app::exitRequested());
+    EXPECT_TRUE(core::exitRequested());
 }
 
 TEST_F(PanelTest, HitTestsAreStrictOnAllFourEdges) {
@@ -76,10 +76,10 @@ TEST_F(PanelTest, HitTestsAreStrictOnAllFourEdges) {
         h = rt::freshReader();
         h->move(0, c.x, c.y);
         rt::runFrames(3);
-        EXPECT_EQ(reader::state.buttonGlow[2] > 0, c.hit) << c.x << "," << c.y;
+        EXPECT_EQ(reader::state.buttonGlow[reader::Button::Charts] > 0, c.hit) << c.x << "," << c.y;
         h->buttonDown(3);
         rt::runFrames(2);
-        EXPECT_EQ(reader::state.currentTab, c.hit ? 1 : 2) << c.x << "," << c.y;
+        EXPECT_EQ(reader::state.currentTab, rt::tabNumbered(c.hit ? 1 : 2)) << c.x << "," << c.y;
     }
 }
 
@@ -102,7 +102,7 @@ TEST_F(PanelTest, GlowClimbsToItsLimitAndFallsBackToZero) {
         EXPECT_EQ(pixel(n, 34, 70), skin(34, 70));
         EXPECT_EQ(pixel(n, 124, 70), skin(124, 70));
     }
-    EXPECT_EQ(reader::state.buttonGlow[2], 0);
+    EXPECT_EQ(reader::state.buttonGlow[reader::Button::Charts], 0);
     // The settled value was drawn.
     EXPECT_EQ(pixel(40, 50, 70), rt::blend(skin(50, 70), 122, 30, 50, 125));
 }
@@ -115,12 +115,12 @@ TEST_F(PanelTest, SelectedButtonsShowOnlyTheirTintAndDoNotReact) {
     h->buttonDown(7);
     keep = {4, 9};
     rt::runFrames(10);
-    EXPECT_EQ(reader::state.buttonGlow[3], 0);
-    EXPECT_EQ(reader::state.currentTab, 2);
+    EXPECT_EQ(reader::state.buttonGlow[reader::Button::Articles], 0);
+    EXPECT_EQ(reader::state.currentTab, reader::Tab::Articles);
     EXPECT_EQ(h->framesPresented(), 10) << "no wipe, no action";
     EXPECT_EQ(pixel(4, 40, 95), rt::blend(skin(40, 95), 125, 125, 70, 20));
     EXPECT_EQ(pixel(9, 12, 135), rt::blend(skin(12, 135), 125, 125, 70, 20));
-    EXPECT_EQ(reader::state.buttonSelected[7], 1);
+    EXPECT_EQ(reader::state.buttonSelected[reader::Button::Music1], 1);
 }
 
 TEST_F(PanelTest, SkinKeyAppliesToTheHitTestsOfTheSameFrame) {
@@ -132,8 +132,8 @@ TEST_F(PanelTest, SkinKeyAppliesToTheHitTestsOfTheSameFrame) {
         h->buttonDown(0);
         if (f2) h->press(1, display::Key::F2);
         rt::runFrames(3);
-        EXPECT_EQ(reader::state.currentSkin, f2 ? 2 : 1);
-        EXPECT_EQ(reader::state.currentTab, f2 ? 1 : 2) << "F2 " << f2;
+        EXPECT_EQ(reader::state.currentSkin, rt::skinNumbered(f2 ? 2 : 1));
+        EXPECT_EQ(reader::state.currentTab, rt::tabNumbered(f2 ? 1 : 2)) << "F2 " << f2;
     }
     // Skin 2 tints with its own colours; F1 goes back.
     h = rt::freshReader();
@@ -152,14 +152,14 @@ TEST_F(PanelTest, SkinKeyAppliesToTheHitTestsOfTheSameFrame) {
 TEST_F(PanelTest, TabButtonsAndTheTabMirror) {
     h->click(1, kCharts[0], kCharts[1]);
     rt::runFrames(3);
-    EXPECT_EQ(reader::state.currentTab, 1);
-    EXPECT_EQ(reader::state.buttonSelected[2], 1);
-    EXPECT_EQ(reader::state.buttonSelected[3], 0);
+    EXPECT_EQ(reader::state.currentTab, reader::Tab::Charts);
+    EXPECT_EQ(reader::state.buttonSelected[reader::Button::Charts], 1);
+    EXPECT_EQ(reader::state.buttonSelected[reader::Button::Articles], 0);
     h->click(4, kArticles[0], kArticles[1]);
     rt::runFrames(3);
-    EXPECT_EQ(reader::state.currentTab, 2);
-    EXPECT_EQ(reader::state.buttonSelected[2], 0);
-    EXPECT_EQ(reader::state.buttonSelected[3], 1);
+    EXPECT_EQ(reader::state.currentTab, reader::Tab::Articles);
+    EXPECT_EQ(reader::state.buttonSelected[reader::Button::Charts], 0);
+    EXPECT_EQ(reader::state.buttonSelected[reader::Button::Articles], 1);
 }
 
 TEST_F(PanelTest, RulesAndHelpOpenBehindWipesAndClearTheMarks) {
@@ -172,8 +172,8 @@ TEST_F(PanelTest, RulesAndHelpOpenBehindWipesAndClearTheMarks) {
         h->click(1, c.where[0], c.where[1]);
         rt::runFrames(3);
         EXPECT_EQ(h->framesPresented(), 3 + 150);
-        EXPECT_EQ(reader::state.buttonSelected[c.button], 1);
-        EXPECT_EQ(reader::state.buttonSelected[3], 1) << "the tab mirror lights the menu button again";
+        EXPECT_EQ(reader::state.buttonSelected[rt::buttonNumbered(c.button)], 1);
+        EXPECT_EQ(reader::state.buttonSelected[reader::Button::Articles], 1) << "the tab mirror lights the menu button again";
         for (int k = 1; k <= 21; ++k) EXPECT_EQ(content.articleShown[k], 0);
         // A lit RULES or HELP button cannot be clicked again.
         h->click(h->framesPresented() + 1, c.where[0], c.where[1]);
@@ -184,36 +184,36 @@ TEST_F(PanelTest, RulesAndHelpOpenBehindWipesAndClearTheMarks) {
         h->click(h->framesPresented() + 1, 200, 61);
         rt::runFrames(3);
         EXPECT_EQ(h->framesPresented(), 9 + 300);
-        EXPECT_EQ(reader::state.buttonSelected[c.button], 0);
+        EXPECT_EQ(reader::state.buttonSelected[rt::buttonNumbered(c.button)], 0);
         EXPECT_EQ(content.articleShown[11], 1);
     }
 }
 
 TEST_F(PanelTest, MuteUnmuteAndSongChangesWhileMuted) {
-    music::state.channelCount = 1;
+    rt::fakeChannelCount = 1;
     rt::fakeNotes[0] = 58;
     h->click(1, kMute[0], kMute[1]);
     rt::runFrames(3);  // frame 2 mutes; no bar moves from then on
-    EXPECT_EQ(reader::state.buttonSelected[6], 1);
+    EXPECT_EQ(reader::state.buttonSelected[reader::Button::Mute], 1);
     const double frozen = reader::state.barLevel[13];
     rt::runFrames(5);
     EXPECT_EQ(reader::state.barLevel[13], frozen);
     // Unmute with the next press, which cannot be the one that muted.
     h->click(9, kMute[0], kMute[1]);
     rt::runFrames(3);
-    EXPECT_EQ(reader::state.buttonSelected[6], 0);
+    EXPECT_EQ(reader::state.buttonSelected[reader::Button::Mute], 0);
     EXPECT_NE(reader::state.barLevel[13], frozen);
     // Mute, then choose song 2: it plays, the mute light goes out.
     h->click(12, kMute[0], kMute[1]);
     rt::runFrames(3);
-    ASSERT_EQ(reader::state.buttonSelected[6], 1);
+    ASSERT_EQ(reader::state.buttonSelected[reader::Button::Mute], 1);
     reader::state.tickerPosition = 40;
     const double phase = reader::state.tickerPhase;
     h->click(15, kMusic2[0], kMusic2[1]);
     rt::runFrames(2);  // frame 16 handles the click
-    EXPECT_EQ(reader::state.buttonSelected[6], 0);
-    EXPECT_EQ(reader::state.buttonSelected[7], 0);
-    EXPECT_EQ(reader::state.buttonSelected[8], 1);
+    EXPECT_EQ(reader::state.buttonSelected[reader::Button::Mute], 0);
+    EXPECT_EQ(reader::state.buttonSelected[reader::Button::Music1], 0);
+    EXPECT_EQ(reader::state.buttonSelected[reader::Button::Music2], 1);
     EXPECT_EQ(reader::state.tickerSong, 2);
     // Position 1 from the click, then two ticker steps of the phase.
     const double expectPhase = phase + 2 > 9 ? phase + 2 - 9 : phase + 2;
@@ -281,7 +281,7 @@ TEST_F(PanelTest, PointerColourSetIsDecidedByTheLastWriter) {
 TEST_F(PanelTest, SkinPicturesTurnIntoBackgroundsThroughTheirPalettes) {
     std::vector<std::uint8_t> pictures(2 * kSkinPictureBytes);
     for (int s = 0; s < 2; ++s) {
-        std::uint8_t* p = pictures.data() + s * kSkinPictureBytes;
+        std::uint8_t* p = pictures.data() + static_cast<std::size_t>(s) * kSkinPictureBytes;
         for (int i = 0; i < 256; ++i) {
             p[3 * i] = static_cast<std::uint8_t>(i);
             p[3 * i + 1] = static_cast<std::uint8_t>(255 - i);
@@ -294,11 +294,11 @@ TEST_F(PanelTest, SkinPicturesTurnIntoBackgroundsThroughTheirPalettes) {
         for (int i : {0, 1, 799, 800, 123456, 479999}) {
             const int index = (i * 31 + (s - 1)) & 0xFF;
             const std::uint32_t want = static_cast<std::uint32_t>(index << 16 | (255 - index) << 8 | (s == 1 ? 7 : 200));
-            EXPECT_EQ(skinBackground[s].pixels[i], want) << "skin " << s << " pixel " << i;
+            EXPECT_EQ(skinBackground[rt::skinNumbered(s)].pixels[i], want) << "skin " << s << " pixel " << i;
         }
-    reader::state.currentSkin = 2;
+    reader::state.currentSkin = reader::Skin::Carbon;
     copySkinBackground(screen);
-    EXPECT_EQ(screen.pixels[123456], skinBackground[2].pixels[123456]);
+    EXPECT_EQ(screen.pixels[123456], skinBackground[rt::skinNumbered(2)].pixels[123456]);
 }
 
 // --- Menus -----------------------------------------------------------------
@@ -334,20 +334,20 @@ TEST_F(PanelTest, MenuClicksUseStrictBandsAndTheSwitchOverlap) {
     for (const MenuClick& c : cases) {
         h = rt::freshReader();
         h->onFrame = nullptr;
-        reader::state.currentTab = c.tab;  // as the CHARTS button leaves it
-        reader::state.buttonSelected[2] = c.tab == 1 ? 1 : 0;
-        reader::state.buttonSelected[3] = c.tab == 2 ? 1 : 0;
+        reader::state.currentTab = rt::tabNumbered(c.tab);  // as the CHARTS button leaves it
+        reader::state.buttonSelected[reader::Button::Charts] = c.tab == 1 ? 1 : 0;
+        reader::state.buttonSelected[reader::Button::Articles] = c.tab == 2 ? 1 : 0;
         h->move(0, c.x, c.y);
         h->buttonDown(0);
         rt::runFrames(3);
         EXPECT_EQ(h->framesPresented(), 3 + (c.opened ? 150 : 0)) << c.what;
-        EXPECT_EQ(reader::state.currentTab, c.tabAfter) << c.what;
+        EXPECT_EQ(reader::state.currentTab, rt::tabNumbered(c.tabAfter)) << c.what;
         EXPECT_EQ(reader::state.mouseHeld, 1) << c.what << ": the press is consumed";
         for (int k = 1; k <= 21; ++k)
             EXPECT_EQ(content.articleShown[k], c.opened ? (k == c.opened ? 1 : 0) : (k == 11 ? 1 : 0))
                 << c.what << " slot " << k;
-        EXPECT_EQ(reader::state.buttonSelected[2], c.tabAfter == 1 ? 1 : 0) << c.what;
-        EXPECT_EQ(reader::state.buttonSelected[3], c.tabAfter == 2 ? 1 : 0) << c.what;
+        EXPECT_EQ(reader::state.buttonSelected[reader::Button::Charts], c.tabAfter == 1 ? 1 : 0) << c.what;
+        EXPECT_EQ(reader::state.buttonSelected[reader::Button::Articles], c.tabAfter == 2 ? 1 : 0) << c.what;
     }
 }
 
@@ -411,6 +411,7 @@ TEST_F(PanelTest, HeadingIsCentredWithHalvesToEven) {
 
 TEST_F(PanelTest, MenuSeparatorsAreCyclingBands) {
     reader::state.time = 1234.5;
+    updateBandColours();
     copySkinBackground(screen);
     drawMenu(screen);
     for (int k : {0, 250, 506}) {

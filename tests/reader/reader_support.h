@@ -10,20 +10,23 @@
 #include <string>
 #include <vector>
 
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "display/headless.h"
 #include "issue/content.h"
 #include "issue/viewer.h"
 #include "music/music.h"
 #include "reader/reader.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 using namespace reader;
 using namespace music;
 
 namespace rt {
+
+// The buffer the tests' frames are drawn into and presented from.
+inline ScreenBuffer screen;
 
 // The font palette entries 0..11 the font uses; the rest are a ramp.
 inline const std::uint8_t* fontPaletteForTests() {
@@ -56,6 +59,13 @@ inline const std::uint8_t* syntheticFontSheet() {
     return sheet;
 }
 
+// Skin 1 ("Grunge") or 2 ("Carbon"), as the button table numbers them.
+inline Skin skinNumbered(int n) { return n == 2 ? Skin::Carbon : Skin::Grunge; }
+// Button 1..10 of the button table (QUIT .. MUSIC 4).
+inline Button buttonNumbered(int n) { return static_cast<Button>(n - 1); }
+// Menu 1 (Charts) or 2 (Articles).
+inline Tab tabNumbered(int n) { return n == 1 ? Tab::Charts : Tab::Articles; }
+
 // Skin backgrounds: non-black everywhere and different per skin.
 inline std::uint32_t skinPixel(int skin, int x, int y) {
     const std::uint32_t pattern = static_cast<std::uint32_t>((x * 3 + y * 5) & 0x3F);
@@ -73,7 +83,7 @@ inline std::uint32_t blend(std::uint32_t d, int a, int r, int g, int b) {
 
 inline int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-// Straight from the band formula.
+// Straight from the band formula, as reader/reader.h gives it (cyclingColour).
 inline std::uint32_t mode8Reference(double readerTime, int k, bool centre) {
     const double t = readerTime + k;
     const double a = centre ? 124.0 : 64.0, c = centre ? 125.0 : 65.0;
@@ -127,8 +137,10 @@ inline void setPlainArticle(int n) {
     setArticle(lines);
 }
 
-// Notes the fake player reports per channel.
+// The channels and the notes per channel the fake player reports.
+inline int fakeChannelCount = 0;
 inline int fakeNotes[8] = {};
+inline int fakeChannels() { return fakeChannelCount; }
 inline int fakeNote(int c) { return c >= 0 && c < 8 ? fakeNotes[c] : 0; }
 
 // Fresh state for the whole reader, on a new headless platform.
@@ -139,8 +151,9 @@ inline std::unique_ptr<display::HeadlessPlatform> freshReader() {
     reader::state = blankReader;
     viewer = blankViewer;
     content = blankContent;
-    app::clearExitRequest();
+    core::clearExitRequest();
     music::state = music::MusicState{};
+    fakeChannelCount = 0;
     for (int& n : fakeNotes) n = 0;
 
     auto h = std::make_unique<display::HeadlessPlatform>();
@@ -166,11 +179,12 @@ inline std::unique_ptr<display::HeadlessPlatform> freshReader() {
 
     setPlainArticle(20);
     reader::prepare(syntheticFontSheet(), fontPaletteForTests());
+    reader::state.channelSource = fakeChannels;
     reader::state.noteSource = fakeNote;
 
     for (int skin = 1; skin <= 2; ++skin)
         for (int y = 0; y < kScreenHeight; ++y)
-            for (int x = 0; x < kScreenWidth; ++x) skinBackground[skin].at(x, y) = skinPixel(skin, x, y);
+            for (int x = 0; x < kScreenWidth; ++x) skinBackground[skinNumbered(skin)].at(x, y) = skinPixel(skin, x, y);
     clearScreen(screen);
     h->openWindow("test", kScreenWidth, kScreenHeight);
     return h;
@@ -185,8 +199,10 @@ inline void realIssue() {
 
 inline int runFrames(int n) {
     int done = 0;
-    while (done < n && reader::frame()) ++done;
+    while (done < n && reader::frame(screen)) ++done;
     return done;
 }
 
 }  // namespace rt
+
+using rt::screen;

@@ -147,7 +147,7 @@ TEST_F(ScrollTest, GripPositionFollowsItsOwnFormula) {
     rt::setPlainArticle(100);
     for (int skin = 1; skin <= 2; ++skin)
         for (int top = 0; top <= 67; ++top) {
-            reader::state.currentSkin = skin;
+            reader::state.currentSkin = rt::skinNumbered(skin);
             viewer.topLine = top;
             const int want = 195 + rt::nearest(361.0 / 67.0 * top);
             ASSERT_EQ(gripY(), want);
@@ -272,7 +272,7 @@ TEST_F(ScrollTest, TrackBoundsAreStrictPerSkin) {
     for (const auto& c : cases) {
         h = rt::freshReader();
         rt::setPlainArticle(100);
-        reader::state.currentSkin = c.skin;
+        reader::state.currentSkin = rt::skinNumbered(c.skin);
         h->move(0, c.x, c.y);
         rt::runFrames(2);
         EXPECT_EQ(reader::state.gripHighlight, c.on ? 5 : 0) << c.skin << ": " << c.x << "," << c.y;

@@ -37,7 +37,7 @@ TEST_F(TickerTest, DrawsAtMostFiftyEightCharactersFromThePositionAndWraps) {
         int lastCharX;  // left of the last character drawn, -1 = none past the clip
     } cases[] = {{1, 0, 1, -1}, {90, 0, 1, 146 + 10 * 9}, {90, 3, 2, 143 + 10 * 9}, {100, 0, 1, 146}};
     for (const auto& c : cases) {
-        reader::state.currentSkin = c.skin;
+        reader::state.currentSkin = rt::skinNumbered(c.skin);
         reader::state.tickerPosition = c.position;
         reader::state.tickerPhase = c.phase;
         copySkinBackground(screen);
@@ -72,8 +72,8 @@ TEST_F(TickerTest, SongButtonRestartsTheTextOfItsSong) {
     rt::runFrames(2);
     EXPECT_EQ(reader::state.tickerSong, 3);
     EXPECT_EQ(reader::state.tickerPosition, 1);
-    EXPECT_EQ(reader::state.buttonSelected[9], 1);
-    EXPECT_EQ(reader::state.buttonSelected[7], 0);
+    EXPECT_EQ(reader::state.buttonSelected[reader::Button::Music3], 1);
+    EXPECT_EQ(reader::state.buttonSelected[reader::Button::Music1], 0);
 }
 
 // --- Wipes -------------------------------------------------------------------
@@ -94,10 +94,10 @@ TEST_F(WipeTest, ClosingAndOpeningColumnsPerSkin) {
         frames.clear();
         rt::setArticle({});  // nothing drawn in the article area
         capture();
-        reader::state.currentSkin = s;
-        closeWipe();
+        reader::state.currentSkin = rt::skinNumbered(s);
+        closeWipe(screen);
         ASSERT_EQ(frames.size(), 75u);
-        openWipe();
+        openWipe(screen);
         ASSERT_EQ(frames.size(), 150u);
         const int bottom = s == 1 ? 569 : 570;
         // First closing frame: columns 20 and 767 only.
@@ -124,7 +124,7 @@ TEST_F(WipeTest, ClosingAndOpeningColumnsPerSkin) {
 
 TEST_F(WipeTest, WipesAdvanceReaderTimeAndReadNoInput) {
     rt::setPlainArticle(100);
-    music::state.channelCount = 1;
+    rt::fakeChannelCount = 1;
     rt::fakeNotes[0] = 60;
     h->move(0, 200, 73);  // articles row 2: slot 13
     h->buttonDown(0);
@@ -202,7 +202,7 @@ TEST_F(BarsTest, NotesBumpTheirBarAndItsNeighbours) {
             if (c.bar > 0) reader::state.barLevel[c.bar - 1] = c.before == 135 ? 137 : 149;
             if (c.bar < 39) reader::state.barLevel[c.bar + 1] = c.before == 135 ? 137 : 149;
         }
-        music::state.channelCount = c.channels;
+        rt::fakeChannelCount = c.channels;
         for (int i = 0; i < 4; ++i) rt::fakeNotes[i] = c.notes[i];
         copySkinBackground(screen);
         updateBars();
@@ -217,11 +217,11 @@ TEST_F(BarsTest, NotesBumpTheirBarAndItsNeighbours) {
 
 TEST_F(BarsTest, BarsAreDrawnFromTheirLevelInTheSkinColoursAndRows) {
     for (int s = 1; s <= 2; ++s) {
-        reader::state.currentSkin = s;
+        reader::state.currentSkin = rt::skinNumbered(s);
         for (double& l : reader::state.barLevel) l = 149;
         reader::state.barLevel[13] = 133;  // drawn from 135
         reader::state.barLevel[20] = 145;  // drawn from 147
-        music::state.channelCount = 0;
+        rt::fakeChannelCount = 0;
         copySkinBackground(screen);
         updateBars();
         drawBars(screen);
@@ -233,7 +233,7 @@ TEST_F(BarsTest, BarsAreDrawnFromTheirLevelInTheSkinColoursAndRows) {
                 const int row = y - shift;
                 const bool in = row >= top && row <= 147;
                 for (int px : {x + 1, x + 6, x + 11}) {
-                    const std::uint32_t want = in ? reader::state.barRowColour[s][row] : skin(px, y, s);
+                    const std::uint32_t want = in ? reader::state.barRowColour[rt::skinNumbered(s)][static_cast<std::size_t>(row)] : skin(px, y, s);
                     ASSERT_EQ(screen.at(px, y), want) << "skin " << s << " bar " << bar << " y " << y;
                 }
                 ASSERT_EQ(screen.at(x, y), skin(x, y, s)) << "the gap column";
@@ -241,41 +241,41 @@ TEST_F(BarsTest, BarsAreDrawnFromTheirLevelInTheSkinColoursAndRows) {
             }
         }
         // The listed colours at the top and the base.
-        EXPECT_EQ(reader::state.barRowColour[s][135], s == 1 ? 0xEEBB33u : 0x33BBEEu);
-        EXPECT_EQ(reader::state.barRowColour[s][147], s == 1 ? 0x221111u : 0x111122u);
+        EXPECT_EQ(reader::state.barRowColour[rt::skinNumbered(s)][135], s == 1 ? 0xEEBB33u : 0x33BBEEu);
+        EXPECT_EQ(reader::state.barRowColour[rt::skinNumbered(s)][147], s == 1 ? 0x221111u : 0x111122u);
         EXPECT_EQ(screen.at(158 + 12 * 13, 147 + shift), s == 1 ? 0x221111u : 0x111122u);
     }
 }
 
 TEST_F(BarsTest, MutedBarsFreezeAndVanish) {
-    music::state.channelCount = 1;
+    rt::fakeChannelCount = 1;
     rt::fakeNotes[0] = 58;
     rt::runFrames(5);
     const double level = reader::state.barLevel[13];
     ASSERT_LT(level, 147);
-    reader::state.buttonSelected[6] = 1;
+    reader::state.buttonSelected[reader::Button::Mute] = 1;
     std::vector<std::uint32_t> f;
     h->onFrame = [&](int, const std::uint32_t* p) { f.assign(p, p + kScreenWords); };
     rt::runFrames(5);
     EXPECT_EQ(reader::state.barLevel[13], level);
     for (int y = 133; y <= 147; ++y) EXPECT_EQ(f[static_cast<std::size_t>(y * 800 + 158 + 12 * 13)], skin(158 + 12 * 13, y));
-    reader::state.buttonSelected[6] = 0;
+    reader::state.buttonSelected[reader::Button::Mute] = 0;
     rt::runFrames(1);
     EXPECT_EQ(reader::state.barLevel[13], std::max(level - 4, 131.0) + 2) << "continues from the frozen level";
 }
 
 TEST(BarColours, EveryRowOfBothSkins) {
     fillBarRowColours();
-    EXPECT_EQ(reader::state.barRowColour[1][135], 0xEEBB33u);
-    EXPECT_EQ(reader::state.barRowColour[2][135], 0x33BBEEu);
-    EXPECT_EQ(reader::state.barRowColour[1][148], 0x221111u);
-    EXPECT_EQ(reader::state.barRowColour[2][148], 0x111122u);
-    EXPECT_EQ(reader::state.barRowColour[1][147], 0x221111u);
-    EXPECT_EQ(reader::state.barRowColour[1][144], 0x552211u);
-    EXPECT_EQ(reader::state.barRowColour[2][140], 0x226699u);
+    EXPECT_EQ(reader::state.barRowColour[rt::skinNumbered(1)][135], 0xEEBB33u);
+    EXPECT_EQ(reader::state.barRowColour[rt::skinNumbered(2)][135], 0x33BBEEu);
+    EXPECT_EQ(reader::state.barRowColour[rt::skinNumbered(1)][148], 0x221111u);
+    EXPECT_EQ(reader::state.barRowColour[rt::skinNumbered(2)][148], 0x111122u);
+    EXPECT_EQ(reader::state.barRowColour[rt::skinNumbered(1)][147], 0x221111u);
+    EXPECT_EQ(reader::state.barRowColour[rt::skinNumbered(1)][144], 0x552211u);
+    EXPECT_EQ(reader::state.barRowColour[rt::skinNumbered(2)][140], 0x226699u);
     for (int row : {0, 132, 133, 134, 149, 600}) {
-        EXPECT_EQ(reader::state.barRowColour[1][row], 0u) << row;
-        EXPECT_EQ(reader::state.barRowColour[2][row], 0u) << row;
+        EXPECT_EQ(reader::state.barRowColour[rt::skinNumbered(1)][static_cast<std::size_t>(row)], 0u) << row;
+        EXPECT_EQ(reader::state.barRowColour[rt::skinNumbered(2)][static_cast<std::size_t>(row)], 0u) << row;
     }
 }
 

@@ -11,20 +11,24 @@
 #include <vector>
 
 #include "app/magazine.h"
-#include "app/screen.h"
-#include "app/services.h"
+#include "core/screen.h"
+#include "core/services.h"
 #include "display/headless.h"
 #include "issue/content.h"
 #include "issue/viewer.h"
 #include "music/music.h"
 #include "reader/reader.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 using namespace reader;
 using namespace music;
 
 namespace {
+
+// Button 1..10 of the button table; menu 1 (Charts) or 2 (Articles).
+reader::Button buttonNumbered(int n) { return static_cast<reader::Button>(n - 1); }
+reader::Tab tabNumbered(int n) { return n == 1 ? reader::Tab::Charts : reader::Tab::Articles; }
 
 std::uint32_t blend(std::uint32_t d, int a, int r, int g, int b) {
     auto ch = [&](int s, int shift) {
@@ -56,7 +60,7 @@ struct Driver {
     void onFrame(int frame, const std::uint32_t* pixels) {
         for (double level : reader::state.barLevel)
             if (readerStart != 0 && level < lowestBar) lowestBar = level;
-        if (music::state.channelCount > channelsSeen) channelsSeen = music::state.channelCount;
+        if (music::channelCount() > channelsSeen) channelsSeen = music::channelCount();
         if (readerStart == 0) {
             // The reader has shown a frame once its time has moved.
             if (reader::state.time > 0) {
@@ -112,15 +116,15 @@ int scriptedRun() {
         return 4;
     });
     d.steps.push_back([&](int, const std::uint32_t*) {
-        d.check(reader::state.currentTab == 2 && content.articleShown[11] == 1, 10, "start: articles menu, editorial");
-        d.check(reader::state.buttonSelected[3] == 1 && reader::state.buttonSelected[7] == 1, 11, "start: ARTICLES, MUSIC 1 lit");
-        d.check(reader::state.mouseHeld == 0 && !app::exitRequested(), 12, "start: released");
+        d.check(reader::state.currentTab == reader::Tab::Articles && content.articleShown[11] == 1, 10, "start: articles menu, editorial");
+        d.check(reader::state.buttonSelected[reader::Button::Articles] == 1 && reader::state.buttonSelected[reader::Button::Music1] == 1, 11, "start: ARTICLES, MUSIC 1 lit");
+        d.check(reader::state.mouseHeld == 0 && !core::exitRequested(), 12, "start: released");
         return 1;
     });
 
     // Scrolling by every means on the article on show.
     auto scrollAll = [&](int code) {
-        d.steps.push_back([&, code](int f, const std::uint32_t*) {
+        d.steps.push_back([&](int f, const std::uint32_t*) {
             h.keyDown(f + 1, display::Key::Down);
             h.keyUp(f + 7, display::Key::Down);
             return 10;
@@ -178,7 +182,7 @@ int scriptedRun() {
     auto visitTab = [&](int tab, int code) {
         for (int pos = 1; pos <= 9; ++pos) {
             d.steps.push_back([&, tab, pos, code](int f, const std::uint32_t*) {
-                d.check(reader::state.currentTab == tab, code, "tab on show");
+                d.check(reader::state.currentTab == tabNumbered(tab), code, "tab on show");
                 int x, y;
                 positionCentre(pos, x, y);
                 click(f, x, y);
@@ -217,12 +221,12 @@ int scriptedRun() {
         return 4;
     });
     d.steps.push_back([&](int f, const std::uint32_t*) {
-        d.check(reader::state.currentTab == 2 && reader::state.buttonSelected[3] == 1, 300, "ARTICLES button");
+        d.check(reader::state.currentTab == reader::Tab::Articles && reader::state.buttonSelected[reader::Button::Articles] == 1, 300, "ARTICLES button");
         click(f, kCharts[0], kCharts[1]);
         return 4;
     });
     d.steps.push_back([&](int, const std::uint32_t*) {
-        d.check(reader::state.currentTab == 1 && reader::state.buttonSelected[2] == 1, 301, "CHARTS button");
+        d.check(reader::state.currentTab == reader::Tab::Charts && reader::state.buttonSelected[reader::Button::Charts] == 1, 301, "CHARTS button");
         return 1;
     });
     // Rules and help, each scrolled.
@@ -233,7 +237,7 @@ int scriptedRun() {
             return 4 + 150;
         });
         d.steps.push_back([&, b](int, const std::uint32_t*) {
-            d.check(reader::state.buttonSelected[b] == 1, 310 + b, "RULES / HELP lit");
+            d.check(reader::state.buttonSelected[buttonNumbered(b)] == 1, 310 + b, "RULES / HELP lit");
             bool none = true;
             for (int k = 1; k <= 21; ++k) none = none && content.articleShown[k] == 0;
             d.check(none, 320 + b, "no mark while rules or help show");
@@ -247,9 +251,9 @@ int scriptedRun() {
         return 3;
     });
     d.steps.push_back([&](int, const std::uint32_t* pixels) {
-        d.check(reader::state.currentSkin == 2, 400, "F2");
+        d.check(reader::state.currentSkin == reader::Skin::Carbon, 400, "F2");
         // CHARTS of skin 2 (25, 73, 76, 19) is lit.
-        d.check(pixels[80 * 800 + 30] == blend(skinBackground[2].at(30, 80), 95, 100, 150, 250), 401,
+        d.check(pixels[80 * 800 + 30] == blend(skinBackground[reader::Skin::Carbon].at(30, 80), 95, 100, 150, 250), 401,
                 "skin 2 selected tint");
         return 1;
     });
@@ -258,8 +262,8 @@ int scriptedRun() {
         return 3;
     });
     d.steps.push_back([&](int, const std::uint32_t* pixels) {
-        d.check(reader::state.currentSkin == 1, 402, "F1");
-        d.check(pixels[70 * 800 + 40] == blend(skinBackground[1].at(40, 70), 125, 125, 70, 20), 403,
+        d.check(reader::state.currentSkin == reader::Skin::Grunge, 402, "F1");
+        d.check(pixels[70 * 800 + 40] == blend(skinBackground[reader::Skin::Grunge].at(40, 70), 125, 125, 70, 20), 403,
                 "skin 1 selected tint");
         return 1;
     });
@@ -271,8 +275,9 @@ int scriptedRun() {
             return 5;
         });
         d.steps.push_back([&, s](int, const std::uint32_t*) {
-            d.check(reader::state.tickerSong == s && reader::state.buttonSelected[6 + s] == 1, 410 + s, "song button");
-            d.check(music::state.channelCount == songChannelCount(), 420 + s, "channel count of the song");
+            d.check(reader::state.tickerSong == s && reader::state.buttonSelected[buttonNumbered(6 + s)] == 1, 410 + s, "song button");
+            // Every song has four channels, a track each (docs/songs/format.md).
+            d.check(music::channelCount() == 4, 420 + s, "channel count of the song");
             return 1;
         });
     }
@@ -283,12 +288,12 @@ int scriptedRun() {
         return 5;
     });
     d.steps.push_back([&](int, const std::uint32_t* pixels) {
-        d.check(reader::state.buttonSelected[6] == 1, 430, "muted");
+        d.check(reader::state.buttonSelected[reader::Button::Mute] == 1, 430, "muted");
         bool noBars = true;
         for (int i = 0; i < 40; ++i)
             for (int y = 135; y <= 147; ++y) {
                 const int x = 163 + 12 * i;
-                noBars = noBars && pixels[y * 800 + x] == skinBackground[1].at(x, y);
+                noBars = noBars && pixels[y * 800 + x] == skinBackground[reader::Skin::Grunge].at(x, y);
             }
         d.check(noBars, 431, "no bars while muted");
         return 1;
@@ -299,17 +304,17 @@ int scriptedRun() {
         return 5;
     });
     d.steps.push_back([&](int f, const std::uint32_t*) {
-        d.check(reader::state.buttonSelected[6] == 0, 432, "unmuted");
+        d.check(reader::state.buttonSelected[reader::Button::Mute] == 0, 432, "unmuted");
         click(f, kMute[0], kMute[1]);
         return 5;
     });
     d.steps.push_back([&](int f, const std::uint32_t*) {
-        d.check(reader::state.buttonSelected[6] == 1, 433, "muted again");
+        d.check(reader::state.buttonSelected[reader::Button::Mute] == 1, 433, "muted again");
         click(f, kMusic[2][0], kMusic[2][1]);
         return 5;
     });
     d.steps.push_back([&](int f, const std::uint32_t*) {
-        d.check(reader::state.buttonSelected[6] == 0 && reader::state.buttonSelected[8] == 1, 434, "song change unmutes");
+        d.check(reader::state.buttonSelected[reader::Button::Mute] == 0 && reader::state.buttonSelected[reader::Button::Music2] == 1, 434, "song change unmutes");
         click(f, kQuit[0], kQuit[1]);
         return 1000;
     });
@@ -345,7 +350,7 @@ int escapeRun() {
         return 40;
     });
     d.steps.push_back([&](int f, const std::uint32_t*) {
-        d.check(!app::exitRequested(), 20, "still running after the held Escape");
+        d.check(!core::exitRequested(), 20, "still running after the held Escape");
         h.keyDown(f + 1, display::Key::Escape);
         return 1000;
     });

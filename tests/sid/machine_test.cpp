@@ -202,15 +202,15 @@ TEST_F(Program, SawtoothToneWrapsAtItsFrequency) {
     // After the attack (100 samples) the sawtooth falls sharply once per period.
     const std::uint32_t step = 0x1CD6 * 359u;
     int drops = 0;
-    for (int i = 101; i < 2 * kFrameSamples; ++i)
+    for (std::size_t i = 101; i < s.size(); ++i)
         if (s[i] - s[i - 1] < -5000) ++drops;
     const int expected = static_cast<int>((2ull * kFrameSamples * step >> 28) - (101ull * step >> 28));
     EXPECT_EQ(drops, expected);
     // The waveform is the sawtooth of the phase at the envelope level.
     for (int i : {150, 400, 881, 1000}) {
-        const std::uint32_t phase = static_cast<std::uint32_t>((i + 1ull) * step) & kPhaseMask;
+        const std::uint32_t phase = static_cast<std::uint32_t>((static_cast<unsigned long long>(i) + 1) * step) & kPhaseMask;
         const std::int32_t level = kFullLevel - 15 * (i - 99);
-        EXPECT_EQ(s[i], voiceLevel((phase >> 20) & 0xFF, level) * 15) << i;
+        EXPECT_EQ(s[static_cast<std::size_t>(i)], voiceLevel((phase >> 20) & 0xFF, level) * 15) << i;
     }
 }
 
@@ -286,7 +286,7 @@ TEST_F(Program, SampleChannelDrivenByATune) {
     EXPECT_EQ(s[12], (0xF - 7) * 1024);
     EXPECT_EQ(s[24], (0xC - 7) * 1024);  // then the low nibble of 0x3C
     // 8 nibbles, about 92 samples; silent afterwards.
-    for (int i = 100; i < kFrameSamples; ++i) EXPECT_EQ(s[i], 0) << i;
+    for (std::size_t i = 100; i < kFrameSamples; ++i) EXPECT_EQ(s[i], 0) << i;
 }
 
 }  // namespace

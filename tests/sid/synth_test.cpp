@@ -262,10 +262,10 @@ TEST(Oscillator, RingModulationInvertsTheTriangleWhileTheSourceIsInItsFirstHalf)
 std::uint8_t referenceNoise(std::uint32_t& reg) {
     std::uint32_t bit22 = (reg >> 22) & 1, bit17 = (reg >> 17) & 1;
     reg = (reg << 1) | (bit22 ^ bit17);
-    const int taps[8] = {22, 20, 16, 13, 11, 7, 4, 2};
-    std::uint8_t out = 0;
-    for (int i = 0; i < 8; ++i) out = static_cast<std::uint8_t>(out << 1 | ((reg >> taps[i]) & 1));
-    return out;
+    const unsigned taps[8] = {22, 20, 16, 13, 11, 7, 4, 2};
+    std::uint32_t out = 0;
+    for (unsigned tap : taps) out = (out << 1 | ((reg >> tap) & 1)) & 0xFF;
+    return static_cast<std::uint8_t>(out);
 }
 
 TEST(Oscillator, NoiseStepsOncePerPhasePosition) {
@@ -533,7 +533,7 @@ TEST_F(SampleChannelPlayback, NibblesAdvanceEvery11Point5Samples) {
     EXPECT_EQ(m.sampleChannel.position, 0x3000u + 19);
     EXPECT_EQ(m.sampleChannel.nibbleIndex, 0);
     // The first step comes after the 12th sample: high nibble of the first byte.
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(out[i], 0) << i;
+    for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ(out[i], 0) << i;
     EXPECT_EQ(out[12], (0x0 - 7) * 1024);
 }
 
@@ -648,10 +648,12 @@ TEST(RenderForms, RunAtATimeEqualsSampleAtATime) {
             o.noiseRegister = random() & 0x7FFFFF;
         }
         // Favour the cases that couple voices or hold them.
-        if (trial % 3 == 0) sidWrite(0xD404 + 7 * (trial % 7 % 3), static_cast<std::uint8_t>(byte() | 0x02));
-        if (trial % 5 == 0) sidWrite(0xD404 + 7 * (trial % 3), static_cast<std::uint8_t>((byte() & 0xF5) | 0x04));
-        if (trial % 11 == 0) sidWrite(0xD401 + 7 * (trial % 3), 0);
-        if (trial % 13 == 0) sidWrite(0xD404 + 7 * (trial % 3), static_cast<std::uint8_t>(byte() | 0x08));
+        // The control (0xD404) or frequency (0xD401) register of a voice.
+        auto voiceRegister = [](int base, int voice) { return static_cast<std::uint16_t>(base + 7 * voice); };
+        if (trial % 3 == 0) sidWrite(voiceRegister(0xD404, trial % 7 % 3), static_cast<std::uint8_t>(byte() | 0x02));
+        if (trial % 5 == 0) sidWrite(voiceRegister(0xD404, trial % 3), static_cast<std::uint8_t>((byte() & 0xF5) | 0x04));
+        if (trial % 11 == 0) sidWrite(voiceRegister(0xD401, trial % 3), 0);
+        if (trial % 13 == 0) sidWrite(voiceRegister(0xD404, trial % 3), static_cast<std::uint8_t>(byte() | 0x08));
         start = sidMachine;
         for (int form = 0; form < 2; ++form) {
             sidMachine = start;
@@ -666,7 +668,8 @@ TEST(RenderForms, RunAtATimeEqualsSampleAtATime) {
                     renderSamplesInterleaved(out.data() + at, n);
                 at += n;
                 // A gate change between calls, as a play routine makes.
-                sidWrite(0xD404 + 7 * (call % 3), static_cast<std::uint8_t>(sidMachine.registers.voice[call % 3].control ^ 0x01));
+                sidWrite(voiceRegister(0xD404, call % 3),
+                         static_cast<std::uint8_t>(sidMachine.registers.voice[call % 3].control ^ 0x01));
             }
             if (form == 0) afterRuns = sidMachine;
             a.resize(2000);
@@ -726,7 +729,7 @@ TEST(Filter, FollowsItsUpdateStepsWithResonanceAndCutoff) {
             if (c.mode & 0x40) mix += high >> 16;
             std::int64_t sample = wrap(mix) * 15ll;
             sample = sample > 32767 ? 32767 : sample < -32768 ? -32768 : sample;
-            ASSERT_EQ(out[i], sample) << i;
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], sample) << i;
         }
         EXPECT_EQ(sidMachine.filter.high, high);
         EXPECT_EQ(sidMachine.filter.band, band);

@@ -502,14 +502,14 @@ async function phoneProfile({ check }) {
     await phone.tap('#skins button[data-key="2"]');
     check(await until(phone, () => window.quorveline.probe('skin') === 2, null, 5000), 'the skin switch beside the picture: Carbon');
     // A finger on the scrollbar drags it as the mouse does (Carbon's track:
-    // x 780..796): down to row 552, the end of Help's lines.
+    // x 780..796): down to row 552, which the drag maps onto Help's last page.
+    const lastTop = await probe(phone, 'lines') - 33;
     const [gx, gy0] = await at(phone, 788, 300);
     const [, gy1] = await at(phone, 788, 552);
     await touchAt('touchStart', gx, gy0);
     for (let i = 1; i <= 8; i += 1) await touchAt('touchMove', gx, gy0 + (gy1 - gy0) * i / 8);
     await touchAt('touchEnd');
-    const helpEnd = (await probe(phone, 'lines')) - 33;
-    check(await until(phone, n => window.quorveline.probe('topLine') === n, helpEnd, 5000),
+    check(await until(phone, n => window.quorveline.probe('topLine') === n, lastTop, 5000),
           `a finger on the scrollbar drags it to the end (${await probe(phone, 'topLine')})`);
     await context.close();
   }

@@ -12,13 +12,13 @@
 #include <functional>
 
 #include "app/magazine.h"
-#include "app/services.h"
+#include "core/services.h"
 #include "display/headless.h"
 #include "issue/content.h"
 #include "issue/viewer.h"
 #include "reader/reader.h"
 
-using namespace app;
+using namespace core;
 using namespace issue;
 using namespace reader;
 
@@ -84,11 +84,11 @@ int run(const Case& c) {
 const Case kCases[] = {
     {"ReaderEscapeEndsTheRun", [](display::HeadlessPlatform&, int) {}, 5, [] { return true; }},
     {"Quit", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kQuit.x, kQuit.y); }, 5,
-     [] { return app::exitRequested(); }},
+     [] { return core::exitRequested(); }},
     {"Charts", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kCharts.x, kCharts.y); }, 5,
-     [] { return reader::state.currentTab == 1 && reader::state.buttonSelected[2] == 1; }},
+     [] { return reader::state.currentTab == reader::Tab::Charts && reader::state.buttonSelected[reader::Button::Charts] == 1; }},
     {"Mute", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMute.x, kMute.y); }, 5,
-     [] { return reader::state.buttonSelected[6] == 1; }},
+     [] { return reader::state.buttonSelected[reader::Button::Mute] == 1; }},
     // Released and pressed again between two frames: the next frame reads
     // the button up, the one after down again, so the second press counts.
     {"MuteThenMusic2InTheNextFrame",
@@ -96,24 +96,24 @@ const Case kCases[] = {
          tapButton(h, r, kMute.x, kMute.y);
          tapButton(h, r + 1, kMusic2.x, kMusic2.y);
      },
-     6, [] { return reader::state.buttonSelected[8] == 1 && reader::state.buttonSelected[6] == 0; }},
+     6, [] { return reader::state.buttonSelected[reader::Button::Music2] == 1 && reader::state.buttonSelected[reader::Button::Mute] == 0; }},
     {"ArticlesAfterCharts",
      [](display::HeadlessPlatform& h, int r) {
          tapButton(h, r, kCharts.x, kCharts.y);
          tapButton(h, r + 1, kArticles.x, kArticles.y);
      },
-     6, [] { return reader::state.currentTab == 2 && reader::state.buttonSelected[3] == 1 && reader::state.buttonSelected[2] == 0; }},
+     6, [] { return reader::state.currentTab == reader::Tab::Articles && reader::state.buttonSelected[reader::Button::Articles] == 1 && reader::state.buttonSelected[reader::Button::Charts] == 0; }},
     {"Rules", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kRules.x, kRules.y); }, 170,
-     [] { return reader::state.buttonSelected[4] == 1; }},
+     [] { return reader::state.buttonSelected[reader::Button::Rules] == 1; }},
     {"Help", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kHelp.x, kHelp.y); }, 170,
-     [] { return reader::state.buttonSelected[5] == 1; }},
+     [] { return reader::state.buttonSelected[reader::Button::Help] == 1; }},
     {"Music2", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMusic2.x, kMusic2.y); }, 5,
-     [] { return reader::state.buttonSelected[8] == 1 && reader::state.buttonSelected[7] == 0; }},
+     [] { return reader::state.buttonSelected[reader::Button::Music2] == 1 && reader::state.buttonSelected[reader::Button::Music1] == 0; }},
     {"Music3", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMusic3.x, kMusic3.y); }, 5,
-     [] { return reader::state.buttonSelected[9] == 1; }},
+     [] { return reader::state.buttonSelected[reader::Button::Music3] == 1; }},
     {"Music4", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMusic4.x, kMusic4.y); }, 5,
-     [] { return reader::state.buttonSelected[10] == 1; }},
-    {"SkinKey", [](display::HeadlessPlatform& h, int r) { tapKey(h, r, display::Key::F2); }, 3, [] { return reader::state.currentSkin == 2; }},
+     [] { return reader::state.buttonSelected[reader::Button::Music4] == 1; }},
+    {"SkinKey", [](display::HeadlessPlatform& h, int r) { tapKey(h, r, display::Key::F2); }, 3, [] { return reader::state.currentSkin == reader::Skin::Carbon; }},
     {"MenuEntry", [](display::HeadlessPlatform& h, int r) { tapButton(h, r, kMenuEntry.x, kMenuEntry.y); }, 170,
      [] { return content.articleShown[11] == 0; }},
     // A wipe reads no input: what was pressed during it acts after it.
@@ -123,13 +123,13 @@ const Case kCases[] = {
          h.move(r + 2, kAside.x, kAside.y);
          tapKey(h, r + 30, display::Key::F2);
      },
-     170, [] { return reader::state.buttonSelected[4] == 1 && reader::state.currentSkin == 2; }},
+     170, [] { return reader::state.buttonSelected[reader::Button::Rules] == 1 && reader::state.currentSkin == reader::Skin::Carbon; }},
     {"ClickDuringAWipe",
      [](display::HeadlessPlatform& h, int r) {
          tapButton(h, r, kRules.x, kRules.y);
          tapButton(h, r + 100, kMute.x, kMute.y);  // in the opening wipe
      },
-     170, [] { return reader::state.buttonSelected[4] == 1 && reader::state.buttonSelected[6] == 1; }},
+     170, [] { return reader::state.buttonSelected[reader::Button::Rules] == 1 && reader::state.buttonSelected[reader::Button::Mute] == 1; }},
     // A finger's swipe moves the text line by line, one during a wipe once
     // the new article is there.
     {"SwipeDuringAWipe",
@@ -138,7 +138,7 @@ const Case kCases[] = {
          h.swipe(r + 100, 25);  // in the opening wipe
          h.swipe(r + 200, -5);
      },
-     210, [] { return reader::state.buttonSelected[4] == 1 && issue::viewer.topLine == 20; }},
+     210, [] { return reader::state.buttonSelected[reader::Button::Rules] == 1 && issue::viewer.topLine == 20; }},
     // A press during a wipe acts where it was made, though the pointer has
     // moved on by the time the wipe ends: HELP opens after RULES, once.
     {"TapDuringAWipeThenAMove",
@@ -147,7 +147,7 @@ const Case kCases[] = {
          tapButton(h, r + 30, kHelp.x, kHelp.y);
          h.move(r + 31, kText.x, kText.y);
      },
-     330, [] { return reader::state.buttonSelected[5] == 1 && reader::state.buttonSelected[4] == 0; }},
+     330, [] { return reader::state.buttonSelected[reader::Button::Help] == 1 && reader::state.buttonSelected[reader::Button::Rules] == 0; }},
     {"PressDuringAWipeMovedWhileHeld",
      [](display::HeadlessPlatform& h, int r) {
          tapButton(h, r, kRules.x, kRules.y);
@@ -156,7 +156,7 @@ const Case kCases[] = {
          h.move(r + 40, kText.x, kText.y);
          h.buttonUp(r + 200);
      },
-     330, [] { return reader::state.buttonSelected[5] == 1 && reader::state.buttonSelected[4] == 0; }},
+     330, [] { return reader::state.buttonSelected[reader::Button::Help] == 1 && reader::state.buttonSelected[reader::Button::Rules] == 0; }},
     {"TapDuringAWipeThenAWheelAndAMove",
      [](display::HeadlessPlatform& h, int r) {
          tapButton(h, r, kRules.x, kRules.y);
@@ -165,7 +165,7 @@ const Case kCases[] = {
          h.move(r + 50, kText.x, kText.y);
      },
      330,
-     [] { return reader::state.buttonSelected[5] == 1 && reader::state.buttonSelected[4] == 0 && viewer.topLine == 0; }},
+     [] { return reader::state.buttonSelected[reader::Button::Help] == 1 && reader::state.buttonSelected[reader::Button::Rules] == 0 && viewer.topLine == 0; }},
 };
 
 class QuickPress : public ::testing::TestWithParam<Case> {};
@@ -246,21 +246,21 @@ const IntroEndCase kIntroEndCases[] = {
          tapButton(h, 200, kQuitPlace.x, kQuitPlace.y);
          tapButton(h, 215, kQuitPlace.x, kQuitPlace.y);
      },
-     215, [] { return !app::exitRequested(); }},
+     215, [] { return !core::exitRequested(); }},
     {"ButtonHeldFromTheIntroOnQuit",
      [](display::HeadlessPlatform& h) {
          h.move(200, kQuitPlace.x, kQuitPlace.y);
          h.buttonDown(200);
          h.buttonUp(420);  // some frames into the reader
      },
-     200, [] { return !app::exitRequested(); }},
+     200, [] { return !core::exitRequested(); }},
     {"SkinKeyInTheClosingFades",
      [](display::HeadlessPlatform& h) {
          tapKey(h, 200, display::Key::Escape);
          tapKey(h, 300, display::Key::F2);
          tapButton(h, 310, kCharts.x, kCharts.y);
      },
-     310, [] { return reader::state.currentSkin == 1 && reader::state.currentTab == 2; }},
+     310, [] { return reader::state.currentSkin == reader::Skin::Grunge && reader::state.currentTab == reader::Tab::Articles; }},
 };
 
 class IntroEnd : public ::testing::TestWithParam<IntroEndCase> {};

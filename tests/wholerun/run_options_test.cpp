@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "app/magazine.h"
-#include "app/services.h"
+#include "core/services.h"
 #include "display/headless.h"
 #include "intro/intro.h"
 #include "reader/reader.h"
 #include "sid/sid_stream.h"
 
 using namespace app;
+using namespace core;
 using namespace intro;
 using namespace sid;
 
@@ -93,6 +94,55 @@ int runRecordingLoops() {
 
 TEST(RunOptions, TheIntroAndTheReaderEachTellThePlatformTheirLoop) {
     EXPECT_EXIT(std::exit(runRecordingLoops()), ::testing::ExitedWithCode(0), "");
+}
+
+// A close command (presentFrame's false) ends the run in every phase before
+// the next frame of the loop it came in: at most one more picture (the
+// start wait's last clear screen, the reader frame a wipe was opened in) is
+// presented, no tune starts after it, and the tune and the song that played
+// are stopped.
+struct ClosingPlatform : display::HeadlessPlatform {
+    int closeAt = 0;         // the frame whose presentation brings the close command
+    int presentsAfter = 0;   // presentations asked for after it
+    bool presentFrame(const std::uint32_t* frame) override {
+        if (framesPresented() >= closeAt) {
+            ++presentsAfter;
+            return false;
+        }
+        const bool shown = HeadlessPlatform::presentFrame(frame);
+        return shown && framesPresented() < closeAt;
+    }
+};
+
+struct CloseCase {
+    const char* phase;
+    int closeAt;
+    bool tuneStarted;
+};
+
+int runClosedAt(const CloseCase& c) {
+    ClosingPlatform h;
+    h.closeAt = c.closeAt;
+    display::setPlatform(&h);
+    h.keyDown(0, display::Key::Escape);  // the start wait goes on while Escape is held
+    h.keyUp(20, display::Key::Escape);
+    h.press(200, display::Key::Escape);  // leaves the intro; the closing fades, then the reader
+    h.click(450, 200, 78);                // a menu entry behind its wipes
+    if (app::runMagazine() != 0) return 3;
+    if (h.presentsAfter > 1) return 4;
+    if ((intro::state.currentTune != 0) != c.tuneStarted) return 5;
+    return h.openAudioDevices() == 0 ? 0 : 6;
+}
+
+TEST(RunOptions, ACloseCommandEndsTheRunInEveryPhase) {
+    const CloseCase cases[] = {
+        {"start wait", 10, false},   {"opening fades", 60, false}, {"intro loop", 150, true},
+        {"closing fades", 260, true}, {"wipe", 520, true},           {"reader", 700, true},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.phase);
+        EXPECT_EXIT(std::exit(runClosedAt(c)), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // an asset in its compiled-in format.
 #pragma once
 
-#include "assets/skin_layout.h"
+#include "reader/layout.h"
 #include "tools/source/source.h"
 
 #include <cstdint>
@@ -11,6 +11,13 @@
 #include <vector>
 
 namespace artgen {
+
+// The layout record of assets/art/skins.txt: the part for both skins and
+// the part of each (reader/layout.h).
+struct Layout {
+    reader::ScreenLayout screen{};
+    core::EnumArray<reader::Skin, reader::SkinLayout> skins{};
+};
 
 struct IndexedImage {
     int width = 0;
@@ -29,19 +36,20 @@ bool parseFontSheet(const std::string& sourcePath, std::string_view text, Indexe
 bool buildBigFontSheet(const std::string& sourcePath, IndexedImage& out, source::Problems& problems);
 bool parseBigFontSheet(const std::string& sourcePath, std::string_view text, IndexedImage& out, source::Problems& problems);
 
-// Skin pictures (800 x 600 each) from the design parameter file; skin 1 is
-// "Grunge", skin 2 "Carbon". The font sheet supplies the caption letters.
-// The layout record (buttons, scrollbar, rows, tints) of each skin is read
-// from the same file into layouts[1] and layouts[2]; the buttons are painted
-// where it puts them. A parameter nothing reads (a misspelt key) is refused.
+// Skin pictures (one screen each) from the design parameter file: "Grunge"
+// and "Carbon". The font sheet supplies the caption letters. The layout
+// record is read from the same file; the buttons are painted where it puts
+// them and the black wells where the reader draws by it. A parameter
+// nothing reads (a misspelt key) is refused.
 bool buildSkins(const std::string& parameterPath, const IndexedImage& fontSheet, const IndexedImage& bigFont,
-                IndexedImage& grunge, IndexedImage& carbon, SkinLayout (&layouts)[3], source::Problems& problems);
+                IndexedImage& grunge, IndexedImage& carbon, Layout& layout, source::Problems& problems);
 // The same from the file's text; with paint false only the parameters and
 // the layout are read (for checking a source quickly).
 bool parseSkins(const std::string& parameterPath, std::string_view text, const IndexedImage& fontSheet,
-                const IndexedImage& bigFont, IndexedImage& grunge, IndexedImage& carbon, SkinLayout (&layouts)[3],
+                const IndexedImage& bigFont, IndexedImage& grunge, IndexedImage& carbon, Layout& layout,
                 source::Problems& problems, bool paint = true);
-// The layout record as a C++ source defining skinLayouts.
-std::string skinLayoutsSource(const SkinLayout (&layouts)[3]);
+// The layout record as a C++ source defining reader::screenLayout and
+// reader::skinLayouts.
+std::string layoutSource(const Layout& layout);
 
 }  // namespace artgen

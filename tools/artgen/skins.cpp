@@ -20,7 +20,7 @@
 namespace artgen {
 namespace {
 
-constexpr int W = 800, H = 600;
+constexpr int W = core::kScreenWidth, H = core::kScreenHeight;
 
 // ---------------------------------------------------------------- parameters
 
@@ -93,9 +93,11 @@ struct Params {
 
 // ---------------------------------------------------------------- layout
 
-// The layout record of one skin from its "<skin>.layout.*" parameters.
-const char* const kButtonKeys[11] = {"",      "quit",   "charts", "articles", "rules",  "help",
-                                     "mute",  "music1", "music2", "music3",   "music4"};
+// The keys of the buttons' rectangles in "<skin>.layout.*".
+constexpr core::EnumArray<reader::Button, const char*> kButtonKeys = {{
+    "quit", "charts", "articles", "rules", "help", "mute", "music1", "music2", "music3", "music4",
+}};
+constexpr const char* kSkinKeys[] = {"grunge", "carbon"};
 
 // Layout numbers are pixel positions and sizes on the 800 x 600 screen.
 constexpr long long kMaxLayoutNumber = 800;
@@ -116,26 +118,72 @@ bool readInts(Params& p, const std::string& key, int* out, std::size_t count) {
     return true;
 }
 
-bool readLayout(Params& p, const std::string& skin, SkinLayout& out) {
-    const std::string k = skin + ".layout.";
+// Reads the layout record's numbers in the order of the fields they fill.
+struct LayoutReader {
+    Params& p;
     bool ok = true;
-    for (int b = 1; b <= 10 && ok; ++b) {
-        int v[4];
-        ok = readInts(p, k + kButtonKeys[b], v, 4);
-        if (ok) out.button[b] = {v[0], v[1], v[2], v[3]};
+
+    template <std::size_t N>
+    void ints(const std::string& key, int* const (&fields)[N]) {
+        int v[N];
+        ok = ok && readInts(p, key, v, N);
+        if (ok)
+            for (std::size_t i = 0; i < N; ++i) *fields[i] = v[i];
     }
-    ScrollbarLayout& g = out.scrollbar;
-    int grip[3], tint[4], light[3], track[4], selected[4], glow[3];
-    ok = ok && readInts(p, k + "grip", grip, 3) && readInts(p, k + "gripTint", tint, 4) &&
-         readInts(p, k + "gripLight", light, 3) && readInts(p, k + "track", track, 4) &&
-         readInts(p, k + "textBottom", &out.textBottom, 1) && readInts(p, k + "tickerRow", &out.tickerRow, 1) &&
-         readInts(p, k + "wipeHeight", &out.wipeHeight, 1) && readInts(p, k + "barShift", &out.barShift, 1) &&
-         readInts(p, k + "selected", selected, 4) && readInts(p, k + "glow", glow, 3);
-    if (!ok) return false;
-    g = {grip[0], grip[1], grip[2], {tint[0], tint[1], tint[2], tint[3]}, light[0], light[1], light[2],
-         track[0], track[1], track[2], track[3]};
-    out.selected = {selected[0], selected[1], selected[2], selected[3]};
-    out.glowR = glow[0], out.glowG = glow[1], out.glowB = glow[2];
+    void rect(const std::string& key, reader::Rect& r) { ints(key, {&r.x, &r.y, &r.w, &r.h}); }
+    void rgb(const std::string& key, reader::Rgb& c) { ints(key, {&c.red, &c.green, &c.blue}); }
+    void tint(const std::string& key, reader::Tint& t) {
+        ints(key, {&t.alpha, &t.colour.red, &t.colour.green, &t.colour.blue});
+    }
+};
+
+bool readScreenLayout(Params& p, reader::ScreenLayout& out) {
+    LayoutReader r{p};
+    reader::ViewerLayout& v = out.viewer;
+    r.ints("layout.viewer", {&v.top, &v.bottom, &v.lineHeight, &v.pageLines, &v.origin});
+    r.ints("layout.viewerText", {&v.textLeft, &v.columnWidth});
+    r.ints("layout.viewerBands", {&v.bandLeft, &v.bandWidth});
+    reader::WipeLayout& w = out.wipe;
+    r.ints("layout.wipe", {&w.left, &w.right, &w.top, &w.step, &w.extent});
+    reader::MenuLayout& m = out.menu;
+    r.rect("layout.menuClip", m.clip);
+    r.ints("layout.menuHeading", {&m.headingCentre, &m.headingTop});
+    r.ints("layout.menuGrid", {&m.rows, &m.rowPitch, &m.columnX[0], &m.columnX[1], &m.textTop});
+    r.rect("layout.menuHighlight", m.highlight);
+    r.rect("layout.menuMark", m.mark);
+    r.rect("layout.menuClick", m.click);
+    r.rect("layout.menuSwitch", m.switchBand);
+    r.ints("layout.menuSeparators", {&m.separatorLeft, &m.separatorWidth, &m.separatorRows[0], &m.separatorRows[1]});
+    r.ints("layout.ticker", {&out.ticker.left, &out.ticker.characters});
+    r.rect("layout.pointer", out.pointer.range);
+    r.rect("layout.pointerDrawn", out.pointer.drawn);
+    reader::BarsLayout& b = out.bars;
+    r.ints("layout.bars", {&b.left, &b.pitch, &b.width, &b.topLimit, &b.restRow, &b.colourTop});
+    reader::ScrollTravel& t = out.scroll;
+    r.ints("layout.scroll", {&t.gripTop, &t.gripTravel, &t.dragTop, &t.dragTravel});
+    if (r.ok && (m.rows < 1 || m.rows > 12)) {
+        return p.problems.add(p.kv.at(*p.get("layout.menuGrid")), "parameter 'layout.menuGrid': rows must be 1..12");
+    }
+    return r.ok;
+}
+
+// The layout record of one skin from its "<skin>.layout.*" parameters.
+bool readSkinLayout(Params& p, const std::string& skin, reader::SkinLayout& out) {
+    const std::string k = skin + ".layout.";
+    LayoutReader r{p};
+    for (reader::Button b : core::every<reader::Button>()) r.rect(k + kButtonKeys[b], out.button[b]);
+    reader::ScrollbarLayout& g = out.scrollbar;
+    r.ints(k + "grip", {&g.gripX, &g.gripW, &g.gripH});
+    r.tint(k + "gripTint", g.base);
+    r.rgb(k + "gripLight", g.light);
+    r.rect(k + "track", g.track);
+    r.ints(k + "textBottom", {&out.textBottom});
+    r.ints(k + "tickerRow", {&out.tickerRow});
+    r.ints(k + "wipeHeight", {&out.wipeHeight});
+    r.ints(k + "barShift", {&out.barShift});
+    r.tint(k + "selected", out.selected);
+    r.rgb(k + "glow", out.glow);
+    if (!r.ok) return false;
     const source::Entry* barsEntry = p.get(k + "barColours");
     if (barsEntry == nullptr) return false;
     const std::vector<std::string> bars = source::words(barsEntry->value);
@@ -151,13 +199,47 @@ bool readLayout(Params& p, const std::string& skin, SkinLayout& out) {
     return true;
 }
 
-// The layout the painting follows, read before the skins are painted.
-SkinLayout paintedLayout[3] = {};
-
-Rect buttonRect(int skin, int button) {
-    const ButtonRect& b = paintedLayout[skin].button[button];
-    return {b.x, b.y, b.x + b.w, b.y + b.h};
+bool readLayout(Params& p, Layout& out) {
+    if (!readScreenLayout(p, out.screen)) return false;
+    for (reader::Skin skin : core::every<reader::Skin>())
+        if (!readSkinLayout(p, kSkinKeys[static_cast<int>(skin)], out.skins[skin])) return false;
+    return true;
 }
+
+// The layout the painting follows, read before the skins are painted.
+Layout painted;
+
+Rect closed(const reader::Rect& r) { return {r.x, r.y, r.x + r.w, r.y + r.h}; }
+
+Rect buttonRect(reader::Skin skin, reader::Button button) { return closed(painted.skins[skin].button[button]); }
+
+}  // namespace
+
+// Black below the lowest row the reader draws in a well.
+constexpr int kWellMargin = 2;
+
+Wells wellsOf(const Layout& layout, reader::Skin skin) {
+    const reader::ScreenLayout& s = layout.screen;
+    const reader::SkinLayout& k = layout.skins[skin];
+    // The menu box is as wide as the separator lines, from the top of the
+    // text clip down to the bars at rest.
+    const Rect menu = {s.menu.separatorLeft, s.menu.clip.y, s.menu.separatorLeft + s.menu.separatorWidth - 1,
+                       s.bars.restRow + k.barShift + kWellMargin};
+    // The article area is the band span by the text and wipe rows of both
+    // skins: the same on either.
+    int bottom = 0;
+    for (const reader::SkinLayout& each : layout.skins)
+        bottom = std::max({bottom, each.textBottom, s.wipe.top + each.wipeHeight});
+    const Rect article = {s.viewer.bandLeft, s.wipe.top, s.viewer.bandLeft + s.viewer.bandWidth - 1, bottom};
+    // The track spans the pointer's columns on it, from the article's top
+    // down past the grip's lowest place.
+    const reader::Rect& t = k.scrollbar.track;
+    const Rect track = {t.x + 1, s.wipe.top, t.x + t.w - 1,
+                        s.scroll.gripTop + s.scroll.gripTravel + k.scrollbar.gripH + kWellMargin};
+    return {menu, article, track};
+}
+
+namespace {
 
 // ---------------------------------------------------------------- canvas
 
@@ -615,14 +697,15 @@ void grungeRecessedPanels(Canvas& c, Params& p, std::uint32_t seed) {
 
 // Black wells with their rims.
 void grungeWells(Canvas& c, Params& p, std::uint32_t seed) {
+    const Wells wells = wellsOf(painted, reader::Skin::Grunge);
     const Colour frame = p.colour("grunge.frame");
-    well(c, kGrungeMenuWell, 6, frame, seed + 41);
+    well(c, wells.menu, 6, frame, seed + 41);
     // article area and track share one rim; a raised ridge parts them and
     // closes the article area below, where the track runs on
-    const Rect both = {kGrungeArticleWell.x0, kGrungeArticleWell.y0, kGrungeTrackWell.x1, kGrungeTrackWell.y1};
+    const Rect both = {wells.article.x0, wells.article.y0, wells.track.x1, wells.track.y1};
     well(c, both, 6, frame, seed + 42);
-    for (const Rect& r : {Rect{kGrungeArticleWell.x0, kGrungeArticleWell.y1 + 1, kGrungeTrackWell.x0 - 1, both.y1},
-                          Rect{kGrungeArticleWell.x1 + 1, both.y0, kGrungeTrackWell.x0 - 1, both.y1}}) {
+    for (const Rect& r : {Rect{wells.article.x0, wells.article.y1 + 1, wells.track.x0 - 1, both.y1},
+                          Rect{wells.article.x1 + 1, both.y0, wells.track.x0 - 1, both.y1}}) {
         for (int y = r.y0; y <= r.y1; ++y)
             for (int x = r.x0; x <= r.x1; ++x) {
                 const float n = (rnd(x, y, seed + 44) - 0.5f) * 10;
@@ -630,8 +713,8 @@ void grungeWells(Canvas& c, Params& p, std::uint32_t seed) {
             }
         bevel(c, r, 2, true, 40, 44);
     }
-    c.fill(kGrungeArticleWell, {0, 0, 0});
-    c.fill(kGrungeTrackWell, {0, 0, 0});
+    c.fill(wells.article, {0, 0, 0});
+    c.fill(wells.track, {0, 0, 0});
 }
 
 // Grime: soot gathers along the rims and the screen edges.
@@ -650,8 +733,8 @@ void grungeGrime(Canvas& c, std::uint32_t seed) {
 // Buttons: raised plates with a dark gap around them.
 void grungeButtons(Canvas& c, Params& p, const Letters& L, std::uint32_t seed) {
     const Colour button = p.colour("grunge.button"), face = p.colour("grunge.caption");
-    for (int b = 1; b <= 10; ++b) {
-        const Rect r = buttonRect(1, b);
+    for (reader::Button b : core::every<reader::Button>()) {
+        const Rect r = buttonRect(reader::Skin::Grunge, b);
         const Rect gap = grow(r, 1);
         for (int y = gap.y0; y <= gap.y1; ++y)
             for (int x = gap.x0; x <= gap.x1; ++x) c.scale(x, y, 0.3f);
@@ -665,7 +748,7 @@ void grungeButtons(Canvas& c, Params& p, const Letters& L, std::uint32_t seed) {
                 c.set(x, y, {button.r * k + n, button.g * k + n, button.b * k + n});
             }
         bevel(c, r, 2, true, 58, 52);
-        buttonCaptionGrunge(c, L, r, kButtonCaptions[b], face, b >= 7);
+        buttonCaptionGrunge(c, L, r, kButtonCaptions[b], face, b >= reader::Button::Music1);
     }
 }
 
@@ -703,7 +786,7 @@ void paintGrunge(Canvas& c, Params& p, const Letters& L) {
     grungeButtons(c, p, L, seed);
     grungeRivets(c, p, seed, rust);
     // repaint the wells after the decoration
-    c.fill(kGrungeMenuWell, {0, 0, 0});
+    c.fill(wellsOf(painted, reader::Skin::Grunge).menu, {0, 0, 0});
 }
 
 // 2/2 twill: each tow runs across two tows of the other direction, the
@@ -752,8 +835,6 @@ struct Steel {
     }
 };
 
-constexpr Rect kCarbonWells[3] = {kCarbonMenuWell, kCarbonArticleWell, kCarbonTrackWell};
-
 // The banner across the top, the steel frames around the black wells and
 // the raised strips behind the button groups.
 void carbonPlates(Canvas& c, const Steel& steel, std::uint32_t seed) {
@@ -764,7 +845,9 @@ void carbonPlates(Canvas& c, const Steel& steel, std::uint32_t seed) {
         steel.fill(c, f, seed + 20 + unsigned(f.y0), 1.0f, 0.82f);
         bevel(c, f, 2, true, 54, 64);
     }
-    for (const Rect& w : kCarbonWells) {
+    const Wells carbonWells = wellsOf(painted, reader::Skin::Carbon);
+    const Rect wells[3] = {carbonWells.menu, carbonWells.article, carbonWells.track};
+    for (const Rect& w : wells) {
         bevel(c, grow(w, 2), 2, false, 50, 70);
         c.fill(w, {0, 0, 0});
     }
@@ -779,17 +862,18 @@ void carbonPlates(Canvas& c, const Steel& steel, std::uint32_t seed) {
 // Steel plates with engraved captions.
 void carbonButtons(Canvas& c, Params& p, const Letters& L, const Steel& steel, std::uint32_t seed) {
     const Colour face = p.colour("carbon.caption");
-    for (int b = 1; b <= 10; ++b) {
-        const Rect r = buttonRect(2, b);
+    for (reader::Button b : core::every<reader::Button>()) {
+        const Rect r = buttonRect(reader::Skin::Carbon, b);
         const Rect gap = grow(r, 1);
         for (int y = gap.y0; y <= gap.y1; ++y)
             for (int x = gap.x0; x <= gap.x1; ++x) c.scale(x, y, 0.35f);
-        steel.fill(c, r, seed + 40 + unsigned(b), 1.12f, 0.86f);
-        bevel(c, r, b >= 7 ? 1 : 2, true, 70, 70);
+        // Each plate's own brushing: the table's button number (1..10) in the seed.
+        steel.fill(c, r, seed + 40 + static_cast<std::uint32_t>(b) + 1, 1.12f, 0.86f);
+        bevel(c, r, b >= reader::Button::Music1 ? 1 : 2, true, 70, 70);
         // darkened corners round the plate off
         for (const auto& q : {std::pair{r.x0, r.y0}, std::pair{r.x1, r.y0}, std::pair{r.x0, r.y1}, std::pair{r.x1, r.y1}})
             c.scale(q.first, q.second, 0.45f);
-        const Mask m = b >= 7 ? miniMask(kSmall, 7, kButtonCaptions[b]) : captionMask(L, kButtonCaptions[b]);
+        const Mask m = b >= reader::Button::Music1 ? miniMask(kSmall, 7, kButtonCaptions[b]) : captionMask(L, kButtonCaptions[b]);
         const int x0 = r.x0 + (r.x1 - r.x0 + 1 - m.w) / 2, y0 = r.y0 + (r.y1 - r.y0 + 1 - m.h) / 2;
         engravedText(c, m, x0, y0, face, 46);
     }
@@ -861,11 +945,12 @@ void carbonTitle(Canvas& c, Params& p, const IndexedImage& big) {
 
 // Screws at the banner's ends and the frames' corners.
 void carbonScrews(Canvas& c, Params& p, std::uint32_t seed) {
+    const Wells carbonWells = wellsOf(painted, reader::Skin::Carbon);
     const Colour sc = p.colour("carbon.screw");
     rivet(c, 14.5f, 17.5f, 6.0f, sc, seed + 60, true);
     rivet(c, 785.5f, 17.5f, 6.0f, sc, seed + 61, true);
     const Rect& af = kCarbonArticleFrame;
-    for (float sx : {float(af.x0) + 4.5f, float(kCarbonArticleWell.x1) + 6.5f})
+    for (float sx : {float(af.x0) + 4.5f, float(carbonWells.article.x1) + 6.5f})
         for (float sy : {float(af.y0) + 4.5f, float(af.y1) - 5.5f}) rivet(c, sx, sy, 2.6f, sc, seed + 62);
     const Rect& mf = kCarbonMenuFrame;
     for (float sx : {float(mf.x0) + 4.0f, float(mf.x1) - 3.0f})
@@ -881,28 +966,29 @@ void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big
     carbonTitle(c, p, big);
     carbonScrews(c, p, seed);
     // repaint the wells after the decoration
-    for (const Rect& w : kCarbonWells) c.fill(w, {0, 0, 0});
+    const Wells wells = wellsOf(painted, reader::Skin::Carbon);
+    for (const Rect& w : {wells.menu, wells.article, wells.track}) c.fill(w, {0, 0, 0});
 }
 
 }  // namespace
 
 bool buildSkins(const std::string& parameterPath, const IndexedImage& fontSheet, const IndexedImage& bigFont,
-                IndexedImage& grunge, IndexedImage& carbon, SkinLayout (&layouts)[3], source::Problems& problems) {
+                IndexedImage& grunge, IndexedImage& carbon, Layout& layout, source::Problems& problems) {
     std::string text;
     return source::readText(parameterPath, text, problems) &&
-           parseSkins(parameterPath, text, fontSheet, bigFont, grunge, carbon, layouts, problems);
+           parseSkins(parameterPath, text, fontSheet, bigFont, grunge, carbon, layout, problems);
 }
 
 bool parseSkins(const std::string& parameterPath, std::string_view text, const IndexedImage& fontSheet,
-                const IndexedImage& bigFont, IndexedImage& grunge, IndexedImage& carbon, SkinLayout (&layouts)[3],
+                const IndexedImage& bigFont, IndexedImage& grunge, IndexedImage& carbon, Layout& layout,
                 source::Problems& problems, bool paint) {
     const std::size_t before = problems.size();
     Params p{{}, {}, problems};
     if (!source::parseKeyValues(parameterPath, text, source::Separator::Blank, p.kv, problems)) return false;
-    layouts[0] = SkinLayout{};
-    if (!readLayout(p, "grunge", layouts[1]) || !readLayout(p, "carbon", layouts[2])) return false;
+    layout = Layout{};
+    if (!readLayout(p, layout)) return false;
     if (!paint) return true;
-    for (int k = 0; k < 3; ++k) paintedLayout[k] = layouts[k];
+    painted = layout;
     const Letters L{&fontSheet};
     Canvas a, b;
     paintGrunge(a, p, L);
@@ -916,30 +1002,60 @@ bool parseSkins(const std::string& parameterPath, std::string_view text, const I
     return true;
 }
 
-std::string skinLayoutsSource(const SkinLayout (&layouts)[3]) {
-    std::string out;
-    char line[512];
-    auto put = [&](const char* format, auto... values) {
-        std::snprintf(line, sizeof line, format, values...);
-        out += line;
-    };
-    out += "// Generated by artgen from assets/art/skins.txt. Do not edit.\n";
-    out += "#include \"assets/skin_layout.h\"\n\nconst SkinLayout skinLayouts[3] = {\n    {},\n";
-    for (int s = 1; s <= 2; ++s) {
-        const SkinLayout& l = layouts[s];
-        out += "    {{{0, 0, 0, 0}";
-        for (int b = 1; b <= 10; ++b) put(", {%d, %d, %d, %d}", l.button[b].x, l.button[b].y, l.button[b].w, l.button[b].h);
-        const ScrollbarLayout& g = l.scrollbar;
-        put("},\n     {%d, %d, %d, {%d, %d, %d, %d}, %d, %d, %d, %d, %d, %d, %d},\n", g.gripX, g.gripW, g.gripH,
-            g.base.alpha, g.base.red, g.base.green, g.base.blue, g.lightR, g.lightG, g.lightB, g.trackLeft,
-            g.trackRight, g.trackTop, g.trackBottom);
-        put("     %d, %d, %d, %d,\n     {%d, %d, %d, %d},\n     %d, %d, %d,\n     {", l.textBottom, l.tickerRow,
-            l.wipeHeight, l.barShift, l.selected.alpha, l.selected.red, l.selected.green, l.selected.blue, l.glowR,
-            l.glowG, l.glowB);
-        for (int i = 0; i < 16; ++i) put("%s0x%06Xu", i == 0 ? "" : ", ", unsigned(l.barColour[i]));
+namespace {
+std::string rect(const reader::Rect& r) {
+    return "{" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + ", " +
+           std::to_string(r.h) + "}";
+}
+std::string rgb(const reader::Rgb& c) {
+    return "{" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " + std::to_string(c.blue) + "}";
+}
+std::string tint(const reader::Tint& t) { return "{" + std::to_string(t.alpha) + ", " + rgb(t.colour) + "}"; }
+std::string ints(std::initializer_list<int> values) {
+    std::string out = "{";
+    for (int v : values) out += (out.size() > 1 ? ", " : "") + std::to_string(v);
+    return out + "}";
+}
+}  // namespace
+
+std::string layoutSource(const Layout& layout) {
+    const reader::ScreenLayout& s = layout.screen;
+    const reader::ViewerLayout& v = s.viewer;
+    const reader::WipeLayout& w = s.wipe;
+    const reader::MenuLayout& m = s.menu;
+    const reader::BarsLayout& b = s.bars;
+    const reader::ScrollTravel& t = s.scroll;
+    std::string out = "// Generated by artgen from assets/art/skins.txt. Do not edit.\n"
+                      "#include \"reader/layout.h\"\n\nnamespace reader {\n\nconst ScreenLayout screenLayout = {\n";
+    out += "    " + ints({v.top, v.bottom, v.lineHeight, v.pageLines, v.origin, v.textLeft, v.columnWidth, v.bandLeft,
+                          v.bandWidth}) + ",\n";
+    out += "    " + ints({w.left, w.right, w.top, w.step, w.extent}) + ",\n";
+    out += "    {" + rect(m.clip) + ", " + std::to_string(m.headingCentre) + ", " + std::to_string(m.headingTop) + ", " +
+           std::to_string(m.rows) + ", " + std::to_string(m.rowPitch) + ", " + ints({m.columnX[0], m.columnX[1]}) +
+           ", " + std::to_string(m.textTop) + ",\n     " + rect(m.highlight) + ", " + rect(m.mark) + ", " +
+           rect(m.click) + ", " + rect(m.switchBand) + ",\n     " + std::to_string(m.separatorLeft) + ", " +
+           std::to_string(m.separatorWidth) + ", " + ints({m.separatorRows[0], m.separatorRows[1]}) + "},\n";
+    out += "    " + ints({s.ticker.left, s.ticker.characters}) + ",\n";
+    out += "    {" + rect(s.pointer.range) + ", " + rect(s.pointer.drawn) + "},\n";
+    out += "    " + ints({b.left, b.pitch, b.width, b.topLimit, b.restRow, b.colourTop}) + ",\n";
+    out += "    " + ints({t.gripTop, t.gripTravel, t.dragTop, t.dragTravel}) + ",\n};\n\n";
+    out += "const core::EnumArray<Skin, SkinLayout> skinLayouts = {{\n";
+    for (const reader::SkinLayout& l : layout.skins) {
+        std::string buttons;
+        for (const reader::Rect& r : l.button) buttons += (buttons.empty() ? "" : ", ") + rect(r);
+        const reader::ScrollbarLayout& g = l.scrollbar;
+        out += "    {{{" + buttons + "}},\n     {" + std::to_string(g.gripX) + ", " + std::to_string(g.gripW) + ", " +
+               std::to_string(g.gripH) + ", " + tint(g.base) + ", " + rgb(g.light) + ", " + rect(g.track) + "},\n     " +
+               std::to_string(l.textBottom) + ", " + std::to_string(l.tickerRow) + ", " + std::to_string(l.wipeHeight) +
+               ", " + std::to_string(l.barShift) + ", " + tint(l.selected) + ", " + rgb(l.glow) + ",\n     {";
+        char colour[16];
+        for (int i = 0; i < 16; ++i) {
+            std::snprintf(colour, sizeof colour, "%s0x%06Xu", i == 0 ? "" : ", ", static_cast<unsigned>(l.barColour[i]));
+            out += colour;
+        }
         out += "}},\n";
     }
-    out += "};\n";
+    out += "}};\n\n}  // namespace reader\n";
     return out;
 }
 

@@ -34,7 +34,6 @@
 #include "tools/png/png_writer.h"
 #include "tools/source/source.h"
 
-using namespace app;
 
 namespace {
 
@@ -123,7 +122,7 @@ int main(int argc, char** argv) {
         }
     }
     if (scriptPath.empty()) return usage();
-    if (!audioPath.empty() && static_cast<double>(maxFrames) * frameMs / 1000.0 * 44100.0 > static_cast<double>(kMaxWavSamples)) {
+    if (!audioPath.empty() && static_cast<double>(maxFrames) * frameMs / 1000.0 * display::kSampleRate > static_cast<double>(kMaxWavSamples)) {
         std::fprintf(stderr, "--audio: %d frames of %g ms could pass the 4 GiB a WAV file holds; lower --max-frames\n",
                      maxFrames, frameMs);
         return 2;
@@ -156,7 +155,7 @@ int main(int argc, char** argv) {
             source::report("quorveline-capture", problems);
             return 2;
         }
-        const std::vector<std::uint8_t> header = wavHeaderMono16(44100, audio.seekable() ? 0 : kMaxWavSamples);
+        const std::vector<std::uint8_t> header = wavHeaderMono16(display::kSampleRate, audio.seekable() ? 0 : kMaxWavSamples);
         audio.write(header.data(), header.size());
         headless.audioSink = [&](const std::int16_t* samples, std::size_t count) {
             audioSamples += count;
@@ -179,7 +178,7 @@ int main(int argc, char** argv) {
         if (!audioPath.empty()) {
             headless.finishAudio();
             if (audio.seekable()) {
-                const std::vector<std::uint8_t> header = wavHeaderMono16(44100, audioSamples);
+                const std::vector<std::uint8_t> header = wavHeaderMono16(display::kSampleRate, audioSamples);
                 audio.writeAt(0, header.data(), header.size());
             }
             if (audioSamples > kMaxWavSamples) {
@@ -201,11 +200,11 @@ int main(int argc, char** argv) {
         if (!source::standardOutputWritten() && status == 0) status = 1;
         std::_Exit(status);
     };
-    headless.onFrameLimit = [&]() {
-        std::fprintf(stderr, "stopped after %d frames without an exit\n", maxFrames);
-        finish(124);
-    };
     display::setPlatform(&headless);
     const int status = app::runMagazine(run);
+    if (headless.frameLimitReached()) {
+        std::fprintf(stderr, "stopped after %d frames without an exit\n", maxFrames);
+        finish(124);
+    }
     finish(status == -1 ? 255 : status);
 }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "issue/colour_code.h"
+#include "issue/slots.h"
 #include "tools/source/cp437.h"
 
 namespace issuegen {
@@ -76,9 +77,9 @@ std::string emitCpp(const Issue& issue) {
     std::string fixed;
     fixed += "const Span kReaderTitle = " + span(pool, f.readerTitle) + ";\n";
     fixed += "const Span kMenuLabel[21] = {{0u, 0u}";
-    for (int d = 1; d <= 20; ++d) fixed += ", " + span(pool, f.menuLabel[d]);
+    for (int d = 1; d <= issue::kMaxSlot; ++d) fixed += ", " + span(pool, f.menuLabel[d]);
     fixed += "};\nconst int kMenuEnabled[21] = {0";
-    for (int d = 1; d <= 20; ++d) fixed += ", " + std::to_string(f.menuEnabled[d]);
+    for (int d = 1; d <= issue::kMaxSlot; ++d) fixed += ", " + std::to_string(f.menuEnabled[d]);
     fixed += "};\nconst Span kTickerText[6] = {{0u, 0u}";
     for (int n = 1; n <= 5; ++n) fixed += ", " + span(pool, f.tickerText[n]);
     fixed += "};\nconst Span kIntroLines[10] = {{0u, 0u}";
@@ -316,15 +317,19 @@ std::string emitHtml(const Issue& issue, const HtmlOptions& options) {
     out += "<div><h3>Charts</h3><ul>\n";
     for (int d = 1; d <= 9; ++d) entry(d);
     out += "</ul></div>\n<div><h3>Articles</h3><ul>\n";
-    entry(11);
-    for (int d = 13; d <= 20; ++d)
+    using issue::Slot;
+    using issue::slotNumber;
+    entry(slotNumber(Slot::Editorial));
+    for (int d = 13; d <= issue::kMaxSlot; ++d)  // the rest of the Articles menu
         if (f.menuEnabled[d]) entry(d);
     out += "</ul></div>\n<div><h3>Buttons</h3><ul>\n";
-    entry(12);
-    entry(10);
+    entry(slotNumber(Slot::Rules));
+    entry(slotNumber(Slot::Help));
     out += "</ul></div>\n</nav>\n";
 
-    static constexpr int kOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 14, 15, 16, 12, 10};
+    // The menus' articles in their order, then the two pages of the buttons.
+    static constexpr int kOrder[] = {1,  2,  3,  4,  5,  6, 7, 8, 9, slotNumber(Slot::Editorial), 13, 14, 15,
+                                     slotNumber(Slot::Interview), slotNumber(Slot::Rules), slotNumber(Slot::Help)};
     for (int d : kOrder) {
         const auto& lines = issue.slots[d].lines;
         out += "<section id=\"slot" + std::to_string(d) + "\">\n<h2>" + htmlLabel(f.menuLabel[d]) + kBackLink +

@@ -7,11 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "issue/slots.h"
 #include "tools/source/source.h"
 
 namespace issuegen {
 
-constexpr int kSlotCount = 20;
+constexpr int kSlotCount = issue::kMaxSlot;
 constexpr int kColumns = 80;
 // An article of more lines than this scrolls; one of at most this many is
 // shown whole.

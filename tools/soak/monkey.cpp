@@ -4,6 +4,7 @@
 
 #include "issue/content.h"
 #include "issue/viewer.h"
+#include "reader/layout.h"
 #include "reader/reader.h"
 
 using namespace issue;
@@ -11,21 +12,53 @@ using namespace reader;
 
 namespace {
 
-// Points worth hitting: buttons of both skins, menu rows, the switch, the
-// scrollbar track.
-const int kTargets[][2] = {
-    {80, 74},  {80, 99},  {716, 74}, {716, 99}, {716, 49}, {37, 141}, {101, 141}, {693, 141}, {757, 141},  // skin 1
-    {60, 82},  {60, 106}, {736, 82}, {736, 106}, {736, 58}, {40, 141}, {100, 141}, {690, 141}, {754, 141}, // skin 2
-    {200, 61}, {200, 73}, {200, 85}, {200, 97}, {200, 109}, {500, 61}, {500, 73}, {500, 97}, {500, 106},
-    {500, 112}, {783, 201}, {783, 380}, {783, 560}, {788, 300},
+// Points worth hitting, from the layout record: the buttons of both skins
+// but QUIT, the menu rows of both columns, the switch and where it overlaps
+// the row above, the scrollbar track of both skins at its ends and middle.
+struct Targets {
+    int point[40][2];
+    int count = 0;
+    int firstMenu = 0, menuCount = 0;  // the menu rows and the switch
+    void add(int x, int y) {
+        point[count][0] = x;
+        point[count][1] = y;
+        ++count;
+    }
 };
-constexpr int kTargetCount = static_cast<int>(sizeof kTargets / sizeof kTargets[0]);
-constexpr int kFirstMenuTarget = 18;  // the menu rows and the switch
-constexpr int kMenuTargets = 10;
+
+Targets makeTargets() {
+    Targets t;
+    for (const SkinLayout& skin : skinLayouts)
+        for (Button b : core::EnumRange(Button::Charts, Button::Music4)) {
+            const Rect& r = skin.button[b];
+            t.add(r.x + r.w / 2, r.y + r.h / 2);
+        }
+    const MenuLayout& m = screenLayout.menu;
+    t.firstMenu = t.count;
+    for (int column = 0; column < 2; ++column)
+        for (int row = 0; row < m.rows - column; ++row) {
+            const Rect band = m.click.moved(m.columnX[column] - m.columnX[0], m.rowPitch * row);
+            t.add(band.x + band.w / 4, band.y + 1);
+        }
+    t.add(m.switchBand.x + m.switchBand.w / 2, m.switchBand.y + 2);
+    t.add(m.switchBand.x + m.switchBand.w / 2, m.switchBand.y + m.switchBand.h / 2);
+    t.menuCount = t.count - t.firstMenu;
+    for (const SkinLayout& skin : skinLayouts) {
+        const Rect& track = skin.scrollbar.track;
+        for (int y : {track.y + 1, track.y + track.h / 2, track.y + track.h - 1}) t.add(track.x + track.w / 2, y);
+    }
+    return t;
+}
+
+const Targets& targets() {
+    static const Targets t = makeTargets();
+    return t;
+}
 
 bool isQuit(int x, int y) {
-    // QUIT in either skin.
-    return (x > 35 && x < 123 && y > 40 && y < 59) || (x > 25 && x < 101 && y > 49 && y < 68);
+    for (const SkinLayout& skin : skinLayouts)
+        if (skin.button[Button::Quit].contains(x, y)) return true;
+    return false;
 }
 
 }  // namespace
@@ -55,18 +88,19 @@ void scheduleRandomInput(display::HeadlessPlatform& p, ByteSource& b) {
         break;
     }
     case 6: {
-        const int* t = kTargets[b.next() % kTargetCount];
+        const int* t = targets().point[b.next() % targets().count];
         p.move(frame, t[0] + static_cast<int>(b.next() % 5) - 2, t[1] + static_cast<int>(b.next() % 5) - 2);
         break;
     }
     case 7: p.buttonDown(frame); break;
     case 8: p.buttonUp(frame); break;
     case 9: {  // a click on something, now and then a song or an article
-        const int pick = b.next() % kTargetCount;
-        const int* t = kTargets[pick];
+        const Targets& all = targets();
+        const int pick = b.next() % all.count;
+        const int* t = all.point[pick];
         // An article opens behind 150 wipe frames: keep those rarer than the
         // other clicks, so that most frames are reader frames.
-        if (pick >= kFirstMenuTarget && pick < kFirstMenuTarget + kMenuTargets && b.next() % 8 != 0) break;
+        if (pick >= all.firstMenu && pick < all.firstMenu + all.menuCount && b.next() % 8 != 0) break;
         if (!isQuit(t[0], t[1])) p.click(frame, t[0], t[1]);
         break;
     }
@@ -81,24 +115,31 @@ bool readerInvariantsHold(std::string& why) {
         why = w;
         return false;
     };
-    const int maxTop = viewer.lineCount - 33 > 0 ? viewer.lineCount - 33 : 0;
+    const int pageLines = screenLayout.viewer.pageLines;
+    const int maxTop = viewer.lineCount - pageLines > 0 ? viewer.lineCount - pageLines : 0;
     if (viewer.topLine < 0 || viewer.topLine > maxTop)
         return fail("topLine " + std::to_string(viewer.topLine) + " outside 0.." + std::to_string(maxTop));
     switch (viewer.lineOffset) {
     case -1: case 0: case 5: case 6: case 11: case 12: break;
     default: return fail("lineOffset " + std::to_string(viewer.lineOffset));
     }
-    for (int i = 1; i <= 10; ++i)
-        if (reader::state.buttonGlow[i] < 0 || reader::state.buttonGlow[i] > 125)
-            return fail("glow of button " + std::to_string(i) + " is " + std::to_string(reader::state.buttonGlow[i]));
+    for (Button button : core::every<Button>()) {
+        const int glow = reader::state.buttonGlow[button];
+        if (glow < 0 || glow > 125)
+            return fail("glow of button " + std::to_string(static_cast<int>(button) + 1) + " is " + std::to_string(glow));
+    }
     int marks = 0;
     for (int k = 1; k <= 21; ++k) marks += content.articleShown[k] != 0;
     if (marks > 1) return fail(std::to_string(marks) + " articles marked as shown");
     for (int i = 0; i < kBarCount; ++i)
-        if (reader::state.barLevel[i] < 131) return fail("bar " + std::to_string(i) + " above its top limit");
-    if (reader::state.mouseX < 1 || reader::state.mouseX > 789 || reader::state.mouseY < 1 || reader::state.mouseY > 589)
-        return fail("pointer at " + std::to_string(reader::state.mouseX) + "," + std::to_string(reader::state.mouseY));
+        if (reader::state.barLevel[i] < screenLayout.bars.topLimit)
+            return fail("bar " + std::to_string(i) + " above its top limit");
+    const Rect& range = screenLayout.pointer.range;
+    const int mx = reader::state.mouseX, my = reader::state.mouseY;
+    if (mx < range.x || mx > range.x + range.w || my < range.y || my > range.y + range.h)
+        return fail("pointer at " + std::to_string(mx) + "," + std::to_string(my));
     if (reader::state.gripHighlight < 0 || reader::state.gripHighlight > 125) return fail("grip highlight out of range");
-    if (reader::state.currentSkin != 1 && reader::state.currentSkin != 2) return fail("skin out of range");
+    if (reader::state.currentSkin != Skin::Grunge && reader::state.currentSkin != Skin::Carbon)
+        return fail("skin out of range");
     return true;
 }

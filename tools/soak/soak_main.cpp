@@ -11,16 +11,19 @@
 #include <string>
 
 #include "app/magazine.h"
-#include "app/services.h"
+#include "core/services.h"
 #include "display/headless.h"
 #include "reader/reader.h"
 #include "tools/soak/monkey.h"
 #include "tools/source/source.h"
 
-using namespace app;
+using namespace core;
 using namespace reader;
 
 namespace {
+
+// The buffer the reader draws into and presents from.
+ScreenBuffer screen;
 
 struct RandomBytes : ByteSource {
     std::mt19937 rng;
@@ -60,16 +63,16 @@ int main(int argc, char** argv) {
     display::setPlatform(&headless);
     app::startUp();
     if (!headless.openWindow("soak", 800, 600)) return 1;
-    app::enterReader();
+    app::enterReader(screen);
     RandomBytes bytes(seed);
     const long settle = frames / 10 > 1000 ? frames / 10 : (frames > 1 ? frames / 2 : 1);
     long settledKb = -1, quits = 0;
     for (long f = 1; f <= frames; ++f) {
         scheduleRandomInput(headless, bytes);
-        if (!reader::frame()) {
+        if (!reader::frame(screen)) {
             // A stray QUIT: count it and keep going.
             ++quits;
-            app::clearExitRequest();
+            core::clearExitRequest();
         }
         std::string why;
         if (f > 1 && !readerInvariantsHold(why)) {

@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "app/services.h"
+#include "core/services.h"
 #include "display/headless.h"
 
-using namespace app;
+using namespace core;
 
 namespace {
 

@@ -1,10 +1,8 @@
-#include "app/screen.h"
+#include "core/screen.h"
 
 #include <cstring>
 
-namespace app {
-ScreenBuffer screen;
-}  // namespace app
+namespace core {
 
 void clearScreen(ScreenBuffer& buffer) { std::memset(buffer.pixels, 0, sizeof buffer.pixels); }
 
@@ -17,11 +15,13 @@ void fillSpan(ScreenBuffer& target, int x, int y, int n, std::uint32_t colour) {
     for (int i = 0; i < n; ++i) p[i] = colour;
 }
 
-void blendRect(ScreenBuffer& target, int x, int y, int w, int h, int alpha, int red, int green, int blue) {
-    const std::uint32_t a = static_cast<std::uint32_t>(alpha);
+void blendRect(ScreenBuffer& target, const Rect& rect, const Tint& tint) {
+    const int x = rect.x, y = rect.y, w = rect.w, h = rect.h;
+    const std::uint32_t a = static_cast<std::uint32_t>(tint.alpha);
     const std::uint32_t na = 256u - a;
-    const std::uint32_t s = static_cast<std::uint32_t>(red) * 65536u +
-                            static_cast<std::uint32_t>(green) * 256u + static_cast<std::uint32_t>(blue);
+    const std::uint32_t s = static_cast<std::uint32_t>(tint.colour.red) * 65536u +
+                            static_cast<std::uint32_t>(tint.colour.green) * 256u +
+                            static_cast<std::uint32_t>(tint.colour.blue);
     // Source terms are the same for every pixel.
     const std::uint32_t srb = (s & 0xFF00FFu) * a;
     const std::uint32_t sg = (s & 0x00FF00u) * a;
@@ -35,3 +35,5 @@ void blendRect(ScreenBuffer& target, int x, int y, int w, int h, int alpha, int 
         }
     }
 }
+
+}  // namespace core

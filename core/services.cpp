@@ -1,12 +1,21 @@
-#include "app/services.h"
+#include "core/services.h"
 
-#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
-#include "display/platform.h"
-
-namespace app {
+namespace core {
 
 namespace {
+Host* installed = nullptr;
+
+Host& host() {
+    if (installed == nullptr) {
+        std::fprintf(stderr, "no platform installed\n");
+        std::abort();
+    }
+    return *installed;
+}
+
 // A 32-bit linear congruential generator; its upper bits give 15-bit values.
 // Before seeding it runs from a fixed state, so everything drawn from it
 // before the seed is the same in every run.
@@ -14,11 +23,13 @@ std::uint32_t randomState = 1;
 bool exitWanted = false;
 }  // namespace
 
-double clockSeconds() { return display::platform().clockSeconds(); }
+void setHost(Host* h) { installed = h; }
+
+double clockSeconds() { return host().clockSeconds(); }
 
 void sleepMs(int n) {
     if (n < 1) return;
-    display::platform().sleepMs(n);
+    host().sleepMs(n);
 }
 
 double randomUnit() {
@@ -42,8 +53,12 @@ void seedRandom(double x) {
     randomState = h;
 }
 
+void present(const ScreenBuffer& frame) {
+    if (!host().presentFrame(frame.pixels)) requestExit();
+}
+
 void requestExit() { exitWanted = true; }
 bool exitRequested() { return exitWanted; }
 void clearExitRequest() { exitWanted = false; }
 
-}  // namespace app
+}  // namespace core

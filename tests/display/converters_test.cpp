@@ -51,7 +51,7 @@ TEST(Converters, EveryFormatMatchesThePerPixelFormulaForEveryCount) {
         for (int n : counts)
             for (int trial = 0; trial < 4; ++trial) {
                 std::vector<std::uint32_t> src(static_cast<std::size_t>(n) + 1);
-                for (auto& p : src) p = rng();
+                for (auto& p : src) p = static_cast<std::uint32_t>(rng());
                 std::vector<std::uint8_t> expected;
                 for (int i = 0; i < n; ++i) reference(f.number, src[static_cast<std::size_t>(i)], expected);
                 // A guard byte pattern after the row shows writes past the count.
@@ -72,7 +72,7 @@ TEST(Converters, EveryFormatMatchesThePerPixelFormulaForEveryCount) {
 TEST(Converters, UnalignedRowsGiveTheSameBytes) {
     std::mt19937 rng(7);
     std::vector<std::uint32_t> words(64 + 1);
-    for (auto& p : words) p = rng();
+    for (auto& p : words) p = static_cast<std::uint32_t>(rng());
     for (const Format& f : kFormats) {
         display::PixelConverter convert = display::chooseConverter(f.bits, f.r, f.g, f.b);
         for (int n : {15, 16, 17, 31, 33, 47, 63}) {

@@ -43,6 +43,36 @@ TEST(Headless, ScriptedInputTakesEffectInThePumpOfItsFrame) {
     EXPECT_EQ(p.leftButton(), 0);
 }
 
+// A reading asks only for its keys: a press of another key waits for the
+// reading that asks for it, and two readings in one frame see the same
+// pointer, button and wheel.
+TEST(Headless, AReadingOfTheInputTakesOnlyThePressesOfItsKeys) {
+    display::HeadlessPlatform p;
+    p.press(1, display::Key::PageUp);
+    p.press(1, display::Key::F1);
+    p.click(1, 300, 40);
+    p.wheel(1, -3);
+    p.swipe(1, 2);
+    ASSERT_TRUE(p.openWindow("t", 800, 600));
+    std::vector<std::uint32_t> frame(800 * 600, 0);
+    p.presentFrame(frame.data());
+    const display::Input first = display::readInput(p, {display::Key::Escape, display::Key::F1});
+    EXPECT_EQ(first.key(display::Key::F1), display::kKeyFreshPress);
+    EXPECT_EQ(first.key(display::Key::Escape), 0);
+    EXPECT_EQ(first.key(display::Key::PageUp), 0);  // not asked for: not queried
+    const display::Input second = display::readInput(p, {display::Key::PageUp, display::Key::F1});
+    EXPECT_TRUE(second.freshPress(display::Key::PageUp));
+    EXPECT_FALSE(second.freshPress(display::Key::F1));  // the first reading took it
+    EXPECT_TRUE(second.held(display::Key::F1));
+    for (const display::Input* in : {&first, &second}) {
+        EXPECT_EQ(in->leftButton, 1);
+        EXPECT_EQ(in->pointerX, 300);
+        EXPECT_EQ(in->pressY, 40);
+        EXPECT_EQ(in->wheelCount, -3);
+        EXPECT_EQ(in->swipeLines, 2);
+    }
+}
+
 TEST(Headless, InputAtTheEndsOfTheRangesStaysDefined) {
     display::HeadlessPlatform p;
     const int last = std::numeric_limits<int>::max();
@@ -79,6 +109,38 @@ struct Tone {
         for (int i = 0; i < n; ++i) out[i] = t->value;
     }
 };
+
+// The frame limit ends a run as a close command does: the presentation
+// past it shows nothing and asks for the end, and nothing heard after that
+// moment reaches the recording, a closing device's fade-out included.
+TEST(Headless, TheFrameLimitAsksForTheEndAndStopsTheRecording) {
+    display::HeadlessPlatform p(0.01);
+    p.captureAudio = true;
+    p.frameLimit = 2;
+    int limits = 0, shown = 0;
+    p.onFrameLimit = [&] { ++limits; };
+    p.onFrame = [&](int, const std::uint32_t*) { ++shown; };
+    Tone tone;
+    char err[64];
+    const int h = p.openAudio({44100, 441, &Tone::callback, &tone, 100}, err, sizeof err);
+    ASSERT_TRUE(p.openWindow("t", 800, 600));
+    p.resumeAudio(h);
+    std::vector<std::uint32_t> frame(800 * 600, 0);
+    EXPECT_TRUE(p.presentFrame(frame.data()));
+    EXPECT_TRUE(p.presentFrame(frame.data()));
+    EXPECT_FALSE(p.frameLimitReached());
+    const std::size_t heard = p.audio().size();
+    EXPECT_FALSE(p.presentFrame(frame.data()));
+    EXPECT_TRUE(p.frameLimitReached());
+    EXPECT_FALSE(p.presentFrame(frame.data()));  // and from then on
+    p.sleepMs(50);
+    p.closeAudio(h);
+    EXPECT_EQ(p.framesPresented(), 2);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(limits, 1);
+    EXPECT_EQ(p.audio().size(), heard);
+    EXPECT_EQ(p.openAudioDevices(), 0);
+}
 
 TEST(Headless, AudioIsPulledFromResumeOnAndMixedOntoTheTimeline) {
     display::HeadlessPlatform p(0.01);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "app/screen.h"
+#include "core/screen.h"
 
-using namespace app;
+using namespace core;
 
 namespace {
+
+ScreenBuffer screen;  // the buffer the primitives draw into
 
 std::uint32_t rgb(int r, int g, int b) { return static_cast<std::uint32_t>(r << 16 | g << 8 | b); }
 
@@ -23,14 +25,14 @@ TEST(BlendRect, KnownResultsOverBlackWhiteAndFullAlpha) {
     };
     for (const auto& c : cases) {
         screen.at(10, 10) = c.under;
-        blendRect(screen, 10, 10, 0, 0, c.alpha, c.r, c.g, c.b);
+        blendRect(screen, {10, 10, 0, 0}, {c.alpha, {c.r, c.g, c.b}});
         EXPECT_EQ(screen.at(10, 10), c.expected) << std::hex << c.under << " alpha " << std::dec << c.alpha;
     }
 }
 
 TEST(BlendRect, CoversTheClosedRectangleOnly) {
     clearScreen(screen);
-    blendRect(screen, 100, 50, 8, 19, 128, 255, 255, 255);
+    blendRect(screen, {100, 50, 8, 19}, {128, {255, 255, 255}});
     int changed = 0;
     for (int y = 0; y < kScreenHeight; ++y)
         for (int x = 0; x < kScreenWidth; ++x)
@@ -40,7 +42,7 @@ TEST(BlendRect, CoversTheClosedRectangleOnly) {
             }
     EXPECT_EQ(changed, 9 * 20);
     clearScreen(screen);
-    blendRect(screen, 0, 0, 0, 0, 200, 255, 0, 0);
+    blendRect(screen, {0, 0, 0, 0}, {200, {255, 0, 0}});
     EXPECT_NE(screen.at(0, 0), 0u);
     EXPECT_EQ(screen.at(1, 0), 0u);
     EXPECT_EQ(screen.at(0, 1), 0u);

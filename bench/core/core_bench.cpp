@@ -7,15 +7,16 @@
 #include <random>
 #include <vector>
 
-#include "app/screen.h"
+#include "core/screen.h"
 #include "display/converters.h"
 
-using namespace app;
+using namespace core;
 
 namespace {
 
 ScreenBuffer source;
 ScreenBuffer destination;
+ScreenBuffer screen;  // the target of blendRect and fillSpan
 
 // The ratio of op to copyScreen, both timed in alternating rounds so that a
 // busy machine slows both alike; the best round of each counts.
@@ -55,7 +56,7 @@ void BM_CopyScreen(benchmark::State& state) {
 BENCHMARK(BM_CopyScreen);
 
 void BM_BlendRect246x11(benchmark::State& state) {
-    run(state, [] { blendRect(screen, 144, 60, 246, 11, 80, 100, 150, 250); }, 200);
+    run(state, [] { blendRect(screen, {144, 60, 246, 11}, {80, {100, 150, 250}}); }, 200);
 }
 BENCHMARK(BM_BlendRect246x11);
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tools/psid/psid_header.h"
+#include "tools/source/source.h"
 #include "tools/xmgen/xm_writer.h"
 
 namespace {
@@ -773,9 +774,7 @@ const char kLibraryFaultXm[] =
     "150000000000008effc100a6ffffff1e0172ff8eff73c1d615";
 
 TEST(ToolsOnBadInput, AFaultInsideThePlayerLibraryNamesTheFile) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer reports the fault in this build";
-#endif
+    if (source::sanitizerBuild()) GTEST_SKIP() << "the sanitizer reports the fault in this build";
     const fs::path dir = fs::path(::testing::TempDir()) / "qv_library_fault";
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -236,6 +236,44 @@ void glyphClipped(std::uint32_t* __restrict pixels, std::uint8_t code, int x, in
     }
 }
 
+// The same for a glyph wholly inside the screen and its clip, as most of an
+// article's glyphs are: no test per row or column.
+void glyphWhole(std::uint32_t* __restrict pixels, std::uint8_t code, int x, int y, int face, int colour) {
+    if (code == 0 || (face != 1 && face != 2) || colour < 1 || colour > 31) return;
+    if (code < 32 || glyphBlank[face][code]) return;
+    const std::uint32_t* image = glyphImage[face - 1][colour][code - 32];
+    const std::uint32_t* masks = glyphMask[face - 1][code - 32];
+    std::uint32_t* __restrict out = pixels + y * kScreenWidth + x;
+    for (int i = 0; i < kGlyphH; ++i, out += kScreenWidth) {
+        if (glyphRowMask[face][code][i] == 0) continue;
+        const std::uint32_t* __restrict colours = image + i * kGlyphW;
+        const std::uint32_t* __restrict mask = masks + i * kGlyphW;
+        for (int j = 0; j < kGlyphW; ++j) out[j] = (out[j] & ~mask[j]) | (colours[j] & mask[j]);
+    }
+}
+
+// The opaque glyph cell, its rows kept within the viewer's.
+void glyphOpaque(std::uint32_t* pixels, std::uint8_t code, int x, int y, const ViewerLayout& v, int face, int colour) {
+    if (code == 0 || (face != 1 && face != 2) || colour < 1 || colour > 31) return;
+    if (code <= 32) return;  // space and control codes draw nothing at all
+    // Callers keep x in 0..791; a cell that would leave the screen is dropped.
+    if (x < 0 || x > kScreenWidth - kGlyphW) return;
+    int i0 = v.top - y, i1 = v.bottom - y;
+    if (i0 < 0) i0 = 0;
+    if (i1 > kGlyphH - 1) i1 = kGlyphH - 1;
+    if (i0 > i1) return;
+    std::uint32_t* out = pixels + (y + i0) * kScreenWidth + x;
+    const std::uint32_t* image = glyphImage[face - 1][colour][code - 32] + i0 * kGlyphW;
+    for (int i = i0; i <= i1; ++i, out += kScreenWidth, image += kGlyphW)
+        std::memcpy(out, image, kGlyphW * sizeof(std::uint32_t));
+}
+
+// Whether the glyph cell at (x, y) lies wholly inside the screen and the clip.
+bool wholeInside(int x, int y, const Rect& clip) {
+    return x >= 0 && x >= clip.x && x + kGlyphW - 1 <= clip.x + clip.w && x + kGlyphW <= kScreenWidth && y >= 0 &&
+           y >= clip.y && y + kGlyphH - 1 <= clip.y + clip.h && y + kGlyphH <= kScreenHeight;
+}
+
 }  // namespace
 
 void drawGlyphClipped(ScreenBuffer& target, std::uint8_t code, int x, int y, const Rect& clip, int face, int colour) {
@@ -243,18 +281,7 @@ void drawGlyphClipped(ScreenBuffer& target, std::uint8_t code, int x, int y, con
 }
 
 void drawGlyphOpaque(ScreenBuffer& target, std::uint8_t code, int x, int y, int face, int colour) {
-    if (code == 0 || (face != 1 && face != 2) || colour < 1 || colour > 31) return;
-    if (code <= 32) return;  // space and control codes draw nothing at all
-    // Callers keep x in 0..791; a cell that would leave the screen is dropped.
-    if (x < 0 || x > kScreenWidth - kGlyphW) return;
-    int i0 = screenLayout.viewer.top - y, i1 = screenLayout.viewer.bottom - y;
-    if (i0 < 0) i0 = 0;
-    if (i1 > kGlyphH - 1) i1 = kGlyphH - 1;
-    if (i0 > i1) return;
-    std::uint32_t* out = target.pixels + (y + i0) * kScreenWidth + x;
-    const std::uint32_t* image = glyphImage[face - 1][colour][code - 32] + i0 * kGlyphW;
-    for (int i = i0; i <= i1; ++i, out += kScreenWidth, image += kGlyphW)
-        std::memcpy(out, image, kGlyphW * sizeof(std::uint32_t));
+    glyphOpaque(target.pixels, code, x, y, screenLayout.viewer, face, colour);
 }
 
 void drawText(ScreenBuffer& target, std::string_view text, int x, int y, const Rect& clip, int face, int colour) {
@@ -345,7 +372,9 @@ void drawArticleText(ScreenBuffer& target, int top) {
             if (glyphs[j] == 0) continue;
             const int x = v.columnWidth * j + v.textLeft;
             if (opaque)
-                drawGlyphOpaque(target, glyphs[j], x, y, faces[j], colours[j]);
+                glyphOpaque(target.pixels, glyphs[j], x, y, v, faces[j], colours[j]);
+            else if (wholeInside(x, y, clip))
+                glyphWhole(target.pixels, glyphs[j], x, y, faces[j], colours[j]);
             else
                 drawGlyphClipped(target, glyphs[j], x, y, clip, faces[j], colours[j]);
         }

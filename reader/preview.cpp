@@ -52,7 +52,7 @@ constexpr int kRuleRow = 21;       // the rule under the caption
 constexpr int kFirstRowTop = 27;   // the first listed row's top
 constexpr int kBottomPad = 6;
 constexpr int kCaptionColour = 13, kTextColour = 1, kMoreColour = 22;  // yellow, white, orange
-constexpr Tint kFill = {232, {18, 14, 22}};
+constexpr Tint kFill = {244, {18, 14, 22}};
 constexpr std::uint32_t kEdge = 0xC83C30;
 
 struct ProblemBox {
@@ -70,11 +70,35 @@ int rowsThatFit() { return std::clamp((outline().h + 1 - kFirstRowTop - kBottomP
 // A byte the box shows as it is, or '?'.
 char shown(char c) { return c >= 32 && c <= 126 ? c : '?'; }
 
-void setRow(int r, std::string_view text, int colour) {
-    const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(columns()));
-    for (std::size_t i = 0; i < n; ++i) box.row[static_cast<std::size_t>(r)][i] = shown(text[i]);
-    box.row[static_cast<std::size_t>(r)][n] = '\0';
+// Row r: the indent, then text, as much as fits.
+void setRow(int r, std::string_view indent, std::string_view text, int colour) {
+    auto& row = box.row[static_cast<std::size_t>(r)];
+    const std::size_t width = static_cast<std::size_t>(columns());
+    std::size_t n = 0;
+    for (const std::string_view part : {indent, text})
+        for (std::size_t i = 0; i < part.size() && n < width; ++i) row[n++] = shown(part[i]);
+    row[n] = '\0';
     box.colour[static_cast<std::size_t>(r)] = colour;
+}
+
+// The rows a problem takes: as much as fits on the first, the rest on
+// indented rows, broken after a space where one lies in a row's second half.
+// At most kMaxRows.
+constexpr std::string_view kIndent = "    ";
+int wrap(std::string_view p, std::size_t width, std::array<std::string_view, kMaxRows>& pieces) {
+    int n = 0;
+    while (n < kMaxRows) {
+        const std::size_t room = n == 0 ? width : width - kIndent.size();
+        if (p.size() <= room) {
+            pieces[static_cast<std::size_t>(n++)] = p;
+            break;
+        }
+        std::size_t cut = p.rfind(' ', room - 1);
+        cut = cut != std::string_view::npos && cut >= room / 2 ? cut + 1 : room;
+        pieces[static_cast<std::size_t>(n++)] = p.substr(0, cut);
+        p.remove_prefix(cut);
+    }
+    return n;
 }
 
 }  // namespace
@@ -82,33 +106,27 @@ void setRow(int r, std::string_view text, int colour) {
 void showProblems(const std::vector<std::string>& problems) {
     box = {};
     if (problems.empty()) return;
-    std::snprintf(box.caption.data(), box.caption.size(), "%zu %s: save the fixed files to see the issue",
+    std::snprintf(box.caption.data(), box.caption.size(), "%zu %s: fix and save, and the page shows the issue",
                   problems.size(), problems.size() == 1 ? "ERROR" : "ERRORS");
     const int fit = rowsThatFit();
     const std::size_t width = static_cast<std::size_t>(columns());
-    constexpr std::string_view kIndent = "    ";
-    // Every problem on the rows it needs (the rest of a long one indented),
-    // as many as fit whole, keeping the last row for the count of the rest.
+    // Every problem on the rows it needs, as many as fit whole, keeping the
+    // last row for the count of the rest.
     int rows = 0;
     std::size_t listed = 0;
+    std::array<std::string_view, kMaxRows> pieces;
     for (const std::string& p : problems) {
-        const std::size_t rest = p.size() > width ? p.size() - width : 0;
-        const int needs = 1 + static_cast<int>((rest + (width - kIndent.size()) - 1) / (width - kIndent.size()));
+        const int needs = wrap(p, width, pieces);
         const bool last = listed + 1 == problems.size();
         if (rows + needs > (last ? fit : fit - 1)) break;
-        setRow(rows++, p, kTextColour);
-        for (std::size_t at = width; at < p.size(); at += width - kIndent.size()) {
-            char line[kMaxColumns + 1];
-            std::snprintf(line, sizeof line, "%.*s%.*s", static_cast<int>(kIndent.size()), kIndent.data(),
-                          static_cast<int>(width - kIndent.size()), p.c_str() + at);
-            setRow(rows++, line, kTextColour);
-        }
+        for (int i = 0; i < needs; ++i)
+            setRow(rows++, i == 0 ? "" : kIndent, pieces[static_cast<std::size_t>(i)], kTextColour);
         ++listed;
     }
     if (listed < problems.size()) {
         char line[kMaxColumns + 1];
         std::snprintf(line, sizeof line, "... and %zu more", problems.size() - listed);
-        setRow(rows++, line, kMoreColour);
+        setRow(rows++, "", line, kMoreColour);
     }
     box.rows = rows;
 }

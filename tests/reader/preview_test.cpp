@@ -148,13 +148,24 @@ TEST_F(PreviewTest, TheProblemBoxListsWhatFitsAndHowManyMore) {
     EXPECT_EQ(problemRows(), rows);
     EXPECT_EQ(problemRow(rows - 1), "db/releases.txt:" + std::to_string(rows) + ": bad date");
 
-    // A long one goes on indented; bytes the box cannot show are '?'.
-    const std::string longOne = "slots/04-group-release-stats.txt:7: " + std::string(100, 'x') + "\x01\xff";
-    showProblems({longOne});
-    ASSERT_EQ(problemRows(), 2);
-    const std::string_view first = problemRow(0), second = problemRow(1);
-    EXPECT_EQ(std::string(first) + std::string(second.substr(4)), longOne.substr(0, longOne.size() - 2) + "??");
-    EXPECT_EQ(second.substr(0, 4), "    ");
+    // A long one goes on indented, broken after a space where one lies in
+    // the row's second half, else where the row ends; bytes the box cannot
+    // show are '?'.
+    const std::string words = "slots/04-group-release-stats.txt:7: unknown directive '%titel' (the directives are "
+                              "%heading, %center, %rule)";
+    const std::string unbroken = "slots/04-group-release-stats.txt:7: " + std::string(100, 'x') + std::string("\x01\0\xff", 3);
+    for (const std::string& longOne : {words, unbroken}) {
+        showProblems({longOne});
+        ASSERT_EQ(problemRows(), 2);
+        const std::string_view first = problemRow(0), second = problemRow(1);
+        EXPECT_EQ(second.substr(0, 4), "    ");
+        std::string expected = longOne;
+        for (char& c : expected) c = c >= 32 && c <= 126 ? c : '?';
+        EXPECT_EQ(std::string(first) + std::string(second.substr(4)), expected);
+        if (longOne == words) {
+            EXPECT_EQ(first.back(), ' ');
+        }
+    }
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ bool checkIssue(const Issue& issue, const Credits& credits, source::Problems& di
 
 bool generateIssue(const FileSource& files, const SourceNames& names, const IntroGlyphs& glyphs,
                    const FallbackCredits* fallback, ReleaseDb& db, Issue& issue, source::Problems& diags) {
+    if (!files.checkRoot(diags)) return false;
     const std::size_t before = diags.size();
     std::string text;
     Credits credits;

@@ -18,9 +18,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "issue/content.h"
+#include "tests/issue/support.h"
 #include "issue/editions.h"
 #include "issue/edition/charts.h"
 #include "issue/viewer.h"
@@ -42,13 +42,6 @@ issue::ReleaseDb& database() {
     }();
     (void)read;
     return db;
-}
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // The sources a folder input may replace, by the second byte, with their

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,7 @@
 #include "issue/editions.h"
 #include "issue/issue_data.h"
 #include "issue/viewer.h"
-#include "tests/issue/glyphs.h"
+#include "tests/issue/support.h"
 
 using namespace issue;
 namespace fs = std::filesystem;
@@ -27,13 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kRoot = QV_SOURCE_DIR;
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The repository's issue folder held in memory, as a dropped folder is.
 MemorySource repositoryIssue() {

@@ -181,10 +181,16 @@ TEST(Edition, EveryProblemOfABrokenFolderWithItsPlace) {
     fixed.replace(fixed.find("menu 14 = "), 10, "menu 14 = 7 ");
     s.write("fixed.txt", fixed);
     s.write("credits.txt", "song1.title = Neon Tram Ride\nno equals sign here\n");
+    std::ofstream(s.issue() + "/db/releases.txt", std::ios::app) << "2010-05-40 | demo | Late\n";
     const std::string all = problemsOf(s.issue());
-    for (const std::string& where :
-         {s.issue() + "/slots/11-editorial.txt:7: ", s.issue() + "/fixed.txt:", s.issue() + "/credits.txt:2: "})
+    for (const std::string& where : {s.issue() + "/slots/11-editorial.txt:7: ", s.issue() + "/fixed.txt:",
+                                     s.issue() + "/credits.txt:2: ", s.issue() + "/db/releases.txt:"})
         EXPECT_NE(all.find(where), std::string::npos) << where << "\nin:\n" << all;
+    // The computed slots wait for the database: one line says so.
+    EXPECT_EQ(all.find("no release database loaded"), std::string::npos) << all;
+    EXPECT_NE(all.find(s.issue() + "/db/releases.txt: the charts and statistics (10 computed directives)"),
+              std::string::npos)
+        << all;
 }
 
 TEST(Edition, FoldersAndFilesThatCannotBeRead) {

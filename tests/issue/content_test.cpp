@@ -13,6 +13,7 @@
 #include "issue/viewer.h"
 #include "tools/issuegen/fixedtext.h"
 #include "tools/issuegen/generate.h"
+#include "tools/issuegen/issuekeys.h"
 #include "tools/source/source.h"
 
 using namespace issue;
@@ -42,8 +43,11 @@ const issuegen::FixedStrings& sourceStrings() {
         issuegen::Credits credits;
         source::Problems diags;
         issuegen::FixedStrings out;
-        const bool ok = issuegen::parseCredits("credits.txt", fileText(root + "/assets/credits.txt"), credits, diags) &&
-                        issuegen::parseFixedStrings("fixed.txt", fileText(root + "/issue/fixed.txt"), credits, out, diags);
+        issuegen::ReleaseDb db;
+        bool ok = issuegen::parseCredits("credits.txt", fileText(root + "/assets/credits.txt"), credits, diags) &&
+                  issuegen::parseReleaseDb("releases.txt", fileText(root + "/issue/db/releases.txt"), db, diags);
+        credits.merge(issuegen::issueKeys(db));  // {issue.number}, {issue.date}, ...
+        ok = ok && issuegen::parseFixedStrings("fixed.txt", fileText(root + "/issue/fixed.txt"), credits, out, diags);
         EXPECT_TRUE(ok) << (diags.empty() ? "" : diags[0].text());
         return out;
     }();

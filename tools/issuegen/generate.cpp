@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tools/issuegen/charts.h"
+#include "tools/issuegen/issuekeys.h"
 
 namespace issuegen {
 
@@ -52,14 +53,16 @@ bool generateIssue(const SourcePaths& paths, ReleaseDb& db, Issue& issue, source
     std::string text;
     Credits credits;
     if (source::readText(paths.creditsFile, text, diags)) parseCredits(paths.creditsFile, text, credits, diags);
+    bool haveDb = false;
+    if (source::readText(paths.dbFile, text, diags)) haveDb = parseReleaseDb(paths.dbFile, text, db, diags);
+    const Credits keys = haveDb ? issueKeys(db) : Credits{};
+    credits.insert(keys.begin(), keys.end());  // {issue.date} and the rest, for the fixed strings
     if (source::readText(paths.fixedFile, text, diags) &&
         parseFixedStrings(paths.fixedFile, text, credits, issue.strings, diags)) {
         artgen::IntroFont font;
         if (source::readText(paths.introFontFile, text, diags) && artgen::readIntroFont(paths.introFontFile, text, font, diags))
             checkScrollerPieces(paths.fixedFile, issue.strings.scrollerPieces, font, diags);
     }
-    bool haveDb = false;
-    if (source::readText(paths.dbFile, text, diags)) haveDb = parseReleaseDb(paths.dbFile, text, db, diags);
     const Expander expander = haveDb ? makeExpander(db) : Expander{};
 
     std::string found[kSlotCount + 1];
@@ -90,7 +93,7 @@ bool generateIssue(const SourcePaths& paths, ReleaseDb& db, Issue& issue, source
             continue;
         }
         if (!source::readText(found[s], text, diags)) continue;
-        parseSlotSource(found[s], text, s, expander, issue.slots[s], diags);
+        parseSlotSource(found[s], fillIssueKeys(text, keys), s, expander, issue.slots[s], diags);
     }
     if (diags.size() == before) checkIssue(issue, credits, diags);
     return diags.size() == before;

@@ -5,18 +5,46 @@
 // The second form prints one article as plain text with its line numbers;
 // the third writes only the HTML edition, for serving beside the magazine's
 // web page (each article links back to it).
+//   issuegen new DIR [--from ISSUE_DIR]
+// The last form writes the next issue's sources into DIR (absent or empty),
+// made from ISSUE_DIR, the repository's issue/ unless given.
 // Prints every problem as file:line: message and exits with status 1 when
 // there is any; the outputs are written only for a clean issue, and land
 // together or not at all.
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "tools/source/cp437.h"
 #include "tools/issuegen/generate.h"
+#include "tools/issuegen/new_issue.h"
 #include "tools/source/source.h"
+
+namespace {
+
+// issuegen new DIR [--from ISSUE_DIR]
+int newIssue(int argc, char** argv) {
+    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--from")) {
+        std::fprintf(stderr, "usage: issuegen new DIR [--from ISSUE_DIR]\n");
+        return 2;
+    }
+    const std::string root = QV_SOURCE_DIR;
+    const issuegen::NewIssuePaths paths{argc == 5 ? argv[4] : root + "/issue", root + "/assets/credits.txt",
+                                        root + "/assets/art/bigfont.txt", argv[2]};
+    source::Problems problems;
+    if (!issuegen::makeNextIssue(paths, problems)) {
+        source::report("issuegen", problems);
+        std::fprintf(stderr, "issuegen: the new issue is not written\n");
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     source::checkStandardOutputAtExit("issuegen");
+    if (argc >= 2 && std::string(argv[1]) == "new") return newIssue(argc, argv);
     if (argc != 8) {
         std::fprintf(stderr, "usage: issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT OUT_CPP OUT_HTML\n"
                              "       (or --dump SLOT, or --html-beside-page OUT_HTML, for OUT_CPP OUT_HTML)\n");

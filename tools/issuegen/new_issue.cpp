@@ -1,0 +1,507 @@
+#include "tools/issuegen/new_issue.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "tools/issuegen/charts.h"
+#include "tools/issuegen/generate.h"
+#include "tools/issuegen/issuekeys.h"
+#include "tools/issuegen/text.h"
+#include "tools/source/cp437.h"
+
+namespace issuegen {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What each prose article is for, in the magazine's markup: the editor
+// writes over it. Slots 16 and 18 share the interview.
+const char* const kProse[kSlotCount + 1] = {
+    nullptr,
+    nullptr,  // 1: the monthly chart, computed
+    R"(
+
+%heading THE MONTH: {issue.month:caps} {issue.year}
+%style 3 1
+This page is the month in words, at most thirty lines: the parties of
+{issue.month} and who won them, the group of the month and how it got there,
+the runner-up, the surprise, the first release of a new group. Every figure
+you quote is on the Monthly Chart, worked out from db/releases.txt: add the
+releases there first, and the chart, the group of the month and the stats
+follow.
+%style
+%rule 8
+%center {3}The full table is the Monthly Chart; the winners' page is Group Of The Month.
+%end
+)",
+    nullptr,  // 3: group of the month, computed
+    nullptr,  // 4: group release stats, computed
+    nullptr,  // 5: yearly stats, computed
+    R"(
+
+%heading THE YEAR SO FAR: {issue.year}
+%style 3 1
+The Yearly Stats in words: who leads {issue.year} after the releases up to
+{issue.day} {issue.month}, who climbed since issue {previous.number}, who fell, and what the
+parties still to come can change. Quote the figures of the Yearly Stats.
+%style
+
+%heading AT THE TOP
+%style 3 1
+The leaders and their points, and how they got them.
+%style
+
+%heading THE CLIMBERS
+%style 3 1
+The groups that moved up, and the releases that moved them.
+%style
+
+%heading STILL TO COME
+%style 3 1
+The parties of the rest of the year, and who is expected there.
+%style
+%# This page scrolls: it needs more than 33 lines and ends on an empty one.
+%# The empty lines below keep it so until the text does; remove them then.
+%blank 10
+%rule 8
+%center {3}The full table is the Yearly Stats; every year's leader is Group Of The Year.
+
+%end
+)",
+    nullptr,  // 7: group of the year, computed
+    nullptr,  // 8: alltime stats, computed
+    R"(
+
+%heading THE ALLTIME STATS IN WORDS
+%center {3}Every release since the charts began, up to {issue.day} {issue.month} {issue.year}
+%style 3 1
+The Alltime Stats move slowly: say what moved all the same, who is new in
+the list, and who passed whom since issue {previous.number}.
+%style
+
+%heading AT THE TOP
+%style 3 1
+The leaders of all time, their points, their best years.
+%style
+
+%heading FURTHER DOWN
+%style 3 1
+The groups that climbed, came back or went quiet.
+%style
+
+%heading THE LONG VIEW
+%style 3 1
+What the scene looks like since the charts began: the parties, the kinds,
+the years.
+%style
+%# This page scrolls: it needs more than 33 lines and ends on an empty one.
+%# The empty lines below keep it so until the text does; remove them then.
+%blank 10
+%rule 8
+%center {3}The full table is the Alltime Stats; every release is in Group Release Stats.
+
+%end
+)",
+    nullptr,  // 10: help, carried over
+    R"(
+
+%heading THIS ISSUE'S EDITORIAL
+%center {D}Issue {issue.number} {3}-{D} {issue.month} {issue.year} {3}-{D} released {issue.date}
+%rule 8
+
+{M}Hello and welcome{} to issue {issue.number} of THE QUORVELINE CHARTS.
+%style 3 1
+The editorial goes here: a greeting, what is new in the magazine, the month
+in brief with a pointer to the charts, what the letters page argues about,
+and a word for the parties to come.
+%style
+
+%heading THE MONTH IN BRIEF
+%style 3 1
+Two or three lines on the month, pointing to the Monthly Chart.
+%style
+
+%heading IN THIS ISSUE
+%style 3 1
+What the reader will find behind the menu this time.
+%style
+
+%heading SEE YOU
+%style 3 1
+The next issue, the next party, and how to write to us.
+%style
+
+%# This page scrolls: it needs more than 33 lines and ends on an empty one.
+%# The empty lines below keep it so until the text does; remove them then.
+%blank 10
+%right {D}The editor{}, for THE QUORVELINE CHARTS staff
+
+%end
+)",
+    nullptr,  // 12: rules, carried over
+    nullptr,  // 13: credits, carried over
+    R"(
+
+%heading LETTERS TO THE EDITOR
+%center {3}From the mailbox and the board
+%rule 8
+
+{D}A reader writes:{}
+%style 3 1
+Each letter goes here under its writer's name, as it was sent (spelling
+included), with the editor's answer below it.
+%style
+
+{D}The editor answers:{}
+%style 3 1
+One answer a letter, short; a correction to the charts goes into the
+database, and the answer says so.
+%style
+
+{D}Another reader writes:{}
+%style 3 1
+Leave a line empty between the letters.
+%style
+
+{D}The editor answers:{}
+%style 3 1
+Letters that wait for a later issue are not lost, only queued.
+%style
+
+%# This page scrolls: it needs more than 33 lines and ends on an empty one.
+%# The empty lines below keep it so until the text does; remove them then.
+%blank 10
+%rule 8
+%center {3}Write to us: the letters thread of The Lantern Room, or the editor.
+
+%end
+)",
+    nullptr,  // 15: music, written from the credits
+    R"(
+
+%heading INTERVIEW WITH YOU?
+Got something to say about your group, your last release or the scene? Send
+a few lines to the editor at The Lantern Room: the next interview is yours.
+%end
+)",
+    R"(
+
+%center {D}Article here
+%center {3}This page is kept free for an article of a later issue.
+%center {3}Want it to be yours? See "Interview with you?" in the menu.
+%end
+)",
+    nullptr,  // 18: repeats 16
+    nullptr,  // 19: stays empty, carried over
+    nullptr,  // 20: as 17
+};
+
+// The computed articles, written afresh every month: their headings name
+// the issue's days through the issue keys, the rows come from the database.
+const char* const kComputed[kSlotCount + 1] = {
+    nullptr,
+    R"(
+
+%heading THE MONTHLY CHART - {issue.month:caps} {issue.year}
+%center {3}Every release dated 1 to {issue.day} {issue.month} {issue.year}, scored by the chart rules
+%rule 8
+{P}  #  GROUP                             POINTS       RELEASES           MOVE
+%chart monthly
+%rule 8
+%center {7}up{3} better than {previous.month}  {4}down{3} worse  {P}same{3} no change  {M}back{3} not in {previous.month}'s top 20
+%center {3}Points: demo 12, intro 8, music disk 6, graphics or diskmag 4, tool 3
+%center {3}Party placings add 8, 5 or 3. The Rules button has the whole story.
+%pad 33
+%end
+)",
+    nullptr,
+    R"(
+
+%title GROUP OF THE MONTH
+%center {3}{issue.month} {issue.year}, from the Monthly Chart of this issue
+%rule 8
+%blank 1
+%gotm winner
+%blank 1
+%style 3 1
+%center Their releases this month:
+%style
+%gotm releases
+%blank 1
+%gotm runnerup
+%gotm runnerupreleases
+%heading PAST WINNERS
+%gotm past 24
+%heading HOW IT IS DECIDED
+Group Of The Month is number one of the Monthly Chart: no jury, no vote.
+The past winners stand as their own issues printed them, with what had
+reached us by each release day. Ties go as the Rules say.
+
+%end
+)",
+    R"(
+
+%heading GROUP RELEASE STATS
+%center {3}The twenty biggest groups of the Alltime Stats and everything they released
+%rule 8
+Every release in the database counts, newest first. The columns are the date,
+the kind of release (with the competition where it was not the kind's own: a
+4k or 64k intro, a wild entry), its title, the party it was entered at, its
+placing in the competition and the points it scored. The lines under each
+name sum it up: the group's members and former members, its place in the
+Alltime Stats and in this year's chart, the kinds it released, its party
+wins, and how busy it was in each year since the charts began.
+
+{P}date       {G}kind       {1}title                        {S}party                {D}pos. {1}pts
+%center {3}pos. is the placing in its competition; 1st to 3rd add 8, 5 and 3 points.
+%center {3}"=2nd" is a shared place.
+
+%groupstats 20
+%center {3}The full list of groups is in the Alltime Stats.
+%center {3}Missing a release? Write in before the next issue and we add it to the database.
+
+%end
+)",
+    R"(
+
+%heading THE YEARLY STATS - {issue.year} SO FAR
+%center {3}Every release dated 1 January to {issue.day} {issue.month} {issue.year}
+%rule 8
+{P}  #  GROUP                             POINTS       RELEASES           MOVE
+%chart yearly
+%rule 8
+%center {7}up{3} better than in issue {previous.number}   {4}down{3} worse   {P}same{3} no change
+%center {M}back{3} not in the top 30 that issue {previous.number} printed
+%style 3 1
+A few lines on the year so far go here: who leads, who is level on points,
+what the parties still to come can change.
+%style
+%pad 47
+%end
+)",
+    nullptr,
+    R"(
+
+%title GROUP OF THE YEAR
+%blank 1
+%center {3}The number one of every yearly chart since the charts began
+%blank 1
+%goty
+%blank 1
+%center {3}{issue.year} is not over: the {M}so far{3} line is the leader of the Yearly Stats.
+%center {3}Group Of The Year is decided by the final chart of the year in January.
+%end
+)",
+    R"(
+
+%heading THE ALLTIME STATS
+%center {3}Every release since the charts began, up to {issue.day} {issue.month} {issue.year}
+%center {3}Every group with at least one release is listed
+%rule 8
+{P}  #  GROUP                             POINTS       RELEASES           MOVE
+%chart alltime
+%rule 8
+%center {7}up{3} better than in issue {previous.number}   {4}down{3} worse   {P}same{3} no change
+%center {M}back{3} a group that was not in issue {previous.number}'s all-time list
+If your group is missing or a release is filed under the wrong name, write
+to us before the next issue: corrections go into the database, and the
+database is what the charts are computed from. Groups that merged or split
+keep their releases under the names they were released under.
+
+%end
+)",
+};
+
+constexpr const char* kIssueLineNote =
+    "# This issue: its number and its release day. Change the day here when the\n"
+    "# issue comes out on another one: the title, the intro, the Rules, the\n"
+    "# Credits and every chart follow this line.\n";
+
+std::string utf8(std::string_view cp437) {
+    std::string out;
+    for (unsigned char c : source::bytes(cp437)) source::appendUtf8(out, source::cp437ToUnicode(c));
+    return out;
+}
+
+std::string isoDate(const Date& d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year % 10000, d.month % 100, d.day % 100);
+    return buf;
+}
+
+// The music page: the songs of the credits, each title and composer on a
+// line of its own, as the checks across slots want them.
+std::string musicPage(const source::KeyValues& credits) {
+    std::string page = "\n\n%heading THIS ISSUE'S MUSIC\n"
+                       "%center {3}Four module songs for the reader, twelve SID tunes for the intro\n%rule 8\n\n"
+                       "%style 3 1\nA few words on each song go here: who made it, how, and why it fits\n"
+                       "the month. The ticker under the menu names the song that is playing.\n%style\n";
+    auto escaped = [](std::string s) {
+        for (std::size_t i = 0; (i = s.find('{', i)) != std::string::npos; i += 2) s.insert(i, "{");
+        return s;
+    };
+    for (int n = 1; n <= 4; ++n) {
+        const source::Entry* title = credits.find("song" + std::to_string(n) + ".title");
+        const source::Entry* composer = credits.find("song" + std::to_string(n) + ".composer");
+        page += "\n%heading MUSIC " + std::to_string(n) + "\n";
+        if (title) page += "  {D}" + escaped(title->value) + "{}\n";
+        if (composer) page += "  by {1}" + escaped(composer->value) + "{}\n";
+        page += "%style 3 1\n  The song's story goes here.\n%style\n";
+    }
+    return page + "%rule 8\n\n%end\n";
+}
+
+// The database moved on a month: the new issue line (with its note), the
+// issue it was made from as a printed past issue with its three charts, a
+// previous line turned into the past line it now is; the rest as written.
+std::string nextDatabase(std::string_view text, const ReleaseDb& db) {
+    std::string printed = "# Issue " + std::to_string(db.issue) +
+                          " as it was printed: its day and its charts, which stay so whatever\n"
+                          "# later corrections to the releases say.\n"
+                          "past " + std::to_string(db.issue) + " " + isoDate(db.issueDate) + " printed\n";
+    for (int k = 0; k < kPrintedCharts; ++k)
+        for (const ChartRow& row : issueChart(db, static_cast<ChartKind>(k)))
+            printed += std::string(kPrintedChartNames[k]) + " | " + utf8(row.group->name) + " | " +
+                       std::to_string(row.points) + " | " + std::to_string(row.count) + "\n";
+    std::string out, lastLine;
+    std::size_t pos = 0;
+    std::string_view line;
+    while (nextLine(text, pos, line)) {
+        const std::string_view l = trim(line);
+        if (l.rfind("issue ", 0) == 0) {
+            if (out.size() < std::string_view(kIssueLineNote).size() ||
+                out.compare(out.size() - std::string_view(kIssueLineNote).size(), std::string::npos, kIssueLineNote) != 0)
+                out += kIssueLineNote;
+            out += "issue " + std::to_string(db.issue + 1) + " " + isoDate(nextMonthDay(db.issueDate)) + "\n\n" + printed;
+            continue;
+        }
+        if (l.rfind("previous ", 0) == 0) {
+            out += "\npast " + std::string(trim(l.substr(9))) + "\n";
+            continue;
+        }
+        out += std::string(line) + "\n";
+    }
+    return out;
+}
+
+// The new folder's files by their path inside it.
+using Files = std::map<std::string, std::string>;
+
+// The next issue checked as the build checks it, before anything is written.
+bool checkNextIssue(const Files& files, const std::string& to, const std::string& credits, source::Problems& problems) {
+    const std::size_t before = problems.size();
+    auto issue = std::make_unique<Issue>();
+    ReleaseDb db;
+    Credits keys;
+    if (parseReleaseDb(to + "/db/releases.txt", files.at("db/releases.txt"), db, problems)) keys = issueKeys(db);
+    Credits all;
+    std::string text;
+    if (source::readText(credits, text, problems)) parseCredits(credits, text, all, problems);
+    all.insert(keys.begin(), keys.end());
+    parseFixedStrings(to + "/fixed.txt", source::normaliseText(files.at("fixed.txt")), all, issue->strings, problems);
+    const Expander expander = problems.size() == before ? makeExpander(db) : Expander{};
+    for (const auto& [path, body] : files) {
+        if (path.rfind("slots/", 0) != 0) continue;
+        const int slot = std::stoi(path.substr(6, 2));
+        parseSlotSource(to + "/" + path, fillIssueKeys(source::normaliseText(body), keys), slot, expander, issue->slots[slot],
+                        problems);
+    }
+    if (problems.size() == before) checkIssue(*issue, all, problems);
+    return problems.size() == before;
+}
+
+// Whether a folder may take the new issue: absent, or an empty folder.
+bool freshFolder(const std::string& to, source::Problems& problems) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(to, ec);
+    if (!fs::exists(st)) return true;
+    if (!fs::is_directory(st))
+        return problems.add({to, 0}, "exists and is not a folder; issuegen new writes into a new or empty folder");
+    if (!fs::is_empty(to, ec) || ec)
+        return problems.add({to, 0}, ec ? "cannot list (" + ec.message() + ")"
+                                        : "is not empty; issuegen new writes only into a new or empty folder, "
+                                          "and never over an editor's work");
+    return true;
+}
+
+}  // namespace
+
+Date nextMonthDay(const Date& d) {
+    Date next{d.month == 12 ? d.year + 1 : d.year, d.month % 12 + 1, d.day};
+    static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (next.year % 4 == 0 && next.year % 100 != 0) || next.year % 400 == 0;
+    next.day = std::min(next.day, next.month == 2 && leap ? 29 : kDays[next.month]);
+    return next;
+}
+
+bool makeNextIssue(const NewIssuePaths& paths, source::Problems& problems) {
+    const std::size_t before = problems.size();
+    std::error_code ec;
+    const std::string ownCredits = paths.from + "/credits.txt";
+    const std::string credits = fs::exists(ownCredits, ec) ? ownCredits : paths.credits;
+    const SourcePaths from{paths.from + "/slots", paths.from + "/db/releases.txt", paths.from + "/fixed.txt", credits,
+                           paths.introFont};
+    ReleaseDb db;
+    auto issue = std::make_unique<Issue>();
+    if (!freshFolder(paths.to, problems)) return false;
+    if (!generateIssue(from, db, *issue, problems)) {
+        problems.add({paths.from, 0}, "the issue does not pass its checks; the next one is made from a clean issue");
+        return false;
+    }
+
+    // Everything the new folder holds, by its path inside it.
+    Files files;
+    std::string text;
+    if (!source::readText(from.dbFile, text, problems) || !source::readFile(from.fixedFile, 1 << 20, files["fixed.txt"], problems))
+        return false;
+    files["db/releases.txt"] = nextDatabase(text, db);
+    for (const char* name : {"db/history.md", "credits.txt"})
+        if (fs::exists(paths.from + "/" + name, ec) && !source::readFile(paths.from + "/" + name, 16 << 20, files[name], problems))
+            return false;
+    source::KeyValues songs;
+    if (!source::readKeyValues(credits, source::Separator::Equals, songs, problems)) return false;
+    for (int s = 1; s <= kSlotCount; ++s) {
+        const std::string name = "slots/" + fs::path(issue->slots[s].file).filename().string();
+        const char* fresh = kComputed[s] ? kComputed[s] : kProse[s == 18 ? 16 : s == 20 ? 17 : s];
+        if (fresh) files[name] = fresh;
+        else if (s == 15) files[name] = musicPage(songs);
+        else if (!source::readFile(issue->slots[s].file, 1 << 20, files[name], problems)) return false;
+    }
+    if (!checkNextIssue(files, paths.to, credits, problems)) {
+        problems.add({paths.to, 0}, "the next issue made from " + paths.from + " does not pass its checks (a fault of issuegen new)");
+        return false;
+    }
+
+    // The folders first, then every file at once; on a failure nothing
+    // stays, the folders made for it included.
+    std::vector<fs::path> made;
+    for (const fs::path& dir : {fs::path(paths.to), fs::path(paths.to) / "slots", fs::path(paths.to) / "db"}) {
+        if (fs::exists(dir, ec)) continue;
+        if (!fs::create_directory(dir, ec)) {
+            problems.add({dir.string(), 0}, "cannot make the folder (" + ec.message() + ")");
+            break;
+        }
+        made.push_back(dir);
+    }
+    bool landed = problems.size() == before;
+    if (landed) {
+        std::vector<std::unique_ptr<source::OutputFile>> outputs;
+        std::vector<source::OutputFile*> all;
+        for (const auto& [path, body] : files) {
+            outputs.push_back(std::make_unique<source::OutputFile>());
+            all.push_back(outputs.back().get());
+            if (!outputs.back()->open(paths.to + "/" + path, problems)) break;
+            outputs.back()->write(body);
+        }
+        landed = problems.size() == before && source::commitAll(all, problems);
+    }
+    if (!landed)
+        for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ec);
+    return landed;
+}
+
+}  // namespace issuegen

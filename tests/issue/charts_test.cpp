@@ -1004,6 +1004,25 @@ TEST_F(Charts, NextIssueIsIssue43AndCountsTheNewMonth) {
     EXPECT_TRUE(contains(made44.lines(3), "May 2010 ........... Marrowline ..................  36 points,  3 releases"));
     EXPECT_EQ(readAll(next + "/db/releases.txt").find("# This issue: its number"),
               readAll(next + "/db/releases.txt").rfind("# This issue: its number"));  // the note once
+    // 42's yearly and all-time rows served 43's movement words and are gone.
+    EXPECT_TRUE(issuegen::printedCharts(made44.db, 42)->charts[1].empty());
+    EXPECT_FALSE(issuegen::printedCharts(made44.db, 43)->charts[1].empty());
+
+    // Month after month, through September (the longest name, which the
+    // Rules and the Credits are wrapped again for) and into a new year.
+    std::string from = next;
+    for (int number = 45; number <= 50; ++number) {
+        SCOPED_TRACE(number);
+        const std::string to = scratch.dir + "/" + std::to_string(number);
+        ASSERT_EQ(issuegenNew("'" + to + "' --from '" + from + "'", err, scratch.dir), 0) << err;
+        const Folder made(to);
+        ASSERT_TRUE(made.problems.empty()) << made.problems.text();
+        EXPECT_EQ(made.issue->strings.readerTitle, "THE QUORVELINE CHARTS ISSUE " + std::to_string(number));
+        from = to;
+    }
+    const Folder january(from);
+    EXPECT_EQ(january.db.issueDate.key(), 20110124);
+    EXPECT_TRUE(contains(january.lines(5), "No release dated 1 January to 24 January 2011 has reached us yet"));
 }
 
 // Never over an editor's work: a folder with anything in it, or a file, is

@@ -212,7 +212,7 @@ const char* const kComputed[kSlotCount + 1] = {
 {P}  #  GROUP                             POINTS       RELEASES           MOVE
 %chart monthly
 %rule 8
-%center {7}up{3} better than {previous.month}  {4}down{3} worse  {P}same{3} no change  {M}back{3} not in {previous.month}'s top 20
+%center {7}up{3} better than {previous.month}  {4}down{3} worse  {P}same{3} no change  {M}back{3} not in its top 20
 %center {3}Points: demo 12, intro 8, music disk 6, graphics or diskmag 4, tool 3
 %center {3}Party placings add 8, 5 or 3. The Rules button has the whole story.
 %pad 33
@@ -357,11 +357,13 @@ std::string musicPage(const source::KeyValues& credits) {
 
 // The database moved on a month: the new issue line (with its note), the
 // issue it was made from as a printed past issue with its three charts, a
-// previous line turned into the past line it now is; the rest as written.
+// previous line turned into the past line it now is, older printed issues
+// down to their monthly charts; the rest as written.
 std::string nextDatabase(std::string_view text, const ReleaseDb& db) {
     std::string printed = "# Issue " + std::to_string(db.issue) +
-                          " as it was printed: its day and its charts, which stay so whatever\n"
-                          "# later corrections to the releases say.\n"
+                          " as printed: its day and its charts, which later corrections to\n"
+                          "# the releases do not reprint (the yearly and all-time rows are kept\n"
+                          "# for the movement words of the issue after it only).\n"
                           "past " + std::to_string(db.issue) + " " + isoDate(db.issueDate) + " printed\n";
     for (int k = 0; k < kPrintedCharts; ++k)
         for (const ChartRow& row : issueChart(db, static_cast<ChartKind>(k)))
@@ -379,11 +381,88 @@ std::string nextDatabase(std::string_view text, const ReleaseDb& db) {
             out += "issue " + std::to_string(db.issue + 1) + " " + isoDate(nextMonthDay(db.issueDate)) + "\n\n" + printed;
             continue;
         }
+        // An older issue's yearly and all-time rows: nothing reads them now.
+        if (l.rfind("yearly |", 0) == 0 || l.rfind("alltime |", 0) == 0) continue;
         if (l.rfind("previous ", 0) == 0) {
             out += "\npast " + std::string(trim(l.substr(9))) + "\n";
             continue;
         }
         out += std::string(line) + "\n";
+    }
+    return out;
+}
+
+// The width of one source line as the reader shows it, with the issue keys
+// filled in and the markup taken out; -1 when it does not read.
+int shownWidth(const std::string& line, const Credits& keys) {
+    std::string cp437, text, colours, faces;
+    source::Problems ignored;
+    if (!source::utf8ToCp437(fillIssueKeys(line, keys), cp437, {}, ignored) ||
+        !parseInline(cp437, '1', '1', text, colours, faces, {}, ignored))
+        return -1;
+    return static_cast<int>(text.size());
+}
+
+// The words of a text line, a run of markup kept whole ("{D}Quiet Engine{}"
+// is one piece), so that no colour is split over two lines.
+std::vector<std::string> pieces(std::string_view line) {
+    std::vector<std::string> out;
+    bool open = false;
+    for (const std::string& w : source::words(line)) {
+        if (open) out.back() += " " + w;
+        else out.push_back(w);
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            if (w[i] != '{') continue;
+            if (i + 1 < w.size() && w[i + 1] == '{') { ++i; continue; }
+            const std::size_t close = w.find('}', i);
+            if (close == std::string::npos) break;
+            const std::string code = w.substr(i + 1, close - i - 1);
+            if (code.empty()) open = false;
+            else if (code.size() == 1) open = true;
+            i = close;
+        }
+    }
+    return out;
+}
+
+// An article carried over whose text no longer fits once the new issue's
+// keys are in ("September" where "May" was): each paragraph with a line too
+// wide is wrapped again at its indentation, two columns to spare for a day
+// of two digits. Everything else stays as written.
+std::string rewrapForKeys(std::string_view text, const Credits& keys) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    std::string_view l;
+    while (nextLine(text, pos, l)) lines.emplace_back(l);
+    std::string out;
+    for (std::size_t i = 0; i < lines.size();) {
+        const auto prose = [&](std::size_t k) { return !lines[k].empty() && lines[k][0] != '%'; };
+        if (!prose(i)) {
+            out += lines[i++] + "\n";
+            continue;
+        }
+        const std::size_t indent = lines[i].find_first_not_of(' ');
+        std::size_t end = i + 1;
+        while (end < lines.size() && prose(end) && lines[end].find_first_not_of(' ') == indent) ++end;
+        bool wide = false;
+        for (std::size_t k = i; k < end; ++k) wide |= shownWidth(lines[k], keys) > kColumns;
+        if (!wide) {
+            for (; i < end; ++i) out += lines[i] + "\n";
+            continue;
+        }
+        std::string line(indent, ' ');
+        for (std::size_t k = i; k < end; ++k)
+            for (const std::string& w : pieces(lines[k])) {
+                const std::string longer = line + (line.size() > indent ? " " : "") + w;
+                if (line.size() > indent && shownWidth(longer, keys) > kColumns - 2) {
+                    out += line + "\n";
+                    line = std::string(indent, ' ') + w;
+                } else {
+                    line = longer;
+                }
+            }
+        out += line + "\n";
+        i = end;
     }
     return out;
 }
@@ -469,10 +548,25 @@ bool makeNextIssue(const NewIssuePaths& paths, source::Problems& problems) {
         const char* fresh = kComputed[s] ? kComputed[s] : kProse[s == 18 ? 16 : s == 20 ? 17 : s];
         if (fresh) files[name] = fresh;
         else if (s == 15) files[name] = musicPage(songs);
-        else if (!source::readFile(issue->slots[s].file, 1 << 20, files[name], problems)) return false;
+        else if (!source::readText(issue->slots[s].file, text, problems)) return false;
+        else files[name] = text;
     }
+    // The articles carried over, wrapped again where the new issue's keys
+    // make a line too wide.
+    ReleaseDb next;
+    if (!parseReleaseDb(paths.to + "/db/releases.txt", files["db/releases.txt"], next, problems)) {
+        problems.add({paths.to, 0}, "the next issue's database does not pass its checks (a fault of issuegen new)");
+        return false;
+    }
+    for (int s = 1; s <= kSlotCount; ++s)
+        if (!kComputed[s] && !kProse[s == 18 ? 16 : s == 20 ? 17 : s] && s != 15) {
+            std::string& body = files["slots/" + fs::path(issue->slots[s].file).filename().string()];
+            body = rewrapForKeys(body, issueKeys(next));
+        }
     if (!checkNextIssue(files, paths.to, credits, problems)) {
-        problems.add({paths.to, 0}, "the next issue made from " + paths.from + " does not pass its checks (a fault of issuegen new)");
+        problems.add({paths.to, 0}, "the next issue made from " + paths.from +
+                                        " does not pass its checks, nothing written (the lines named are as they would "
+                                        "be in the new folder; an article carried over is mended in " + paths.from + ")");
         return false;
     }
 

@@ -511,9 +511,7 @@ bool freshFolder(const std::string& to, source::Problems& problems) {
 
 Date nextMonthDay(const Date& d) {
     Date next{d.month == 12 ? d.year + 1 : d.year, d.month % 12 + 1, d.day};
-    static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (next.year % 4 == 0 && next.year % 100 != 0) || next.year % 400 == 0;
-    next.day = std::min(next.day, next.month == 2 && leap ? 29 : kDays[next.month]);
+    next.day = std::min(next.day, daysInMonth(next.year, next.month));
     return next;
 }
 

@@ -26,10 +26,7 @@ bool parseDate(std::string_view s, Date& d) {
     };
     if (!num(0, 4, d.year) || !num(5, 2, d.month) || !num(8, 2, d.day)) return false;
     if (d.month < 1 || d.month > 12 || d.day < 1) return false;
-    static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int days = kDays[d.month];
-    if (d.month == 2 && ((d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0)) days = 29;
-    return d.day <= days;
+    return d.day <= daysInMonth(d.year, d.month);
 }
 
 bool parseInt(std::string_view s, int& v) { return parseDecimal(s, 6, v); }
@@ -324,6 +321,12 @@ int dayNumber(const Date& d) {
 int weekday(const Date& d) {
     const int n = dayNumber(d);  // 1970-01-01 was a Thursday
     return ((n % 7) + 7 + 3) % 7;
+}
+
+int daysInMonth(int year, int month) {
+    static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month];
 }
 
 bool printedDate(const ReleaseDb& db, int y, int m, Date& date) {

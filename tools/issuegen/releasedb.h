@@ -103,6 +103,9 @@ bool printedDate(const ReleaseDb& db, int y, int m, Date& date);
 // when they are to be worked out from the releases up to its date.
 const PrintedIssue* printedCharts(const ReleaseDb& db, int number);
 
+// The days of a month (1..12) of a year: 28 to 31.
+int daysInMonth(int year, int month);
+
 // Day number of a date (days since 1970-01-01) and its weekday, 0 = Monday.
 int dayNumber(const Date& d);
 int weekday(const Date& d);

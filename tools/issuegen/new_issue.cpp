@@ -6,13 +6,18 @@
 #include <map>
 #include <memory>
 
-#include "tools/issuegen/charts.h"
-#include "tools/issuegen/generate.h"
-#include "tools/issuegen/issuekeys.h"
-#include "tools/issuegen/text.h"
-#include "tools/source/cp437.h"
+#include "issue/edition/charts.h"
+#include "issue/edition/file_source.h"
+#include "issue/edition/generate.h"
+#include "issue/edition/issuekeys.h"
+#include "issue/edition/text.h"
+#include "source/cp437.h"
+#include "tools/artgen/intro_font.h"
+#include "tools/source/source.h"
 
 namespace issuegen {
+
+using namespace issue;
 
 namespace fs = std::filesystem;
 
@@ -471,26 +476,13 @@ std::string rewrapForKeys(std::string_view text, const Credits& keys) {
 using Files = std::map<std::string, std::string>;
 
 // The next issue checked as the build checks it, before anything is written.
-bool checkNextIssue(const Files& files, const std::string& to, const std::string& credits, source::Problems& problems) {
-    const std::size_t before = problems.size();
-    auto issue = std::make_unique<Issue>();
+bool checkNextIssue(const Files& files, const std::string& to, const IntroGlyphs& glyphs,
+                    const FallbackCredits& fallback, source::Problems& problems) {
+    MemorySource next(to);
+    for (const auto& [path, body] : files) next.add(path, body);
     ReleaseDb db;
-    Credits keys;
-    if (parseReleaseDb(to + "/db/releases.txt", files.at("db/releases.txt"), db, problems)) keys = issueKeys(db);
-    Credits all;
-    std::string text;
-    if (source::readText(credits, text, problems)) parseCredits(credits, text, all, problems);
-    all.insert(keys.begin(), keys.end());
-    parseFixedStrings(to + "/fixed.txt", source::normaliseText(files.at("fixed.txt")), all, issue->strings, problems);
-    const Expander expander = problems.size() == before ? makeExpander(db) : Expander{};
-    for (const auto& [path, body] : files) {
-        if (path.rfind("slots/", 0) != 0) continue;
-        const int slot = std::stoi(path.substr(6, 2));
-        parseSlotSource(to + "/" + path, fillIssueKeys(source::normaliseText(body), keys), slot, expander, issue->slots[slot],
-                        problems);
-    }
-    if (problems.size() == before) checkIssue(*issue, all, problems);
-    return problems.size() == before;
+    auto issue = std::make_unique<Issue>();
+    return generateIssue(next, SourceNames{}, glyphs, &fallback, db, *issue, problems);
 }
 
 // Whether a folder may take the new issue: absent, or an empty folder.
@@ -517,15 +509,17 @@ Date nextMonthDay(const Date& d) {
 
 bool makeNextIssue(const NewIssuePaths& paths, source::Problems& problems) {
     const std::size_t before = problems.size();
-    std::error_code ec;
-    const std::string ownCredits = paths.from + "/credits.txt";
-    const std::string credits = fs::exists(ownCredits, ec) ? ownCredits : paths.credits;
-    const SourcePaths from{paths.from + "/slots", paths.from + "/db/releases.txt", paths.from + "/fixed.txt", credits,
-                           paths.introFont};
+    IntroGlyphs glyphs;
+    std::string fallbackText;
+    if (!artgen::readIntroGlyphs(paths.introFont, glyphs, problems) ||
+        !source::readText(paths.credits, fallbackText, problems))
+        return false;
+    const FallbackCredits fallback{fallbackText, paths.credits};
+    const FolderSource from(paths.from);
     ReleaseDb db;
     auto issue = std::make_unique<Issue>();
-    if (!freshFolder(paths.to, problems)) return false;
-    if (!generateIssue(from, db, *issue, problems)) {
+    if (!freshFolder(paths.to, problems) || !from.checkRoot(problems)) return false;
+    if (!generateIssue(from, SourceNames{}, glyphs, &fallback, db, *issue, problems)) {
         problems.add({paths.from, 0}, "the issue does not pass its checks; the next one is made from a clean issue");
         return false;
     }
@@ -533,21 +527,20 @@ bool makeNextIssue(const NewIssuePaths& paths, source::Problems& problems) {
     // Everything the new folder holds, by its path inside it.
     Files files;
     std::string text;
-    if (!source::readText(from.dbFile, text, problems) || !source::readFile(from.fixedFile, 1 << 20, files["fixed.txt"], problems))
-        return false;
+    if (!from.readText("db/releases.txt", text, problems)) return false;
     files["db/releases.txt"] = nextDatabase(text, db);
-    for (const char* name : {"db/history.md", "credits.txt"})
-        if (fs::exists(paths.from + "/" + name, ec) && !source::readFile(paths.from + "/" + name, 16 << 20, files[name], problems))
-            return false;
+    for (const std::string name : {"fixed.txt", "db/history.md", "credits.txt"}) {
+        if (name != "fixed.txt" && !from.exists(name)) continue;  // the notes and the credits are optional
+        if (!from.readText(name, files[name], problems)) return false;
+    }
     source::KeyValues songs;
-    if (!source::readKeyValues(credits, source::Separator::Equals, songs, problems)) return false;
+    if (!source::parseKeyValues(fallback.name, issue->credits, source::Separator::Equals, songs, problems)) return false;
     for (int s = 1; s <= kSlotCount; ++s) {
         const std::string name = "slots/" + fs::path(issue->slots[s].file).filename().string();
         const char* fresh = kComputed[s] ? kComputed[s] : kProse[s == 18 ? 16 : s == 20 ? 17 : s];
         if (fresh) files[name] = fresh;
         else if (s == 15) files[name] = musicPage(songs);
-        else if (!source::readText(issue->slots[s].file, text, problems)) return false;
-        else files[name] = text;
+        else if (!from.readText(name, files[name], problems)) return false;
     }
     // The articles carried over, wrapped again where the new issue's keys
     // make a line too wide.
@@ -561,7 +554,7 @@ bool makeNextIssue(const NewIssuePaths& paths, source::Problems& problems) {
             std::string& body = files["slots/" + fs::path(issue->slots[s].file).filename().string()];
             body = rewrapForKeys(body, issueKeys(next));
         }
-    if (!checkNextIssue(files, paths.to, credits, problems)) {
+    if (!checkNextIssue(files, paths.to, glyphs, fallback, problems)) {
         problems.add({paths.to, 0}, "the next issue made from " + paths.from +
                                         " does not pass its checks, nothing written (the lines named are as they would "
                                         "be in the new folder; an article carried over is mended in " + paths.from + ")");
@@ -571,6 +564,7 @@ bool makeNextIssue(const NewIssuePaths& paths, source::Problems& problems) {
     // The folders first, then every file at once; on a failure nothing
     // stays, the folders made for it included.
     std::vector<fs::path> made;
+    std::error_code ec;
     for (const fs::path& dir : {fs::path(paths.to), fs::path(paths.to) / "slots", fs::path(paths.to) / "db"}) {
         if (fs::exists(dir, ec)) continue;
         if (!fs::create_directory(dir, ec)) {

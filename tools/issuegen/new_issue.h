@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "tools/issuegen/releasedb.h"
-#include "tools/source/source.h"
+#include "issue/edition/releasedb.h"
+#include "source/source.h"
 
 namespace issuegen {
 
@@ -19,6 +19,7 @@ struct NewIssuePaths {
     std::string introFont;    // assets/art/bigfont.txt, for checking the scroller
     std::string to;           // the new folder: absent or empty
 };
+using issue::Date;
 
 // Checks the issue in from, then writes the next one into to: every file
 // lands or none does, and to is refused unless it is absent or an empty

@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "tools/issuegen/fixedtext.h"
-#include "tools/issuegen/releasedb.h"
+#include "issue/edition/fixedtext.h"
+#include "issue/edition/releasedb.h"
 
-namespace issuegen {
+namespace issue {
 
 // The keys above for one database.
 Credits issueKeys(const ReleaseDb& db);
@@ -23,4 +23,4 @@ Credits issueKeys(const ReleaseDb& db);
 // value; {{ and every other markup stay as written.
 std::string fillIssueKeys(std::string_view text, const Credits& keys);
 
-}  // namespace issuegen
+}  // namespace issue

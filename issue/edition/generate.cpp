@@ -1,15 +1,11 @@
-#include "tools/issuegen/generate.h"
+#include "issue/edition/generate.h"
 
-#include "tools/source/source.h"
+#include "source/source.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include "issue/edition/charts.h"
+#include "issue/edition/issuekeys.h"
 
-#include "tools/issuegen/charts.h"
-#include "tools/issuegen/issuekeys.h"
-
-namespace issuegen {
+namespace issue {
 
 namespace {
 
@@ -48,55 +44,66 @@ bool checkIssue(const Issue& issue, const Credits& credits, source::Problems& di
     return diags.size() == before;
 }
 
-bool generateIssue(const SourcePaths& paths, ReleaseDb& db, Issue& issue, source::Problems& diags) {
+bool generateIssue(const FileSource& files, const SourceNames& names, const IntroGlyphs& glyphs,
+                   const FallbackCredits* fallback, ReleaseDb& db, Issue& issue, source::Problems& diags) {
     const std::size_t before = diags.size();
     std::string text;
     Credits credits;
-    if (source::readText(paths.creditsFile, text, diags)) parseCredits(paths.creditsFile, text, credits, diags);
+    if (fallback != nullptr && !files.exists(names.credits)) {
+        issue.credits = std::string(fallback->text);
+        parseCredits(fallback->name, issue.credits, credits, diags);
+    } else if (files.readText(names.credits, text, diags)) {
+        issue.credits = text;
+        parseCredits(files.name(names.credits), text, credits, diags);
+    }
     bool haveDb = false;
-    if (source::readText(paths.dbFile, text, diags)) haveDb = parseReleaseDb(paths.dbFile, text, db, diags);
+    if (files.readText(names.db, text, diags)) haveDb = parseReleaseDb(files.name(names.db), text, db, diags);
     const Credits keys = haveDb ? issueKeys(db) : Credits{};
     credits.insert(keys.begin(), keys.end());  // {issue.date} and the rest, for the fixed strings
-    if (source::readText(paths.fixedFile, text, diags) &&
-        parseFixedStrings(paths.fixedFile, text, credits, issue.strings, diags)) {
-        artgen::IntroFont font;
-        if (source::readText(paths.introFontFile, text, diags) && artgen::readIntroFont(paths.introFontFile, text, font, diags))
-            checkScrollerPieces(paths.fixedFile, issue.strings.scrollerPieces, font, diags);
-    }
+    const std::string fixedFile = files.name(names.fixed);
+    if (files.readText(names.fixed, text, diags) && parseFixedStrings(fixedFile, text, credits, issue.strings, diags))
+        checkScrollerPieces(fixedFile, issue.strings.scrollerPieces, glyphs, diags);
     const Expander expander = haveDb ? makeExpander(db) : Expander{};
 
     std::string found[kSlotCount + 1];
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(paths.slotsDir, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".txt") continue;
-        const std::string path = entry.path().string();
-        if (name.size() < 4 || name[0] < '0' || name[0] > '9' || name[1] < '0' || name[1] > '9' || name[2] != '-') {
-            diags.push_back({path, 0, "slot files are named NN-name.txt with NN = 01..20"});
+    std::vector<std::string> entries;
+    const bool listed = files.list(names.slots, entries, diags);
+    for (const std::string& name : entries) {
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".txt") != 0) continue;
+        const std::string path = names.slots + "/" + name;
+        if (name[0] < '0' || name[0] > '9' || name[1] < '0' || name[1] > '9' || name[2] != '-') {
+            diags.push_back({files.name(path), 0, "slot files are named NN-name.txt with NN = 01..20"});
             continue;
         }
         const int slot = (name[0] - '0') * 10 + (name[1] - '0');
         if (slot < 1 || slot > kSlotCount) {
-            diags.push_back({path, 0, "slot number " + std::to_string(slot) + " is not 1 to 20"});
+            diags.push_back({files.name(path), 0, "slot number " + std::to_string(slot) + " is not 1 to 20"});
             continue;
         }
         if (!found[slot].empty()) {
-            diags.push_back({path, 0, "a second file for slot " + std::to_string(slot) + " (" + found[slot] + ")"});
+            diags.push_back({files.name(path), 0,
+                             "a second file for slot " + std::to_string(slot) + " (" + files.name(found[slot]) + ")"});
             continue;
         }
         found[slot] = path;
     }
-    if (ec) diags.push_back({paths.slotsDir, 0, "cannot list the slot files: " + ec.message()});
     for (int s = 1; s <= kSlotCount; ++s) {
         if (found[s].empty()) {
-            diags.push_back({paths.slotsDir, 0, "no file for slot " + std::to_string(s)});
+            if (listed) diags.push_back({files.name(names.slots), 0, "no file for slot " + std::to_string(s)});
             continue;
         }
-        if (!source::readText(found[s], text, diags)) continue;
-        parseSlotSource(found[s], fillIssueKeys(text, keys), s, expander, issue.slots[s], diags);
+        if (!files.readText(found[s], text, diags)) continue;
+        parseSlotSource(files.name(found[s]), fillIssueKeys(text, keys), s, expander, issue.slots[s], diags);
     }
     if (diags.size() == before) checkIssue(issue, credits, diags);
     return diags.size() == before;
 }
 
-}  // namespace issuegen
+bool generateIssue(const SourcePaths& paths, const IntroGlyphs& glyphs, ReleaseDb& db, Issue& issue,
+                   source::Problems& diags) {
+    const FolderSource asGiven("");
+    return generateIssue(asGiven, {paths.slotsDir, paths.dbFile, paths.fixedFile, paths.creditsFile}, glyphs, nullptr,
+                         db, issue, diags);
+}
+
+}  // namespace issue

@@ -1,8 +1,8 @@
-#include "tools/issuegen/issuekeys.h"
+#include "issue/edition/issuekeys.h"
 
 #include <cstdio>
 
-namespace issuegen {
+namespace issue {
 
 Credits issueKeys(const ReleaseDb& db) {
     const Date& d = db.issueDate;
@@ -52,4 +52,4 @@ std::string fillIssueKeys(std::string_view text, const Credits& keys) {
     return out;
 }
 
-}  // namespace issuegen
+}  // namespace issue

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 
 #include "issue/content.h"
+#include "issue/editions.h"
 #include "tests/issue/glyphs.h"
 #include "issue/edition/charts.h"
 #include "issue/edition/generate.h"
@@ -923,6 +924,10 @@ TEST_F(Charts, NextIssueIsIssue43AndCountsTheNewMonth) {
     {
         const Folder made(dir);
         ASSERT_TRUE(made.problems.empty()) << made.problems.text();
+        // The program's own reading (quorveline --issue DIR) opens it too.
+        const auto edition = std::make_unique<issue::Edition>();
+        source::Problems problems;
+        EXPECT_TRUE(issue::readEdition(issue::FolderSource(dir), *edition, problems)) << problems.text();
         EXPECT_EQ(made.issue->strings.readerTitle, "THE QUORVELINE CHARTS ISSUE 43");
         EXPECT_EQ(made.issue->strings.introLines[5], "issue number 43");
         EXPECT_EQ(made.issue->strings.introLines[7], "24-06-2010");

@@ -22,7 +22,7 @@
 
 #include "issue/content.h"
 #include "issue/editions.h"
-#include "tests/issue/glyphs.h"
+#include "tests/issue/support.h"
 #include "issue/edition/charts.h"
 #include "issue/edition/generate.h"
 #include "issue/edition/releasedb.h"
@@ -865,13 +865,6 @@ TEST_F(Charts, TheDatabaseIsNoTemplate) {
 // this one, then read back with the build's own checks.
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 void writeAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // A folder of its own for one test, removed at the end.
@@ -886,7 +879,7 @@ struct Scratch {
 int issuegenNew(const std::string& args, std::string& err, const std::string& scratch) {
     const std::string errFile = scratch + "/stderr.txt";
     const int status = std::system((std::string("'") + QV_ISSUEGEN + "' new " + args + " 2>'" + errFile + "'").c_str());
-    err = readAll(errFile);
+    err = fileText(errFile);
     std::filesystem::remove(errFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -955,7 +948,7 @@ TEST_F(Charts, NextIssueIsIssue43AndCountsTheNewMonth) {
     // June's releases, a party with placings among them, ties on points
     // and on counts; a late May release after issue 42's day; and two May
     // releases from before it reported late, which must not reprint May.
-    std::string text = readAll(dir + "/db/releases.txt");
+    std::string text = fileText(dir + "/db/releases.txt");
     addReleases(text, "Azimuth", "2010-05-28 | intro | Late Tide\n");
     addReleases(text, "Hum", "2010-06-12 | intro | Mains Drone | Juniper Jam 2010 | 1\n");
     addReleases(text, "Kraken", "2010-06-20 | demo | Ink Cloud\n");
@@ -1007,8 +1000,8 @@ TEST_F(Charts, NextIssueIsIssue43AndCountsTheNewMonth) {
     EXPECT_EQ(june43[0].name, "Hum");
     EXPECT_TRUE(contains(made44.lines(3), "June 2010 .......... Hum ........................."));
     EXPECT_TRUE(contains(made44.lines(3), "May 2010 ........... Marrowline ..................  36 points,  3 releases"));
-    EXPECT_EQ(readAll(next + "/db/releases.txt").find("# This issue: its number"),
-              readAll(next + "/db/releases.txt").rfind("# This issue: its number"));  // the note once
+    EXPECT_EQ(fileText(next + "/db/releases.txt").find("# This issue: its number"),
+              fileText(next + "/db/releases.txt").rfind("# This issue: its number"));  // the note once
     // 42's yearly and all-time rows served 43's movement words and are gone.
     EXPECT_TRUE(issue::printedCharts(made44.db, 42)->charts[1].empty());
     EXPECT_FALSE(issue::printedCharts(made44.db, 43)->charts[1].empty());
@@ -1047,8 +1040,8 @@ TEST(NextIssue, RefusesAFolderInUse) {
     for (const auto& e : std::filesystem::recursive_directory_iterator(scratch.dir)) left.push_back(e.path().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{file, used, used + "/slots", used + "/slots/11-editorial.txt"}));
-    EXPECT_EQ(readAll(used + "/slots/11-editorial.txt"), "half an editorial\n");
-    EXPECT_EQ(readAll(file), "notes\n");
+    EXPECT_EQ(fileText(used + "/slots/11-editorial.txt"), "half an editorial\n");
+    EXPECT_EQ(fileText(file), "notes\n");
     // A broken issue is not moved on: nothing is written.
     EXPECT_EQ(issuegenNew("'" + scratch.dir + "/new' --from '" + used + "'", err, scratch.dir), 1);
     EXPECT_FALSE(std::filesystem::exists(scratch.dir + "/new"));

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,7 @@
 #include "issue/editions.h"
 #include "issue/issue_data.h"
 #include "issue/viewer.h"
-#include "tests/issue/glyphs.h"
+#include "tests/issue/support.h"
 
 using namespace issue;
 namespace fs = std::filesystem;
@@ -27,13 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kRoot = QV_SOURCE_DIR;
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The repository's issue folder held in memory, as a dropped folder is.
 MemorySource repositoryIssue() {
@@ -189,10 +181,16 @@ TEST(Edition, EveryProblemOfABrokenFolderWithItsPlace) {
     fixed.replace(fixed.find("menu 14 = "), 10, "menu 14 = 7 ");
     s.write("fixed.txt", fixed);
     s.write("credits.txt", "song1.title = Neon Tram Ride\nno equals sign here\n");
+    std::ofstream(s.issue() + "/db/releases.txt", std::ios::app) << "2010-05-40 | demo | Late\n";
     const std::string all = problemsOf(s.issue());
-    for (const std::string& where :
-         {s.issue() + "/slots/11-editorial.txt:7: ", s.issue() + "/fixed.txt:", s.issue() + "/credits.txt:2: "})
+    for (const std::string& where : {s.issue() + "/slots/11-editorial.txt:7: ", s.issue() + "/fixed.txt:",
+                                     s.issue() + "/credits.txt:2: ", s.issue() + "/db/releases.txt:"})
         EXPECT_NE(all.find(where), std::string::npos) << where << "\nin:\n" << all;
+    // The computed slots wait for the database: one line says so.
+    EXPECT_EQ(all.find("no release database loaded"), std::string::npos) << all;
+    EXPECT_NE(all.find(s.issue() + "/db/releases.txt: the charts and statistics (10 computed directives)"),
+              std::string::npos)
+        << all;
 }
 
 TEST(Edition, FoldersAndFilesThatCannotBeRead) {

@@ -14,11 +14,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/magazine.h"
+#include "tests/issue/support.h"
 #include "display/headless.h"
 #include "issue/editions.h"
 #include "reader/layout.h"
@@ -83,13 +83,6 @@ Recording record(const std::string& issueDir, const std::vector<int>& keep) {
     in.read(reinterpret_cast<char*>(&r.sampleHash), sizeof r.sampleHash);
     ::unlink(path);
     return r;
-}
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // A copy of the repository's issue folder, removed at the end.

@@ -374,7 +374,7 @@ std::string nextDatabase(std::string_view text, const ReleaseDb& db) {
         for (const ChartRow& row : issueChart(db, static_cast<ChartKind>(k)))
             printed += std::string(kPrintedChartNames[k]) + " | " + utf8(row.group->name) + " | " +
                        std::to_string(row.points) + " | " + std::to_string(row.count) + "\n";
-    std::string out, lastLine;
+    std::string out;
     std::size_t pos = 0;
     std::string_view line;
     while (nextLine(text, pos, line)) {

@@ -177,9 +177,28 @@ std::vector<ChartRow> issueChart(const ReleaseDb& db, ChartKind kind) {
             before = rankWindow(db, db.start, then, 0);
             break;
     }
+    // The previous issue's chart as printed, where its past line records it.
+    if (const PrintedIssue* printed = printedCharts(db, db.previousIssue)) {
+        const auto& was = printed->charts[static_cast<int>(kind)];
+        for (ChartRow& r : rows)
+            for (std::size_t i = 0; i < was.size(); ++i)
+                if (was[i].name == r.group->name) r.previousRank = static_cast<int>(i) + 1;
+        return rows;
+    }
     for (ChartRow& r : rows)
         if (const ChartRow* p = findGroup(before, r.group)) r.previousRank = p->rank;
     return rows;
+}
+
+std::string chartWindowText(const ReleaseDb& db, ChartKind kind) {
+    const Date& d = db.issueDate;
+    const std::string day = std::to_string(d.day) + " " + monthName(d.month) + " " + std::to_string(d.year);
+    switch (kind) {
+        case ChartKind::Monthly: return "1 to " + day;
+        case ChartKind::Yearly: return "1 January to " + day;
+        case ChartKind::Alltime: break;
+    }
+    return std::string(monthName(db.start.month)) + " " + std::to_string(db.start.year) + " to " + day;
 }
 
 const char* movementWord(const ChartRow& row) {
@@ -241,22 +260,39 @@ private:
         else if (args == "yearly") kind = ChartKind::Yearly;
         else if (args == "alltime") kind = ChartKind::Alltime;
         else return fail("expected monthly, yearly or alltime");
-        for (const ChartRow& r : issueChart(db_, kind)) out_.push_back(chartLine(r));
+        const auto rows = issueChart(db_, kind);
+        for (const ChartRow& r : rows) out_.push_back(chartLine(r));
+        if (rows.empty()) out_.push_back(nothingYet("No release dated " + chartWindowText(db_, kind) + " has reached us yet"));
         return true;
+    }
+
+    // One centred line in place of a chart or a winner with nothing to show.
+    static ArticleLine nothingYet(const std::string& text) {
+        Builder b;
+        b.put(text, '3');
+        return centred(b);
     }
 
     // The group of the month: the winner's title and line, the runner-up,
     // either group's releases of the month, or the winners of past months.
     bool gotm(std::string_view args) {
+        // Early in a month the chart may hold one group or none: the
+        // winner's and the runner-up's places say so.
         const auto rows = issueChart(db_, ChartKind::Monthly);
-        if (rows.size() < 2) return fail("the month has fewer than two charted groups");
-        const ChartRow& w = rows[0];
-        const ChartRow& r = rows[1];
-        if (args == "winner") return winner(w);
-        if (args == "runnerup") return runnerUp(w, r);
+        const ChartRow* w = rows.size() > 0 ? &rows[0] : nullptr;
+        const ChartRow* r = rows.size() > 1 ? &rows[1] : nullptr;
+        const std::string month = std::string(monthName(now_.month)) + " " + std::to_string(now_.year);
+        if (args == "winner") {
+            if (!w) out_.push_back(nothingYet("No group has a release in " + month + " yet"));
+            return w ? winner(*w) : true;
+        }
+        if (args == "runnerup") {
+            if (w && !r) out_.push_back(nothingYet("No runner-up yet: one group has a release in " + month));
+            return w && r ? runnerUp(*w, *r) : true;
+        }
         if (args == "releases" || args == "runnerupreleases") {
-            const Group* g = args == "releases" ? w.group : r.group;
-            for (const Release& rel : g->releases)
+            const ChartRow* g = args == "releases" ? w : r;
+            for (const Release& rel : g ? g->group->releases : std::vector<Release>{})
                 if (rel.date.year == now_.year && rel.date.month == now_.month) out_.push_back(releaseLine(rel));
             return true;
         }
@@ -302,12 +338,17 @@ private:
                 return fail("the database gives no release date for the issue of " + std::string(monthName(m)) + " " +
                             std::to_string(y) + " (a line \"past " +
                             std::to_string(db_.issue - (now_.year - y) * 12 - (now_.month - m)) + " YYYY-MM-DD\")");
-            const auto month = rankWindow(db_, monthStart(y, m), printed, 2);
             Builder b;
             b.put("  ", '1');
             b.put(std::string(monthName(m)) + " " + std::to_string(y) + " ", 'P');
             b.padTo(22, '.', '3');
-            out_.push_back(winnerLine(b, month, '1', 52, "%3d"));
+            if (const PrintedIssue* p = printedCharts(db_, db_.issue - (now_.year - y) * 12 - (now_.month - m))) {
+                const auto& chart = p->charts[static_cast<int>(ChartKind::Monthly)];
+                out_.push_back(chart.empty() ? winnerLine(b, nullptr, 0, 0, '1', 52, "%3d")
+                                             : winnerLine(b, &chart[0].name, chart[0].points, chart[0].count, '1', 52, "%3d"));
+                continue;
+            }
+            out_.push_back(winnerLine(b, rankWindow(db_, monthStart(y, m), printed, 2), '1', 52, "%3d"));
         }
         return true;
     }
@@ -316,17 +357,24 @@ private:
     // a leader to the points column, its points and releases.
     static ArticleLine winnerLine(Builder& b, const std::vector<ChartRow>& rows, char nameColour,
                                   std::size_t pointsColumn, const char* pointsFormat) {
-        if (rows.empty()) {
+        if (rows.empty()) return winnerLine(b, nullptr, 0, 0, nameColour, pointsColumn, pointsFormat);
+        return winnerLine(b, &rows[0].group->name, rows[0].points, rows[0].count, nameColour, pointsColumn,
+                          pointsFormat);
+    }
+    // The same for a winner by name (null: none).
+    static ArticleLine winnerLine(Builder& b, const std::string* name, int points, int count, char nameColour,
+                                  std::size_t pointsColumn, const char* pointsFormat) {
+        if (!name) {
             b.put(" no releases", '3');
             return b.line();
         }
-        b.put(" " + rows[0].group->name + " ", nameColour);
+        b.put(" " + *name + " ", nameColour);
         b.padTo(pointsColumn, '.', '3');
         b.put(" ", '1');
-        b.put(fmt(pointsFormat, rows[0].points), 'D');
+        b.put(fmt(pointsFormat, points), 'D');
         b.put(" points, ", '2');
-        b.put(fmt("%2d", rows[0].count), 'D');
-        b.put(rows[0].count == 1 ? " release" : " releases", '2');
+        b.put(fmt("%2d", count), 'D');
+        b.put(count == 1 ? " release" : " releases", '2');
         return b.line();
     }
 

@@ -27,8 +27,13 @@ std::vector<ChartRow> rankWindow(const ReleaseDb& db, Date from, Date to, std::s
 enum class ChartKind { Monthly, Yearly, Alltime };
 
 // The chart as printed in this issue, with previousRank filled in from the
-// same chart of the previous issue.
+// same chart of the previous issue: as its past line records it, or else
+// worked out from the releases up to its date.
 std::vector<ChartRow> issueChart(const ReleaseDb& db, ChartKind kind);
+
+// The days a chart counts, as the headings say them: "1 to 24 May 2010",
+// "1 January to 24 May 2010", "January 2004 to 24 May 2010".
+std::string chartWindowText(const ReleaseDb& db, ChartKind kind);
 
 // "up", "down", "same" or "back".
 const char* movementWord(const ChartRow& row);

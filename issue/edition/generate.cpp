@@ -5,6 +5,7 @@
 #include "source/source.h"
 
 #include "issue/edition/charts.h"
+#include "issue/edition/issuekeys.h"
 
 namespace issue {
 
@@ -58,11 +59,13 @@ bool generateIssue(const FileSource& files, const SourceNames& names, const Intr
         issue.credits = text;
         parseCredits(files.name(names.credits), text, credits, diags);
     }
+    bool haveDb = false;
+    if (files.readText(names.db, text, diags)) haveDb = parseReleaseDb(files.name(names.db), text, db, diags);
+    const Credits keys = haveDb ? issueKeys(db) : Credits{};
+    credits.insert(keys.begin(), keys.end());  // {issue.date} and the rest, for the fixed strings
     const std::string fixedFile = files.name(names.fixed);
     if (files.readText(names.fixed, text, diags) && parseFixedStrings(fixedFile, text, credits, issue.strings, diags))
         checkScrollerPieces(fixedFile, issue.strings.scrollerPieces, glyphs, diags);
-    bool haveDb = false;
-    if (files.readText(names.db, text, diags)) haveDb = parseReleaseDb(files.name(names.db), text, db, diags);
     const Expander expander = haveDb ? makeExpander(db) : Expander{};
 
     std::string found[kSlotCount + 1];
@@ -93,7 +96,7 @@ bool generateIssue(const FileSource& files, const SourceNames& names, const Intr
             continue;
         }
         if (!files.readText(found[s], text, diags)) continue;
-        parseSlotSource(files.name(found[s]), text, s, expander, issue.slots[s], diags);
+        parseSlotSource(files.name(found[s]), fillIssueKeys(text, keys), s, expander, issue.slots[s], diags);
     }
     if (!haveDb) {
         // Every computed directive fails while the database does: one line

@@ -26,10 +26,7 @@ bool parseDate(std::string_view s, Date& d) {
     };
     if (!num(0, 4, d.year) || !num(5, 2, d.month) || !num(8, 2, d.day)) return false;
     if (d.month < 1 || d.month > 12 || d.day < 1) return false;
-    static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int days = kDays[d.month];
-    if (d.month == 2 && ((d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0)) days = 29;
-    return d.day <= days;
+    return d.day <= daysInMonth(d.year, d.month);
 }
 
 bool parseInt(std::string_view s, int& v) { return parseDecimal(s, 6, v); }
@@ -326,6 +323,12 @@ int weekday(const Date& d) {
     return ((n % 7) + 7 + 3) % 7;
 }
 
+int daysInMonth(int year, int month) {
+    static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month];
+}
+
 bool printedDate(const ReleaseDb& db, int y, int m, Date& date) {
     const int back = monthsBefore(db.issueDate, y, m);
     const int number = db.issue - back;
@@ -338,6 +341,12 @@ bool printedDate(const ReleaseDb& db, int y, int m, Date& date) {
         date = it->date;
     }
     return true;
+}
+
+const PrintedIssue* printedCharts(const ReleaseDb& db, int number) {
+    for (const PrintedIssue& p : db.past)
+        if (p.number == number) return p.printed ? &p : nullptr;
+    return nullptr;
 }
 
 int basePoints(Kind kind) {
@@ -386,6 +395,9 @@ public:
 
     void line(int lineNo, std::string_view l) {
         lineNo_ = lineNo;
+        for (int k = 0; k < kPrintedCharts; ++k)
+            if (l.rfind(std::string(kPrintedChartNames[k]) + " |", 0) == 0) return printedRow(k, l);
+        printing_ = -1;
         if (l.rfind("issue ", 0) == 0 || l.rfind("previous ", 0) == 0) issueLine(l);
         else if (l.rfind("past ", 0) == 0) pastLine(l);
         else if (l.rfind("start ", 0) == 0) startLine(l);
@@ -409,17 +421,42 @@ private:
         else db_.previousIssue = number, db_.previousDate = d;
     }
 
-    // "past NUMBER DATE"
+    // "past NUMBER DATE [printed]"
     void pastLine(std::string_view l) {
         const auto words = split(l, ' ');
         PrintedIssue p;
         p.sourceLine = lineNo_;
-        if (words.size() != 3 || !parseInt(words[1], p.number) || p.number < 1 || !parseDate(words[2], p.date))
-            return fail("expected \"past NUMBER YYYY-MM-DD\"");
+        p.printed = words.size() == 4 && words[3] == "printed";
+        if ((words.size() != 3 && !p.printed) || !parseInt(words[1], p.number) || p.number < 1 ||
+            !parseDate(words[2], p.date))
+            return fail("expected \"past NUMBER YYYY-MM-DD\" or \"past NUMBER YYYY-MM-DD printed\"");
         for (const PrintedIssue& other : db_.past)
             if (other.number == p.number)
                 fail("issue " + std::to_string(p.number) + " already dated at line " + std::to_string(other.sourceLine));
+        if (p.printed) printing_ = static_cast<int>(db_.past.size());
         db_.past.push_back(p);
+    }
+
+    // "monthly | NAME | POINTS | COUNT" (or yearly, alltime) under a printed past line
+    void printedRow(int chart, std::string_view l) {
+        if (printing_ < 0) return fail("a printed chart row belongs under a \"past NUMBER DATE printed\" line");
+        const auto f = split(l, '|');
+        PrintedRow row;
+        row.sourceLine = lineNo_;
+        if (f.size() != 4 || !parseInt(f[2], row.points) || row.points < 1 || row.points > 99999 ||
+            !parseInt(f[3], row.count) || row.count < 1 || row.count > 9999)
+            return fail("a printed chart row is " + std::string(kPrintedChartNames[chart]) + " | GROUP | POINTS | RELEASES");
+        row.name = std::string(f[1]);
+        if (row.name.empty() || row.name.size() > kMaxGroupName)
+            return fail("group name must be 1 to " + std::to_string(kMaxGroupName) + " characters");
+        auto& rows = db_.past[static_cast<std::size_t>(printing_)].charts[chart];
+        for (const PrintedRow& other : rows)
+            if (other.name == row.name)
+                return fail("\"" + row.name + "\" is already in this chart at line " + std::to_string(other.sourceLine));
+        if (kPrintedChartMost[chart] != 0 && rows.size() == kPrintedChartMost[chart])
+            return fail("the " + std::string(kPrintedChartNames[chart]) + " chart prints at most " +
+                        std::to_string(kPrintedChartMost[chart]) + " rows");
+        rows.push_back(std::move(row));
     }
 
     void startLine(std::string_view l) {
@@ -510,6 +547,7 @@ private:
     ReleaseDb& db_;
     source::Problems& problems_;
     int lineNo_ = 0;
+    int printing_ = -1;  // the printed past issue whose rows may follow, as an index of db_.past
 };
 
 // The issue lines present, the issues' dates in order, every release within
@@ -522,6 +560,7 @@ void checkDates(const ReleaseDb& db, const Fail& fail) {
         const int back = db.issue - p.number;
         int y = db.issueDate.year, m = db.issueDate.month - back;
         while (m < 1) m += 12, --y;
+        if (p.number == db.previousIssue && p.date.key() == db.previousDate.key()) continue;
         if (p.number >= db.previousIssue)
             fail(p.sourceLine, "a past issue is older than the previous one, " + std::to_string(db.previousIssue));
         else if (p.date.year != y || p.date.month != m)
@@ -545,7 +584,14 @@ bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& d
     DbReader reader(file, db, problems);
     forEachEntry(file, text, problems, [&](int lineNo, std::string_view l) { reader.line(lineNo, l); });
     if (db.issue == 0) fail(0, "missing \"issue NUMBER DATE\" line");
-    if (db.previousIssue == 0) fail(0, "missing \"previous NUMBER DATE\" line");
+    if (db.previousIssue == 0 && db.issue > 0) {
+        // No previous line: the past line of the issue before this one.
+        for (const PrintedIssue& p : db.past)
+            if (p.number == db.issue - 1) db.previousIssue = p.number, db.previousDate = p.date;
+        if (db.previousIssue == 0)
+            fail(0, "missing the previous issue: a line \"past " + std::to_string(db.issue - 1) +
+                        " YYYY-MM-DD\" (or \"previous " + std::to_string(db.issue - 1) + " YYYY-MM-DD\")");
+    }
     if (db.start.year == 0) fail(0, "missing \"start DATE\" line");
     if (problems.size() == before) checkDates(db, fail);
     if (problems.size() == before) {

@@ -7,6 +7,12 @@
 //   start 2004-01-01           first day the charts count
 //   past 40 2010-03-26         an earlier issue's release date (its charts'
 //                              cut-off), one line per issue
+//   past 42 2010-05-24 printed an earlier issue with its charts as printed,
+//   monthly | NAME | 36 | 3      one row a line, in the order printed
+//   yearly | NAME | 89 | 8       (the top 20, the top 30, every group):
+//   alltime | NAME | 1093 | 80   the rows follow the past line
+// The previous issue is the "previous" line, or else the past line of the
+// issue before this one.
 //   group NAME                 starts a group; its releases follow
 //   members A, B, C            the group's members (optional; more lines add more)
 //   former D, E                members who have left (optional, the same way)
@@ -54,12 +60,28 @@ struct Group {
     int sourceLine = 0;
 };
 
+// One row of a chart as an issue printed it.
+struct PrintedRow {
+    std::string name;  // the group's name as printed (code page 437)
+    int points = 0;
+    int count = 0;
+    int sourceLine = 0;
+};
+
+// The three charts an issue prints, in the order of ChartKind.
+constexpr int kPrintedCharts = 3;
+constexpr const char* kPrintedChartNames[kPrintedCharts] = {"monthly", "yearly", "alltime"};
+constexpr std::size_t kPrintedChartMost[kPrintedCharts] = {20, 30, 0};  // rows; 0 = no limit
+
 // One issue as it was released: its number and its release date, the last
-// day its charts counted.
+// day its charts counted. A printed issue also carries its charts as they
+// were printed, which no later change to the releases reprints.
 struct PrintedIssue {
     int number = 0;
     Date date;
     int sourceLine = 0;
+    bool printed = false;
+    std::vector<PrintedRow> charts[kPrintedCharts];
 };
 
 struct ReleaseDb {
@@ -68,7 +90,7 @@ struct ReleaseDb {
     int previousIssue = 0;
     Date previousDate;
     Date start;
-    std::vector<PrintedIssue> past;  // earlier issues before the previous one, as listed
+    std::vector<PrintedIssue> past;  // earlier issues as listed (the previous one too when it has a past line)
     std::vector<Group> groups;
 };
 
@@ -76,6 +98,13 @@ struct ReleaseDb {
 // (this issue, the previous one or one of the past lines); false when the
 // database does not know it.
 bool printedDate(const ReleaseDb& db, int y, int m, Date& date);
+
+// The charts issue number printed, when its past line records them; null
+// when they are to be worked out from the releases up to its date.
+const PrintedIssue* printedCharts(const ReleaseDb& db, int number);
+
+// The days of a month (1..12) of a year: 28 to 31.
+int daysInMonth(int year, int month);
 
 // Day number of a date (days since 1970-01-01) and its weekday, 0 = Monday.
 int dayNumber(const Date& d);

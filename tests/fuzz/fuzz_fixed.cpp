@@ -1,5 +1,5 @@
 // Any text as the fixed strings (title, menus, ticker, intro lines and
-// scroller) with the real credits: refused with the file and line of each
+// scroller) with the real credits and issue keys: refused with the file and line of each
 // problem, or strings that fit where the reader and the intro show them.
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "issue/edition/fixedtext.h"
+#include "issue/edition/issuekeys.h"
+#include "issue/edition/releasedb.h"
 #include "tools/source/source.h"
 
 namespace {
@@ -18,6 +20,10 @@ const issue::Credits& realCredits() {
         source::Problems diags;
         std::string text;
         if (source::readText(QV_CREDITS, text, diags)) issue::parseCredits(QV_CREDITS, text, c, diags);
+        // The issue keys ({issue.number}, ...) as the repository's database gives them.
+        issue::ReleaseDb db;
+        if (source::readText(QV_DB, text, diags) && issue::parseReleaseDb(QV_DB, text, db, diags))
+            c.merge(issue::issueKeys(db));
         return c;
     }();
     return credits;

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <tuple>
 #include <fstream>
 #include <map>
@@ -15,8 +18,13 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include "issue/content.h"
+#include "issue/editions.h"
+#include "tests/issue/support.h"
 #include "issue/edition/charts.h"
+#include "issue/edition/generate.h"
 #include "issue/edition/releasedb.h"
 #include "tools/source/source.h"
 
@@ -75,16 +83,22 @@ struct Printed {
     int line;
 };
 
-std::vector<Printed> printedChart(int slot) {
+// The chart rows among an article's lines.
+std::vector<Printed> chartRows(const std::vector<std::string>& lines) {
     static const std::regex row(R"(^ *(\d+)\. (.+?) \.+ +(\d+) \.+ +(\d+) \.+ (up|down|same|back)$)");
     std::vector<Printed> out;
-    for (int l = 0; l < kMaxLine; ++l) {
-        const std::string text(content.articleText[l][slot]);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
         std::smatch m;
-        if (std::regex_match(text, m, row))
-            out.push_back({std::stoi(m[1]), m[2], std::stoi(m[3]), std::stoi(m[4]), m[5], l});
+        if (std::regex_match(lines[l], m, row))
+            out.push_back({std::stoi(m[1]), m[2], std::stoi(m[3]), std::stoi(m[4]), m[5], static_cast<int>(l)});
     }
     return out;
+}
+
+std::vector<Printed> printedChart(int slot) {
+    std::vector<std::string> lines;
+    for (int l = 0; l < kMaxLine; ++l) lines.emplace_back(content.articleText[l][slot]);
+    return chartRows(lines);
 }
 
 class Charts : public ::testing::Test {
@@ -842,6 +856,222 @@ TEST_F(Charts, TheDatabaseIsNoTemplate) {
         if (count >= 10) {
             EXPECT_LE(n, 15) << n << " group-years with exactly " << count << " releases";
         }
+    }
+}
+
+}  // namespace
+
+// issuegen new, run as an editor runs it: the next issue's folder made from
+// this one, then read back with the build's own checks.
+namespace {
+
+void writeAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A folder of its own for one test, removed at the end.
+struct Scratch {
+    std::string dir = ::testing::TempDir() + "qv_next_issue_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    Scratch() { std::filesystem::remove_all(dir); std::filesystem::create_directories(dir); }
+    ~Scratch() { std::filesystem::remove_all(dir); }
+};
+
+// "issuegen new ARGS": its exit status, with what it printed in err.
+int issuegenNew(const std::string& args, std::string& err, const std::string& scratch) {
+    const std::string errFile = scratch + "/stderr.txt";
+    const int status = std::system((std::string("'") + QV_ISSUEGEN + "' new " + args + " 2>'" + errFile + "'").c_str());
+    err = fileText(errFile);
+    std::filesystem::remove(errFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// An issue folder as the build reads it, with the repository's music credits.
+struct Folder {
+    issue::ReleaseDb db;
+    std::unique_ptr<issue::Issue> issue = std::make_unique<issue::Issue>();
+    source::Problems problems;
+    explicit Folder(const std::string& dir) {
+        const std::string root = QV_SOURCE_DIR;
+        issue::generateIssue({dir + "/slots", dir + "/db/releases.txt", dir + "/fixed.txt", root + "/assets/credits.txt"},
+                             repositoryGlyphs(), db, *issue, problems);
+    }
+    std::vector<std::string> lines(int slot) const {
+        std::vector<std::string> out;
+        for (const auto& l : issue->slots[slot].lines) out.push_back(l.text);
+        return out;
+    }
+};
+
+// Release lines added at the end of a group's list.
+void addReleases(std::string& db, const std::string& group, const std::string& lines) {
+    const std::size_t at = db.find("\ngroup " + group + "\n");
+    ASSERT_NE(at, std::string::npos) << group;
+    const std::size_t next = db.find("\ngroup ", at + 1);
+    db.insert(next == std::string::npos ? db.size() : next + 1, lines);
+}
+
+TEST_F(Charts, NextIssueIsIssue43AndCountsTheNewMonth) {
+    Scratch scratch;
+    const std::string dir = scratch.dir + "/43";
+    std::string err;
+    ASSERT_EQ(issuegenNew("'" + dir + "'", err, scratch.dir), 0) << err;
+    {
+        const Folder made(dir);
+        ASSERT_TRUE(made.problems.empty()) << made.problems.text();
+        // The program's own reading (quorveline --issue DIR) opens it too.
+        const auto edition = std::make_unique<issue::Edition>();
+        source::Problems problems;
+        EXPECT_TRUE(issue::readEdition(issue::FolderSource(dir), *edition, problems)) << problems.text();
+        EXPECT_EQ(made.issue->strings.readerTitle, "THE QUORVELINE CHARTS ISSUE 43");
+        EXPECT_EQ(made.issue->strings.introLines[5], "issue number 43");
+        EXPECT_EQ(made.issue->strings.introLines[7], "24-06-2010");
+        EXPECT_EQ(made.db.issueDate.key(), 20100624);
+        EXPECT_EQ(made.db.previousIssue, 42);
+        EXPECT_EQ(made.db.previousDate.key(), 20100524);
+        // Nothing after issue 42's day yet: the chart says so.
+        EXPECT_TRUE(chartRows(made.lines(1)).empty());
+        EXPECT_TRUE(contains(made.lines(1), "No release dated 1 to 24 June 2010 has reached us yet"));
+        EXPECT_TRUE(contains(made.lines(3), "No group has a release in June 2010 yet"));
+        // Issue 42's charts recorded as it printed them.
+        const issue::PrintedIssue* was = issue::printedCharts(made.db, 42);
+        ASSERT_NE(was, nullptr);
+        const auto may = ranking(db, 20100501, 20100524, 20);
+        ASSERT_EQ(was->charts[0].size(), may.size());
+        for (std::size_t i = 0; i < may.size(); ++i)
+            EXPECT_EQ(std::tie(was->charts[0][i].name, was->charts[0][i].points, was->charts[0][i].count),
+                      std::tie(may[i].name, may[i].points, may[i].count));
+        EXPECT_EQ(was->charts[2].size(), db.groups.size());
+        // The prose is a note of what belongs there, not issue 42's.
+        EXPECT_FALSE(contains(made.lines(11), "forty-two"));
+        EXPECT_TRUE(contains(made.lines(11), "The editorial goes here"));
+    }
+
+    // June's releases, a party with placings among them, ties on points
+    // and on counts; a late May release after issue 42's day; and two May
+    // releases from before it reported late, which must not reprint May.
+    std::string text = fileText(dir + "/db/releases.txt");
+    addReleases(text, "Azimuth", "2010-05-28 | intro | Late Tide\n");
+    addReleases(text, "Hum", "2010-06-12 | intro | Mains Drone | Juniper Jam 2010 | 1\n");
+    addReleases(text, "Kraken", "2010-06-20 | demo | Ink Cloud\n");
+    addReleases(text, "Marrowline", "2010-06-05 | demo | Kaltfront\n");
+    addReleases(text, "Parhelion", "2010-05-19 | demo | Ice Needle\n2010-05-20 | intro | Parry Arc\n"
+                                   "2010-06-12 | intro | Halo Ring | Juniper Jam 2010 | 2\n");
+    addReleases(text, "Sundog", "2010-06-02 | graphics | Parhelic Noon\n2010-06-24 | intro | Noon Flare\n");
+    writeAll(dir + "/db/releases.txt", text);
+    const Folder edited(dir);
+    ASSERT_TRUE(edited.problems.empty()) << edited.problems.text();
+    const auto june = ranking(edited.db, 20100601, 20100624, 20);
+    const auto mayAsPrinted = ranking(db, 20100501, 20100524, 20);
+    ASSERT_EQ(june.size(), 5u);
+    EXPECT_EQ(june[0].name, "Hum");      // 8 + 8 for the win
+    EXPECT_EQ(june[2].name, "Sundog");   // 12 from two, before 12 from one
+    EXPECT_EQ(june[3].name, "Kraken");   // then by name
+    const auto rows = chartRows(edited.lines(1));
+    ASSERT_EQ(rows.size(), june.size());
+    for (std::size_t i = 0; i < june.size(); ++i) {
+        SCOPED_TRACE(june[i].name);
+        EXPECT_EQ(rows[i].rank, static_cast<int>(i) + 1);
+        EXPECT_EQ(std::tie(rows[i].name, rows[i].points, rows[i].count),
+                  std::tie(june[i].name, june[i].points, june[i].count));
+        const int was = rankOf(mayAsPrinted, june[i].name);
+        EXPECT_EQ(rows[i].word, was == 0 ? "back" : was > rows[i].rank ? "up" : was < rows[i].rank ? "down" : "same");
+    }
+    // May stays as issue 42 printed it, though Parhelion now lead May 1 to 24.
+    EXPECT_EQ(ranking(edited.db, 20100501, 20100524, 1)[0].name, "Parhelion");
+    EXPECT_TRUE(contains(edited.lines(3), "May 2010 ........... Marrowline ..................  36 points,  3 releases"));
+    // The late May release counts for the year.
+    const auto year = chartRows(edited.lines(5));
+    EXPECT_EQ(pointsOf(ranking(edited.db, 20100101, 20100624, 30), "Azimuth"),
+              pointsOf(ranking(db, 20100101, 20100524, 30), "Azimuth") + 8);
+    EXPECT_TRUE(std::any_of(year.begin(), year.end(), [&](const Printed& p) {
+        return p.name == "Azimuth" && p.points == pointsOf(ranking(edited.db, 20100101, 20100624, 30), "Azimuth");
+    }));
+
+    // And 44 follows 43, with both issues recorded as printed.
+    const std::string next = scratch.dir + "/44";
+    ASSERT_EQ(issuegenNew("'" + next + "' --from '" + dir + "'", err, scratch.dir), 0) << err;
+    const Folder made44(next);
+    ASSERT_TRUE(made44.problems.empty()) << made44.problems.text();
+    EXPECT_EQ(made44.issue->strings.readerTitle, "THE QUORVELINE CHARTS ISSUE 44");
+    EXPECT_EQ(made44.db.issueDate.key(), 20100724);
+    EXPECT_EQ(made44.db.previousIssue, 43);
+    for (int number : {42, 43}) EXPECT_NE(issue::printedCharts(made44.db, number), nullptr) << number;
+    const auto& june43 = issue::printedCharts(made44.db, 43)->charts[0];
+    ASSERT_EQ(june43.size(), june.size());
+    EXPECT_EQ(june43[0].name, "Hum");
+    EXPECT_TRUE(contains(made44.lines(3), "June 2010 .......... Hum ........................."));
+    EXPECT_TRUE(contains(made44.lines(3), "May 2010 ........... Marrowline ..................  36 points,  3 releases"));
+    EXPECT_EQ(fileText(next + "/db/releases.txt").find("# This issue: its number"),
+              fileText(next + "/db/releases.txt").rfind("# This issue: its number"));  // the note once
+    // 42's yearly and all-time rows served 43's movement words and are gone.
+    EXPECT_TRUE(issue::printedCharts(made44.db, 42)->charts[1].empty());
+    EXPECT_FALSE(issue::printedCharts(made44.db, 43)->charts[1].empty());
+
+    // Month after month, through September (the longest name, which the
+    // Rules and the Credits are wrapped again for) and into a new year.
+    std::string from = next;
+    for (int number = 45; number <= 50; ++number) {
+        SCOPED_TRACE(number);
+        const std::string to = scratch.dir + "/" + std::to_string(number);
+        ASSERT_EQ(issuegenNew("'" + to + "' --from '" + from + "'", err, scratch.dir), 0) << err;
+        const Folder made(to);
+        ASSERT_TRUE(made.problems.empty()) << made.problems.text();
+        EXPECT_EQ(made.issue->strings.readerTitle, "THE QUORVELINE CHARTS ISSUE " + std::to_string(number));
+        from = to;
+    }
+    const Folder january(from);
+    EXPECT_EQ(january.db.issueDate.key(), 20110124);
+    EXPECT_TRUE(contains(january.lines(5), "No release dated 1 January to 24 January 2011 has reached us yet"));
+}
+
+// Never over an editor's work: a folder with anything in it, or a file, is
+// refused and stays as it was.
+TEST(NextIssue, RefusesAFolderInUse) {
+    Scratch scratch;
+    const std::string used = scratch.dir + "/used", file = scratch.dir + "/file";
+    std::filesystem::create_directories(used + "/slots");
+    writeAll(used + "/slots/11-editorial.txt", "half an editorial\n");
+    writeAll(file, "notes\n");
+    std::string err;
+    EXPECT_EQ(issuegenNew("'" + used + "'", err, scratch.dir), 1);
+    EXPECT_NE(err.find(used + ": is not empty"), std::string::npos) << err;
+    EXPECT_EQ(issuegenNew("'" + file + "'", err, scratch.dir), 1);
+    EXPECT_NE(err.find(file + ": exists and is not a folder"), std::string::npos) << err;
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(scratch.dir)) left.push_back(e.path().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{file, used, used + "/slots", used + "/slots/11-editorial.txt"}));
+    EXPECT_EQ(fileText(used + "/slots/11-editorial.txt"), "half an editorial\n");
+    EXPECT_EQ(fileText(file), "notes\n");
+    // A broken issue is not moved on: nothing is written.
+    EXPECT_EQ(issuegenNew("'" + scratch.dir + "/new' --from '" + used + "'", err, scratch.dir), 1);
+    EXPECT_FALSE(std::filesystem::exists(scratch.dir + "/new"));
+    EXPECT_EQ(issuegenNew("", err, scratch.dir), 2);
+}
+
+// A printed past issue's rows are read with the same care as the releases.
+TEST(NextIssue, PrintedChartRowsAreChecked) {
+    const std::string head = "issue 43 2010-06-24\nstart 2010-01-01\n";
+    const std::string tail = "group Alder\n2010-05-03 | intro | One\n";
+    std::string twentyOne;
+    for (int k = 1; k <= 21; ++k) twentyOne += "monthly | G" + std::to_string(k) + " | 8 | 1\n";
+    const struct {
+        std::string db, message;
+    } cases[] = {
+        {head + "past 42 2010-05-24\nmonthly | Alder | 8 | 1\n" + tail,
+         "db:4: a printed chart row belongs under a \"past NUMBER DATE printed\" line"},
+        {head + "past 42 2010-05-24 printed\nmonthly | Alder | eight | 1\n" + tail,
+         "db:4: a printed chart row is monthly | GROUP | POINTS | RELEASES"},
+        {head + "past 42 2010-05-24 printed\nalltime | Alder | 8 | 1\nalltime | Alder | 8 | 1\n" + tail,
+         "db:5: \"Alder\" is already in this chart at line 4"},
+        {head + "past 42 2010-05-24 printed\n" + twentyOne + tail, "db:24: the monthly chart prints at most 20 rows"},
+        {head + "past 41 2010-04-24\n" + tail,
+         "db: missing the previous issue: a line \"past 42 YYYY-MM-DD\" (or \"previous 42 YYYY-MM-DD\")"},
+    };
+    for (const auto& c : cases) {
+        issue::ReleaseDb rdb;
+        source::Problems problems;
+        EXPECT_FALSE(issue::parseReleaseDb("db", c.db, rdb, problems)) << c.db;
+        EXPECT_NE(problems.text().find(c.message), std::string::npos) << problems.text();
     }
 }
 

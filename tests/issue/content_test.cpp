@@ -14,6 +14,7 @@
 #include "issue/viewer.h"
 #include "issue/edition/fixedtext.h"
 #include "issue/edition/generate.h"
+#include "issue/edition/issuekeys.h"
 #include "tools/source/source.h"
 
 using namespace issue;
@@ -36,8 +37,11 @@ const issue::FixedStrings& sourceStrings() {
         issue::Credits credits;
         source::Problems diags;
         issue::FixedStrings out;
-        const bool ok = issue::parseCredits("credits.txt", fileText(root + "/assets/credits.txt"), credits, diags) &&
-                        issue::parseFixedStrings("fixed.txt", fileText(root + "/issue/fixed.txt"), credits, out, diags);
+        issue::ReleaseDb db;
+        bool ok = issue::parseCredits("credits.txt", fileText(root + "/assets/credits.txt"), credits, diags) &&
+                  issue::parseReleaseDb("releases.txt", fileText(root + "/issue/db/releases.txt"), db, diags);
+        credits.merge(issue::issueKeys(db));  // {issue.number}, {issue.date}, ...
+        ok = ok && issue::parseFixedStrings("fixed.txt", fileText(root + "/issue/fixed.txt"), credits, out, diags);
         EXPECT_TRUE(ok) << (diags.empty() ? "" : diags[0].text());
         return out;
     }();

@@ -226,7 +226,10 @@ TEST(ReleaseDb, ReadsReleases) {
 const issue::Credits kCredits{{"song1.title", "A"}, {"song1.composer", "B"}, {"song2.title", "C"},
                                  {"song2.composer", "D"}, {"song3.title", "E"}, {"song3.composer", "F"},
                                  {"song4.title", "G"}, {"song4.composer", "H"}, {"sid.composer", "S"},
-                                 {"sid.replay", "R"}};
+                                 {"sid.replay", "R"},
+                                 // the issue keys the database's issue line gives
+                                 {"issue.number", "42"}, {"issue.date", "24-05-2010"}, {"issue.day", "24"},
+                                 {"issue.month", "May"}, {"issue.year", "2010"}};
 
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -261,9 +264,9 @@ TEST(FixedStrings, ReadsTheStringsAsWritten) {
     source::Problems diags;
     ASSERT_TRUE(issue::parseFixedStrings("fixed.txt", source, kCredits, out, diags))
         << (diags.empty() ? "" : diags[0].text());
-    EXPECT_EQ(out.readerTitle, quotedValue(source, "title = "));
+    EXPECT_EQ(out.readerTitle, replaced(quotedValue(source, "title = "), "{issue.number}", "42"));
     EXPECT_EQ(out.menuLabel[1], quotedValue(source, "menu 1 = "));
-    EXPECT_EQ(out.introLines[5], quotedValue(source, "intro 5 = "));
+    EXPECT_EQ(out.introLines[5], replaced(quotedValue(source, "intro 5 = "), "{issue.number}", "42"));
     // Ticker 4: the lead spaces, the shared text, then its credit with the credits filled in.
     std::string credit4 = quotedValue(source, "ticker 4 = ");
     credit4 = replaced(replaced(credit4, "{song4.title}", "G"), "{song4.composer}", "H");

@@ -9,6 +9,9 @@
 // The html command writes the HTML edition of any issue folder (the layout
 // of the repository's issue/; without a credits.txt of its own, the
 // repository's music credits), checked against the repository's intro font.
+//   issuegen new DIR [--from ISSUE_DIR]
+// The new command writes the next issue's sources into DIR (absent or
+// empty), made from ISSUE_DIR, the repository's issue/ unless given.
 // Prints every problem as file:line: message and exits with status 1 when
 // there is any; the outputs are written only for a clean issue, and land
 // together or not at all.
@@ -17,6 +20,7 @@
 #include <memory>
 
 #include "issue/edition/generate.h"
+#include "tools/issuegen/new_issue.h"
 #include "source/cp437.h"
 #include "tools/artgen/intro_font.h"
 #include "tools/source/source.h"
@@ -26,7 +30,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT OUT_CPP OUT_HTML\n"
     "       (or --dump SLOT, or --html-beside-page OUT_HTML, for OUT_CPP OUT_HTML)\n"
-    "       issuegen html ISSUE_DIR OUT_HTML\n";
+    "       issuegen html ISSUE_DIR OUT_HTML\n"
+    "       issuegen new DIR [--from ISSUE_DIR]\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -69,6 +74,14 @@ int htmlEdition(const std::string& dir, const std::string& out) {
     }
     if (!write({{out, issue::emitHtml(*made)}}, problems)) return failed(problems, "the HTML edition is not written");
     return 0;
+}
+
+// issuegen new DIR [--from ISSUE_DIR]
+int newIssue(int argc, char** argv) {
+    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--from")) return usage();
+    const issuegen::NewIssuePaths paths{argc == 5 ? argv[4] : QV_ISSUE, QV_CREDITS, QV_INTRO_FONT, argv[2]};
+    source::Problems problems;
+    return issuegen::makeNextIssue(paths, problems) ? 0 : failed(problems, "the new issue is not written");
 }
 
 // The build's form.
@@ -117,6 +130,7 @@ int main(int argc, char** argv) {
     // Commands by name; anything else is the build's form of seven paths.
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "html") return argc == 4 ? htmlEdition(argv[2], argv[3]) : usage();
+    if (command == "new") return newIssue(argc, argv);
     if (argc != 8) return usage();
     return buildForm(argv);
 }

@@ -46,8 +46,13 @@ EMSCRIPTEN_KEEPALIVE int qv_web_probe(int what) {
 int main(int argc, char** argv) {
     display::setPlatform(&display::webPlatform());
     app::RunOptions options;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-intro") == 0) options.intro = false;
+#ifdef QUORVELINE_WEB_EDITOR
+        // The editor's build: the issue the page wrote into the file system.
+        else if (std::strcmp(argv[i], "--issue") == 0 && i + 1 < argc) ++i;
+#endif
+    }
     const int status = app::runMagazine(options);
     const int exitStatus = status == -1 ? 255 : status;
     qv_page_finished(exitStatus);

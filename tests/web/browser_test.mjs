@@ -28,6 +28,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import crypto from 'node:crypto';
 import { createRequire } from 'node:module';
+import { issueProfile } from './issue_test.mjs';
 
 const [siteDir, refDir, modulesDir, songsDir] = process.argv.slice(2);
 if (!songsDir) {
@@ -48,8 +49,9 @@ const server = http.createServer((req, res) => {
   const url = new URL(req.url, 'http://127.0.0.1');
   const profile = url.pathname.split('/')[1];
   const rest = url.pathname.slice(profile.length + 1) || '/';
+  // /ref/: the reference captures; /issues/: the issue zips the tests make.
   const ref = rest.startsWith('/ref/');
-  const root = ref ? refDir : siteDir;
+  const root = ref || rest.startsWith('/issues/') ? refDir : siteDir;
   const name = path.normalize(decodeURIComponent(ref ? rest.slice(5) : rest)).replace(/^(\.\.[/\\])+/, '');
   const file = path.join(root, name === '/' || name === '.' ? 'index.html' : name);
   fs.readFile(file, (err, data) => {
@@ -297,6 +299,8 @@ async function desktop({ check, note }) {
                     'quorveline-songs.js', 'quorveline-songs.wasm', 'songs/credits.txt',
                     'songs/song1.txt', 'songs/song2.txt', 'songs/song3.txt', 'songs/song4.txt'];
     const missing = needed.filter(f => !counts.has(f));
+    const editor = mine.filter(r => /^(quorveline-editor\.|issue-reader\.js)/.test(r.name)).map(r => r.name);
+    check(editor.length === 0, `no editor module fetched${editor.length ? ': ' + editor.join(', ') : ''}`);
     check(twice.length === 0 && missing.length === 0,
           `one request for each file${twice.length ? ': ' + twice.join(', ') : ''}${missing.length ? '; never asked for: ' + missing.join(', ') : ''}`);
     const total = mine.reduce((n, r) => n + r.bytes, 0);
@@ -516,8 +520,11 @@ async function phoneProfile({ check }) {
 }
 
 try {
-  const reports = [reporter(), reporter(), reporter(), reporter()];
-  await Promise.all([desktop(reports[0]), loading(reports[1]), withoutAudio(reports[2]), phoneProfile(reports[3])]);
+  const reports = [reporter(), reporter(), reporter(), reporter(), reporter()];
+  const issueContext = { browser, site, until, q, probe, requests, watch, fixtures: path.join(refDir, 'issues'),
+                         issueDir: path.join(path.dirname(new URL(import.meta.url).pathname), '../../issue') };
+  await Promise.all([desktop(reports[0]), loading(reports[1]), withoutAudio(reports[2]), phoneProfile(reports[3]),
+                     issueProfile(reports[4], issueContext)]);
   for (const r of reports) console.log(r.lines.join('\n'));
 } finally {
   await browser.close();

@@ -39,6 +39,7 @@ void HeadlessPlatform::apply(const InputEvent& e) {
     case InputEvent::Type::ButtonUp: button_.buttonUp(); break;
     case InputEvent::Type::Wheel: wheel_ = addSaturated(wheel_, e.notches); break;
     case InputEvent::Type::Swipe: swipe_ = addSaturated(swipe_, e.notches); break;
+    case InputEvent::Type::Reload: watch_.markChanged(now_); break;
     }
 }
 

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "display/folder_watch.h"
 #include "display/input_trackers.h"
 #include "display/platform.h"
 
 namespace display {
 
 struct InputEvent {
-    enum class Type { KeyDown, KeyUp, Move, ButtonDown, ButtonUp, Wheel, Swipe };
+    enum class Type { KeyDown, KeyUp, Move, ButtonDown, ButtonUp, Wheel, Swipe, Reload };
     Type type;
     Key key = Key::Escape;
     int x = 0, y = 0;   // Move
@@ -40,6 +41,10 @@ public:
     void click(int frame, int x, int y) { move(frame, x, y); buttonDown(frame); buttonUp(following(frame)); }
     void wheel(int frame, int notches) { at(frame, {InputEvent::Type::Wheel, Key::Escape, 0, 0, notches}); }
     void swipe(int frame, int lines) { at(frame, {InputEvent::Type::Swipe, Key::Escape, 0, 0, lines}); }
+    // The watched folder counts as changed at frame n, as if a file in it
+    // had been saved (the folder's own changes are seen at frame boundaries
+    // too, on the virtual clock).
+    void reload(int frame) { at(frame, {InputEvent::Type::Reload}); }
 
     // Called after every presented frame with its number and pixels.
     std::function<void(int frame, const std::uint32_t* pixels)> onFrame;
@@ -98,6 +103,10 @@ public:
     void closeAudio(int handle) override;
     std::int64_t audioPlayedSamples(int handle) override;
     void messageBox(const char* caption, const char* text) override;
+    bool watchFolder(const char* path, const char* suffix, char* errorText, std::size_t errorCapacity) override {
+        return watch_.start(path, suffix, errorText, errorCapacity);
+    }
+    bool folderChanged() override { return watch_.changed(now_); }
 
 private:
     // The frame after frame, or frame itself at the end of the numbers.
@@ -137,6 +146,7 @@ private:
     std::vector<std::int32_t> audio_;   // the recording from sample audioBase_ on
     std::int64_t audioBase_ = 0;        // samples already handed to audioSink
     std::vector<Message> messages_;
+    FolderWatch watch_;
 };
 
 }  // namespace display

@@ -44,6 +44,11 @@ void Platform::forgetPresses() {
     leftButton();
 }
 
+bool Platform::watchFolder(const char*, const char*, char* errorText, std::size_t errorCapacity) {
+    if (errorText != nullptr && errorCapacity > 0) std::snprintf(errorText, errorCapacity, "%s", "cannot watch folders here");
+    return false;
+}
+
 void applyFadeOut(std::int16_t* samples, int count) {
     for (int i = 0; i < count; ++i)
         samples[i] = static_cast<std::int16_t>(static_cast<std::int32_t>(samples[i]) * (count - i) / count);

@@ -154,6 +154,17 @@ public:
 
     // A task-modal box with an OK button; returns when dismissed.
     virtual void messageBox(const char* caption, const char* text) = 0;
+
+    // Watching a folder (the editors' preview): the files in it and in the
+    // folders in it whose names end in suffix, those folders, and the
+    // folder itself (deleted, moved away, made again; a missing folder is
+    // watched once it is there). False where the platform cannot watch
+    // (the browser has nothing to watch), with the reason in errorText.
+    virtual bool watchFolder(const char* path, const char* suffix, char* errorText, std::size_t errorCapacity);
+    // True once for each burst of changes, when it has settled (one save
+    // touches a file several times) or has gone on too long; asked between
+    // frames, it never waits.
+    virtual bool folderChanged() { return false; }
 };
 
 // --- The platform in use (the entry points install theirs; it becomes core's host)

@@ -109,6 +109,9 @@ bool parseInputScript(const std::string& text, HeadlessPlatform& platform, Input
             const int signedK = amount[0] == '+' ? static_cast<int>(k) : -static_cast<int>(k);
             if (cmd == "wheel") platform.wheel(frame, signedK);
             else platform.swipe(frame, signedK);
+        } else if (cmd == "reload") {
+            if (!atEnd(in)) return fail("expected 'reload'");
+            platform.reload(frame);
         } else if (cmd == "capture") {
             std::string file;
             if (!(in >> file) || !atEnd(in)) return fail("expected 'capture FILE.png'");

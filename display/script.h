@@ -7,6 +7,7 @@
 //   wheel +K           wheel -K
 //   swipe +K           swipe -K   (K text lines a finger moved the text up or down)
 //   capture FILE.png   the frame presented as frame N
+//   reload             the watched issue folder counts as changed (--watch)
 //
 // NAME: Escape, F1..F12, PageUp, PageDown, Home, End, Up, Down.
 #pragma once

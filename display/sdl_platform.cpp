@@ -46,6 +46,8 @@ constexpr int kBlocksAfterFade = 2;
 constexpr double kFadeReleaseSeconds = 1.0;
 // Wake-ups a second, at most, while the window has no focus.
 constexpr double kUnfocusedPeriod = 0.25;
+// The step of that wait while a folder is watched.
+constexpr double kWatchStep = 0.01;
 
 // An open audio device and what its callback needs. Fixed slots: nothing is
 // allocated while sound plays. A device closed with a fade-out keeps its
@@ -487,14 +489,20 @@ bool SdlPlatform::presentFrame(const std::uint32_t* frame) {
     pumpMessages();
     reapFadedDevices();
     if (!texture_) return !closeRequested_;
-    if (!active_) {
-        // Nothing to draw for anybody: wait for messages, a few times a second.
+    // The first frame after a change in the watched folder shows at once.
+    const bool showAtOnce = changeToShow_;
+    changeToShow_ = false;
+    if (!active_ && !showAtOnce) {
+        // Nothing to draw for anybody: wait for messages, a few times a
+        // second; while a folder is watched, in short steps that end once a
+        // change in it has settled, so that the preview shows it at once.
         const double until = clockSeconds() + kUnfocusedPeriod;
         while (!active_ && !closeRequested_) {
             const double left = until - clockSeconds();
-            if (left <= 0) break;
+            if (left <= 0 || (watch_.watching() && watch_.settled(clockSeconds()))) break;
+            const double step = watch_.watching() ? std::min(left, kWatchStep) : left;
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(left * 1000.0))) != 0) {
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(step * 1000.0))) != 0) {
                 handleEvent(&e);
                 pumpMessages();
             }
@@ -519,6 +527,16 @@ bool SdlPlatform::presentFrame(const std::uint32_t* frame) {
     if (active_) pacer_.presented(clockSeconds());
     else pacer_.restart();
     return !closeRequested_;
+}
+
+bool SdlPlatform::watchFolder(const char* path, const char* suffix, char* errorText, std::size_t errorCapacity) {
+    return watch_.start(path, suffix, errorText, errorCapacity);
+}
+
+bool SdlPlatform::folderChanged() {
+    if (!watch_.changed(clockSeconds())) return false;
+    changeToShow_ = true;
+    return true;
 }
 
 void SdlPlatform::closeWindow() {

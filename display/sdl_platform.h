@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "display/converters.h"
+#include "display/folder_watch.h"
 #include "display/frame_pacer.h"
 #include "display/input_trackers.h"
 #include "display/message_box.h"
@@ -69,6 +70,8 @@ public:
     void closeAudio(int handle) override;
     std::int64_t audioPlayedSamples(int handle) override;
     void messageBox(const char* caption, const char* text) override;
+    bool watchFolder(const char* path, const char* suffix, char* errorText, std::size_t errorCapacity) override;
+    bool folderChanged() override;
 
 private:
     struct WindowDeleter { void operator()(SDL_Window* w) const; };
@@ -107,6 +110,8 @@ private:
     ButtonTracker button_;
     KeyTracker keys_;
     WheelTracker wheel_;
+    FolderWatch watch_;
+    bool changeToShow_ = false;  // a change was reported: the next frame shows without waiting
 };
 
 }  // namespace display

@@ -23,6 +23,7 @@ void drawPicture(ScreenBuffer& target) {
     drawMenu(target);
     drawArticleBands(target, issue::viewer.topLine);
     drawArticleText(target, issue::viewer.topLine);
+    drawProblemBox(target);
     if (state.buttonSelected[Button::Mute] == 0) drawBars(target);
     drawTicker(target);
 }

@@ -88,6 +88,9 @@ struct ScreenLayout {
     PointerLayout pointer;
     BarsLayout bars;
     ScrollTravel scroll;
+    // Over the text area: the box that lists the errors of an edited issue
+    // (the editors' preview), at its tallest; it is as tall as its lines.
+    Rect problemBox;
 };
 
 // --- Each skin -----------------------------------------------------------------

@@ -8,11 +8,15 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/enum_array.h"
 #include "core/screen.h"
 #include "display/platform.h"
+#include "issue/content.h"
+#include "issue/slots.h"
 #include "reader/layout.h"
 
 namespace reader {
@@ -39,6 +43,7 @@ struct ReaderState {
     core::EnumArray<Button, int> buttonGlow = {};      // 0..125
     core::EnumArray<Button, int> glowShown = {};       // the glow the picture shows
     Tab currentTab = Tab::Articles;
+    int shownSlot = issue::slotNumber(issue::Slot::Editorial);  // the article slot in the viewer
     int tickerSong = 1;            // 1..4
     int tickerPosition = 1;        // 1-based first character shown
     double tickerPhase = 0;        // pixels scrolled within that character
@@ -159,6 +164,8 @@ void clearCurrentMarks();
 // --- Scrolling -------------------------------------------------------------
 void resetWheelCounts();      // the wheel's and the swipe's counts to 0
 void handlePageKeys(const display::Input& input);
+// The top line that shows the loaded article's end (0 where it fits a page).
+int lastTopLine();
 // Grip top row for the loaded article and topLine (lineCount > 33).
 int gripY();
 // Whether frame pixel (x, y) is on the scrollbar's track of an article that
@@ -173,6 +180,34 @@ void closeWipe(ScreenBuffer& screen);
 void openWipe(ScreenBuffer& screen);
 // Opens an article slot behind a closing and an opening wipe.
 void showArticleWithWipes(int slot, ScreenBuffer& screen);
+
+// --- Between frames: the editors' preview -------------------------------------
+// What the reader keeps on screen when another edition of the issue is shown.
+struct KeptView {
+    int slot, topLine, lineOffset;
+    int marks[issue::kMaxSlot + 2];  // the menus' mark of the article on show
+};
+KeptView keepView();
+// The kept article loaded again from the edition now shown: its page where
+// the article still reaches as far (else its end), the menu marks as they
+// were. The skin, the tab and the song are the reader's and stay.
+void restoreView(const KeptView& kept);
+// Shows the edition that swap() makes the issue's current one in place of
+// the one on show, the view kept.
+template <class Swap>
+void replaceIssue(Swap&& swap) {
+    const KeptView kept = keepView();
+    swap();
+    restoreView(kept);
+}
+// The errors that keep an edited issue from being shown ("file:line:
+// reason" each), listed in a box over the text area: as many as fit, then
+// how many more. An empty list removes the box.
+void showProblems(const std::vector<std::string>& problems);
+bool problemsShown();
+int problemRows();                // the box's listed rows (tests)
+std::string_view problemRow(int row);
+void drawProblemBox(ScreenBuffer& target);
 
 // --- Music bars -------------------------------------------------------------
 void initBars();              // all forty levels at rest

@@ -30,6 +30,8 @@ bool onTrack() { return onTrackAt(state.mouseX, state.mouseY); }
 
 }  // namespace
 
+int lastTopLine() { return std::max(0, lastTop()); }
+
 void resetWheelCounts() {
     state.wheelCurrent = 0;
     state.wheelPrevious = 0;

@@ -161,6 +161,7 @@ bool readScreenLayout(Params& p, reader::ScreenLayout& out) {
     r.ints("layout.bars", {&b.left, &b.pitch, &b.width, &b.topLimit, &b.restRow, &b.colourTop});
     reader::ScrollTravel& t = out.scroll;
     r.ints("layout.scroll", {&t.gripTop, &t.gripTravel, &t.dragTop, &t.dragTravel});
+    r.rect("layout.problemBox", out.problemBox);
     if (r.ok && (m.rows < 1 || m.rows > 12)) {
         return p.problems.add(p.kv.at(*p.get("layout.menuGrid")), "parameter 'layout.menuGrid': rows must be 1..12");
     }
@@ -1038,7 +1039,8 @@ std::string layoutSource(const Layout& layout) {
     out += "    " + ints({s.ticker.left, s.ticker.characters}) + ",\n";
     out += "    {" + rect(s.pointer.range) + ", " + rect(s.pointer.drawn) + "},\n";
     out += "    " + ints({b.left, b.pitch, b.width, b.topLimit, b.restRow, b.colourTop}) + ",\n";
-    out += "    " + ints({t.gripTop, t.gripTravel, t.dragTop, t.dragTravel}) + ",\n};\n\n";
+    out += "    " + ints({t.gripTop, t.gripTravel, t.dragTop, t.dragTravel}) + ",\n";
+    out += "    " + rect(s.problemBox) + ",\n};\n\n";
     out += "const core::EnumArray<Skin, SkinLayout> skinLayouts = {{\n";
     for (const reader::SkinLayout& l : layout.skins) {
         std::string buttons;

@@ -265,7 +265,7 @@
     const module = issue ? editorCompiled : compiled;
     const m = program = {
       page: null,
-      arguments: (options.intro ? [] : ['--no-intro']).concat(issue ? ['--issue', '/issue'] : []),
+      arguments: (options.intro ? [] : ['--no-intro']).concat(issue ? ['--issue', '/issue'].concat(EDITOR_WATCH ? ['--watch'] : []) : []),
       instantiateWasm: (imports, done) => {
         WebAssembly.instantiate(module, imports).then(instance => done(instance, module));
         return {};
@@ -310,7 +310,19 @@
   }
 
   // --- An issue from outside: dropped, or named by ?issue= -----------------
+  // The editor's build watches its issue: an issue dropped while it runs
+  // replaces the files it reads, and it shows the new edition keeping its
+  // view (or its errors in a box over the last good one).
+  const EDITOR_WATCH = false;
+  function removeTree(fs, dir) {
+    for (const n of fs.readdir(dir)) {
+      if (n === '.' || n === '..') continue;
+      const p = dir + '/' + n;
+      if (fs.isDir(fs.stat(p).mode)) { removeTree(fs, p); fs.rmdir(p); } else fs.unlink(p);
+    }
+  }
   function writeIssue(fs, issue) {
+    if (fs.analyzePath('/issue').exists) removeTree(fs, '/issue');
     for (const [path, bytes] of issue.files) {
       const slash = path.lastIndexOf('/');
       fs.mkdirTree('/issue' + (slash > 0 ? '/' + path.slice(0, slash) : ''));
@@ -356,6 +368,13 @@
       if (mine !== opening) return;
       notice(null);
       showIssue(issue);
+      if (state.phase === 'running' && program && program.FS && program.arguments.includes('--watch')) {
+        writeIssue(program.FS, issue);
+        state.issueMs = 0;
+        issueStarted = t0;
+        program._qv_web_folder_changed();
+        return;
+      }
       replaceRun();
       state.issueMs = 0;
       issueStarted = t0;

@@ -1,10 +1,14 @@
 #include "app/magazine.h"
 
+#include <cstdio>
+#include <memory>
+
 #include "core/screen.h"
 #include "core/services.h"
 #include "display/platform.h"
 #include "intro/intro.h"
 #include "issue/content.h"
+#include "issue/editions.h"
 #include "music/music.h"
 #include "reader/reader.h"
 
@@ -13,7 +17,25 @@ namespace app {
 namespace {
 // The buffer every frame of the run is drawn into and presented from.
 core::ScreenBuffer screen;
+// The issue folder on show, when there is one.
+std::unique_ptr<issue::Edition> folderEdition;
 }  // namespace
+
+bool showIssueFolder(const std::string& dir, source::Problems& problems) {
+    auto fresh = std::make_unique<issue::Edition>();
+    if (!issue::readEdition(issue::FolderSource(dir), *fresh, problems)) return false;
+    issue::showEdition(fresh.get());
+    folderEdition = std::move(fresh);  // nothing points into the one it replaces
+    return true;
+}
+
+int startWithIssueFolder(const char* tool, const std::string& dir) {
+    source::Problems problems;
+    if (showIssueFolder(dir, problems)) return 0;
+    source::report(tool, problems);
+    std::fprintf(stderr, "%s: %zu problem(s) in the issue folder %s\n", tool, problems.size(), dir.c_str());
+    return 2;
+}
 
 void startUp() {
     issue::prepare();

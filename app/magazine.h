@@ -2,7 +2,10 @@
 // platform, and its steps for harnesses that drive the reader themselves.
 #pragma once
 
+#include <string>
+
 #include "core/screen.h"
+#include "source/source.h"
 
 namespace app {
 
@@ -16,6 +19,17 @@ struct RunOptions {
 // Returns the process exit status: 0 after Escape or QUIT, -1 when the
 // display cannot be opened.
 int runMagazine(const RunOptions& options = {});
+
+// --- An issue folder in place of the compiled-in issue ---------------------
+// Reads, checks and builds the issue folder dir (issue/editions.h) and shows
+// it instead of the issue on show: before runMagazine, or between frames.
+// All of its memory is taken here; the edition it replaces is freed. False
+// with every problem ("file:line: reason") in problems, the issue on show
+// left as it was.
+bool showIssueFolder(const std::string& dir, source::Problems& problems);
+// The same at start-up for a command line's --issue DIR: 0, or 2 after
+// every problem printed on standard error as "tool: file:line: reason".
+int startWithIssueFolder(const char* tool, const std::string& dir);
 
 // --- The steps of a run ---------------------------------------------------
 // Start-up of every subsystem: the issue (tables, strings, the editorial

@@ -19,6 +19,10 @@ constexpr const char* kHelp =
     "                window's close button and Alt+F4 end the program\n"
     "  --tune N      start the intro with tune N (1 to 12) instead of a random one\n"
     "  --no-intro    go straight to the reader\n"
+    "  --issue DIR   show the issue in the folder DIR (its sources: slots/,\n"
+    "                db/releases.txt, fixed.txt, optionally credits.txt) instead\n"
+    "                of the built-in one; every problem in it is listed as\n"
+    "                FILE:LINE: reason, and the program ends with status 2\n"
     "  --help        show this text and exit\n"
     "  --version     show the version and exit\n"
     "\n"
@@ -56,6 +60,7 @@ int main(int argc, char** argv) {
     display::SdlOptions display;
     app::RunOptions run;
     int tune = 0;
+    const char* issueDir = nullptr;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
@@ -77,6 +82,9 @@ int main(int argc, char** argv) {
                 return usageError(value == nullptr ? "--tune needs a number from 1 to 12%s"
                                                    : "--tune needs a number from 1 to 12, not '%s'",
                                   value == nullptr ? "" : value);
+        } else if (std::strcmp(arg, "--issue") == 0 || std::strncmp(arg, "--issue=", 8) == 0) {
+            issueDir = arg[7] == '=' ? arg + 8 : (i + 1 < argc ? argv[++i] : nullptr);
+            if (issueDir == nullptr || issueDir[0] == '\0') return usageError("--issue needs a folder%s", "");
         } else if (arg[0] == '-') {
             return usageError("unknown option '%s'", arg);
         } else {
@@ -84,6 +92,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The issue folder is read before anything opens: a broken one ends the
+    // run with its problems.
+    if (issueDir != nullptr) {
+        const int status = app::startWithIssueFolder("quorveline", issueDir);
+        if (status != 0) return status;
+    }
     display::SdlPlatform sdl(display);
     display::setPlatform(&sdl);
     intro::chooseFirstTune(tune);

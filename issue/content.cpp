@@ -1,7 +1,13 @@
-// The content tables: views into the generated constant data. Cells that
-// no article line fills stay empty views (zero-initialised storage).
+// The content tables: views into the issue on show, the generated constant
+// data or an edition read at run time. Cells that no article line fills
+// stay empty views (zero-initialised storage, cleared again when another
+// edition is shown).
 #include "issue/content.h"
 
+#include <cstring>
+
+#include "assets/assets.h"
+#include "issue/editions.h"
 #include "issue/issue_data.h"
 #include "issue/viewer.h"
 
@@ -11,30 +17,44 @@ IssueContent content;
 
 namespace {
 
-std::string_view view(const issue_data::Span& s) { return {issue_data::kPool + s.offset, s.length}; }
+const Edition* shown = nullptr;  // null: the compiled-in issue
+bool tablesFilled = false;       // the tables hold the issue on show
+
+issue_data::IssueTables tables() { return shown != nullptr ? shown->tables.view() : issue_data::compiledIn(); }
+
+std::string_view view(const issue_data::IssueTables& t, const issue_data::Span& s) {
+    return {t.pool + s.offset, s.length};
+}
+
+// The fixed strings and the menus, without the shown marks.
+void fillStrings() {
+    const issue_data::IssueTables t = tables();
+    for (int k = 1; k <= 5; ++k) content.tickerText[k] = view(t, t.tickerText[k]);
+    for (int k = 1; k <= 9; ++k) content.introLines[k] = view(t, t.introLines[k]);
+    content.introScroller = view(t, t.introScroller);
+    content.readerTitle = view(t, t.readerTitle);
+    for (int d = 1; d <= kMaxSlot; ++d) {
+        content.menuLabel[d] = view(t, t.menuLabel[d]);
+        content.menuEnabled[d] = t.menuEnabled[d];
+    }
+}
 
 }  // namespace
 
 void fillArticleTables() {
-    using issue_data::kPool;
-    for (int i = 0; i < issue_data::kLineRefCount; ++i) {
-        const issue_data::LineRef& r = issue_data::kLines[i];
-        content.articleText[r.line][r.slot] = view(r.text);
-        content.articleColours[r.line][r.slot] = {kPool + r.colours, 80};
-        content.articleFaces[r.line][r.slot] = {kPool + r.faces, 80};
-        content.articleBands[r.line][r.slot] = {kPool + r.band, 1};
+    const issue_data::IssueTables t = tables();
+    for (int i = 0; i < t.lineCount; ++i) {
+        const issue_data::LineRef& r = t.lines[i];
+        content.articleText[r.line][r.slot] = view(t, r.text);
+        content.articleColours[r.line][r.slot] = {t.pool + r.colours, 80};
+        content.articleFaces[r.line][r.slot] = {t.pool + r.faces, 80};
+        content.articleBands[r.line][r.slot] = {t.pool + r.band, 1};
     }
+    tablesFilled = true;
 }
 
 void setupIssueStrings() {
-    for (int k = 1; k <= 5; ++k) content.tickerText[k] = view(issue_data::kTickerText[k]);
-    for (int k = 1; k <= 9; ++k) content.introLines[k] = view(issue_data::kIntroLines[k]);
-    content.introScroller = view(issue_data::kIntroScroller);
-    content.readerTitle = view(issue_data::kReaderTitle);
-    for (int d = 1; d <= kMaxSlot; ++d) {
-        content.menuLabel[d] = view(issue_data::kMenuLabel[d]);
-        content.menuEnabled[d] = issue_data::kMenuEnabled[d];
-    }
+    fillStrings();
     for (int d = 0; d <= kMaxSlot + 1; ++d) content.articleShown[d] = 0;
     content.articleShown[slotNumber(Slot::Editorial)] = 1;
 }
@@ -43,6 +63,47 @@ void prepare() {
     fillArticleTables();
     loadArticle(slotNumber(Slot::Editorial));
     setupIssueStrings();
+}
+
+bool readEdition(const FileSource& files, Edition& edition, source::Problems& problems) {
+    const FallbackCredits credits{{issue_data::kCredits, issue_data::kCreditsLength}, "assets/credits.txt (built in)"};
+    return loadEdition(files, introGlyphs(), credits, edition, problems);
+}
+
+void showEdition(const Edition* edition) {
+    shown = edition;
+    if (!tablesFilled) return;  // before start-up: prepare() fills from it
+    for (auto* table : {&content.articleText, &content.articleColours, &content.articleFaces, &content.articleBands})
+        for (auto& row : *table)
+            for (std::string_view& cell : row) cell = {};
+    fillArticleTables();
+    fillStrings();
+    // The article in the viewer, decoded again from the new tables (nothing
+    // may keep pointing into an edition that is gone), at the same place.
+    if (viewer.slot != 0) {
+        const int top = viewer.topLine, offset = viewer.lineOffset;
+        loadArticle(viewer.slot);
+        viewer.topLine = top;
+        viewer.lineOffset = offset;
+    }
+}
+
+const Edition* shownEdition() { return shown; }
+
+const IntroGlyphs& introGlyphs() {
+    // A code has a glyph when its 32 x 32 cell (codes 32..90 side by side)
+    // has a pixel set.
+    static const IntroGlyphs glyphs = [] {
+        IntroGlyphs g;
+        for (int code = 33; code <= 90; ++code) {
+            const int x0 = (code - 32) * 32;
+            for (int y = 0; y < kBigFontSheetHeight && !g.drawn[code]; ++y)
+                for (int x = x0; x < x0 + 32; ++x)
+                    if (bigFontSheet[y * kBigFontSheetWidth + x] != 0) g.drawn[code] = true;
+        }
+        return g;
+    }();
+    return glyphs;
 }
 
 void markShown(int slot) {

@@ -90,6 +90,7 @@ void loadArticle(int slot) {
     }
     viewer.topLine = 0;
     viewer.lineOffset = 0;
+    viewer.slot = slot;
 }
 
 void setTopLine(int line) { viewer.topLine = line; }

@@ -15,6 +15,7 @@ struct ViewerState {
     std::uint8_t faceGrid[kMaxLine + 1][81] = {};    // face 0..9, only 1 and 2 draw
     std::string_view bandList[kMaxLine + 1];          // the line's band code
     int lineCount = 1;
+    int slot = 0;       // the article loaded, 0 before the first
     int topLine = 0;
     int lineOffset = 0;
 };

@@ -1,7 +1,10 @@
 // loadArticle against copyScreen, measured in the same run. The ratios are
 // printed after the benchmarks; the target is at most 10 for both slots.
 // Filling the tables at start-up is shown alongside (it should stay a
-// small fraction of a millisecond).
+// small fraction of a millisecond), and so is what `--issue DIR` adds to
+// the start: reading, checking and building the repository's issue folder
+// (BM_ReadEdition) and showing it in place of the compiled-in issue
+// (BM_ShowEdition).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +14,7 @@
 
 #include "core/screen.h"
 #include "issue/content.h"
+#include "issue/editions.h"
 #include "issue/viewer.h"
 
 using namespace core;
@@ -18,11 +22,11 @@ using namespace issue;
 
 namespace {
 
-std::unique_ptr<ScreenBuffer> source, target;
+std::unique_ptr<ScreenBuffer> from, target;
 
 void BM_CopyScreen(benchmark::State& state) {
     for (auto _ : state) {
-        copyScreen(*source, *target);
+        copyScreen(*from, *target);
         benchmark::DoNotOptimize(target->pixels[12345]);
         benchmark::ClobberMemory();
     }
@@ -44,7 +48,32 @@ void BM_FillArticleTables(benchmark::State& state) {
     }
 }
 
+void BM_ReadEdition(benchmark::State& state) {
+    const FolderSource folder(QV_SOURCE_DIR "/issue");
+    for (auto _ : state) {
+        Edition edition;
+        source::Problems problems;
+        if (!readEdition(folder, edition, problems)) state.SkipWithError(problems.text().c_str());
+        benchmark::DoNotOptimize(edition.tables.lines.data());
+    }
+}
+
+void BM_ShowEdition(benchmark::State& state) {
+    const FolderSource folder(QV_SOURCE_DIR "/issue");
+    Edition edition;
+    source::Problems problems;
+    if (!readEdition(folder, edition, problems)) state.SkipWithError(problems.text().c_str());
+    loadArticle(slotNumber(Slot::Editorial));
+    for (auto _ : state) {
+        showEdition(&edition);
+        benchmark::ClobberMemory();
+    }
+    showEdition(nullptr);
+}
+
 BENCHMARK(BM_CopyScreen);
+BENCHMARK(BM_ReadEdition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowEdition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillArticleTables);
 BENCHMARK(BM_LoadArticle)->Arg(4)->Arg(16);
 
@@ -63,20 +92,21 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    source = std::make_unique<ScreenBuffer>();
+    from = std::make_unique<ScreenBuffer>();
     target = std::make_unique<ScreenBuffer>();
-    for (int i = 0; i < kScreenWords; ++i) source->pixels[i] = static_cast<std::uint32_t>(i) * 2654435761u;
+    for (int i = 0; i < kScreenWords; ++i) from->pixels[i] = static_cast<std::uint32_t>(i) * 2654435761u;
     fillArticleTables();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double copy = reporter.perIteration["BM_CopyScreen"];
     if (copy > 0) {
-        for (const char* name : {"BM_LoadArticle/4", "BM_LoadArticle/16", "BM_FillArticleTables"}) {
+        for (const char* name :
+             {"BM_LoadArticle/4", "BM_LoadArticle/16", "BM_FillArticleTables", "BM_ReadEdition", "BM_ShowEdition"}) {
             const auto it = reporter.perIteration.find(name);
             if (it != reporter.perIteration.end())
                 std::printf("%s / BM_CopyScreen = %.2f%s\n", name, it->second / copy,
-                            it->first == "BM_FillArticleTables" ? "" : " (target <= 10)");
+                            it->first.rfind("BM_LoadArticle", 0) == 0 ? " (target <= 10)" : "");
         }
     }
     benchmark::Shutdown();

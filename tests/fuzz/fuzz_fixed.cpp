@@ -8,16 +8,16 @@
 #include <string>
 #include <string_view>
 
-#include "tools/issuegen/fixedtext.h"
+#include "issue/edition/fixedtext.h"
 #include "tools/source/source.h"
 
 namespace {
-const issuegen::Credits& realCredits() {
-    static const issuegen::Credits credits = [] {
-        issuegen::Credits c;
+const issue::Credits& realCredits() {
+    static const issue::Credits credits = [] {
+        issue::Credits c;
         source::Problems diags;
         std::string text;
-        if (source::readText(QV_CREDITS, text, diags)) issuegen::parseCredits(QV_CREDITS, text, c, diags);
+        if (source::readText(QV_CREDITS, text, diags)) issue::parseCredits(QV_CREDITS, text, c, diags);
         return c;
     }();
     return credits;
@@ -26,9 +26,9 @@ const issuegen::Credits& realCredits() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text = source::normaliseText(std::string_view(reinterpret_cast<const char*>(data), size));
-    issuegen::FixedStrings strings;
+    issue::FixedStrings strings;
     source::Problems diags;
-    const bool ok = issuegen::parseFixedStrings("fixed.txt", text, realCredits(), strings, diags);
+    const bool ok = issue::parseFixedStrings("fixed.txt", text, realCredits(), strings, diags);
     for (const source::Problem& d : diags)
         if (d.file != "fixed.txt" || d.line < 0 || d.message.empty()) {
             std::fprintf(stderr, "a problem without its place: %s\n", d.text().c_str());

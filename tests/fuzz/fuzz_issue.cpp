@@ -9,21 +9,21 @@
 #include <string>
 #include <string_view>
 
-#include "tools/issuegen/charts.h"
-#include "tools/issuegen/fixedtext.h"
-#include "tools/issuegen/markup.h"
-#include "tools/issuegen/releasedb.h"
+#include "issue/edition/charts.h"
+#include "issue/edition/fixedtext.h"
+#include "issue/edition/markup.h"
+#include "issue/edition/releasedb.h"
 #include "tools/source/source.h"
 
 namespace {
 // The real release database, so that computed slots expand as in the issue.
-issuegen::ReleaseDb& database() {
-    static issuegen::ReleaseDb db;
+issue::ReleaseDb& database() {
+    static issue::ReleaseDb db;
     static bool read = [] {
         std::string text;
         source::Problems diags;
         if (source::readFile(QV_RELEASE_DB, source::kMaxSourceBytes, text, diags))
-            issuegen::parseReleaseDb(QV_RELEASE_DB, text, db, diags);
+            issue::parseReleaseDb(QV_RELEASE_DB, text, db, diags);
         return true;
     }();
     (void)read;
@@ -46,13 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (data[0] % 4) {
     case 0:
     case 1: {
-        static const issuegen::Expander expander = issuegen::makeExpander(database());
-        const int slot = data[0] / 4 % issuegen::kSlotCount + 1;
-        issuegen::SlotArticle article;
-        if (issuegen::parseSlotSource("slot.txt", text, slot, expander, article, diags)) {
+        static const issue::Expander expander = issue::makeExpander(database());
+        const int slot = data[0] / 4 % issue::kSlotCount + 1;
+        issue::SlotArticle article;
+        if (issue::parseSlotSource("slot.txt", text, slot, expander, article, diags)) {
             source::Problems problems;
-            for (const issuegen::ArticleLine& line : article.lines)
-                if (!issuegen::validateLine(line, {"slot.txt"}, problems)) {
+            for (const issue::ArticleLine& line : article.lines)
+                if (!issue::validateLine(line, {"slot.txt"}, problems)) {
                     std::fprintf(stderr, "an accepted line the viewer cannot hold: %s\n", problems.text().c_str());
                     std::abort();
                 }
@@ -61,14 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     case 2: {
-        issuegen::ReleaseDb db;
-        issuegen::parseReleaseDb("releases.txt", text, db, diags);
+        issue::ReleaseDb db;
+        issue::parseReleaseDb("releases.txt", text, db, diags);
         checkPlaces(diags, "releases.txt");
         break;
     }
     default: {
-        issuegen::Credits credits;
-        issuegen::parseCredits("credits.txt", text, credits, diags);
+        issue::Credits credits;
+        issue::parseCredits("credits.txt", text, credits, diags);
         checkPlaces(diags, "credits.txt");
         break;
     }

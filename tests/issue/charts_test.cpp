@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "issue/content.h"
-#include "tools/issuegen/charts.h"
-#include "tools/issuegen/releasedb.h"
+#include "issue/edition/charts.h"
+#include "issue/edition/releasedb.h"
 #include "tools/source/source.h"
 
 using namespace issue;
@@ -30,10 +30,10 @@ struct Score {
     int count = 0;
 };
 
-int points(const issuegen::Release& r) {
-    static const std::map<issuegen::Kind, int> base = {
-        {issuegen::Kind::Demo, 12}, {issuegen::Kind::Intro, 8},   {issuegen::Kind::MusicDisk, 6},
-        {issuegen::Kind::Graphics, 4}, {issuegen::Kind::Diskmag, 4}, {issuegen::Kind::Tool, 3}};
+int points(const issue::Release& r) {
+    static const std::map<issue::Kind, int> base = {
+        {issue::Kind::Demo, 12}, {issue::Kind::Intro, 8},   {issue::Kind::MusicDisk, 6},
+        {issue::Kind::Graphics, 4}, {issue::Kind::Diskmag, 4}, {issue::Kind::Tool, 3}};
     int p = base.at(r.kind);
     if (!r.party.empty()) p += r.placing == 1 ? 8 : r.placing == 2 ? 5 : r.placing == 3 ? 3 : 0;
     return p;
@@ -44,7 +44,7 @@ std::string upper(std::string s) {
     return s;
 }
 
-std::vector<Score> ranking(const issuegen::ReleaseDb& db, int fromKey, int toKey, std::size_t limit) {
+std::vector<Score> ranking(const issue::ReleaseDb& db, int fromKey, int toKey, std::size_t limit) {
     std::vector<Score> rows;
     for (const auto& g : db.groups) {
         Score s{g.name};
@@ -89,17 +89,17 @@ std::vector<Printed> printedChart(int slot) {
 
 class Charts : public ::testing::Test {
 protected:
-    static issuegen::ReleaseDb db;
+    static issue::ReleaseDb db;
     static void SetUpTestSuite() {
         fillArticleTables();
         std::ifstream in(std::string(QV_SOURCE_DIR) + "/issue/db/releases.txt", std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         source::Problems diags;
-        ASSERT_TRUE(issuegen::parseReleaseDb("releases.txt", ss.str(), db, diags));
+        ASSERT_TRUE(issue::parseReleaseDb("releases.txt", ss.str(), db, diags));
     }
 };
-issuegen::ReleaseDb Charts::db;
+issue::ReleaseDb Charts::db;
 
 struct ChartCase {
     const char* name;
@@ -227,10 +227,10 @@ TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
         return n;
     };
     auto all = [](const auto&, const auto&) { return true; };
-    auto ofKind = [&](issuegen::Kind k, int from, int to) {
+    auto ofKind = [&](issue::Kind k, int from, int to) {
         return count(from, to, [k](const auto&, const auto& r) { return r.kind == k; });
     };
-    auto ofGroup = [&](const char* name, issuegen::Kind k, int from, int to) {
+    auto ofGroup = [&](const char* name, issue::Kind k, int from, int to) {
         return count(from, to, [&](const auto& g, const auto& r) { return g.name == name && r.kind == k; });
     };
     auto atPoints = [](const std::vector<Score>& rows, int p) {
@@ -243,14 +243,14 @@ TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
         const int was = rankOf(alltimeBefore, alltime[i].name), now = static_cast<int>(i) + 1;
         ++moves[was == 0 ? 3 : was > now ? 0 : was < now ? 1 : 2];
     }
-    const issuegen::Group* quietEngine = nullptr;
+    const issue::Group* quietEngine = nullptr;
     for (const auto& g : db.groups)
         if (g.name == "Quiet Engine") quietEngine = &g;
     ASSERT_NE(quietEngine, nullptr);
     const auto end2009 = ranking(db, 20090101, 20091231, 2);
     const auto spring2009 = ranking(db, 20090101, 20090524, 1);
-    const int mags2009 = ofGroup("Mainframe Moths", issuegen::Kind::Diskmag, 20090101, 20091231);
-    const int mags2010 = ofGroup("Mainframe Moths", issuegen::Kind::Diskmag, 20100101, 20100524);
+    const int mags2009 = ofGroup("Mainframe Moths", issue::Kind::Diskmag, 20090101, 20091231);
+    const int mags2010 = ofGroup("Mainframe Moths", issue::Kind::Diskmag, 20100101, 20100524);
     const int atPolarCircuit =
         count(20100501, 20100524, [](const auto&, const auto& r) { return r.party == "Polar Circuit 2010"; });
     const struct {
@@ -277,9 +277,9 @@ TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
         {6, "sixth with ", pointsOf(year, "Azimuth"), " from five"},
         {6, "led with ", spring2009[0].points, " points"},
         {6, "take 2009 with ", end2009[0].points, ", ten ahead"},
-        {6, "2010 so far: ", ofKind(issuegen::Kind::Intro, 20100101, 20100524), " of"},
-        {6, "against ", ofKind(issuegen::Kind::Demo, 20100101, 20100524), " demos"},
-        {6, "demos, ", ofKind(issuegen::Kind::Graphics, 20100101, 20100524), " graphics"},
+        {6, "2010 so far: ", ofKind(issue::Kind::Intro, 20100101, 20100524), " of"},
+        {6, "against ", ofKind(issue::Kind::Demo, 20100101, 20100524), " demos"},
+        {6, "demos, ", ofKind(issue::Kind::Graphics, 20100101, 20100524), " graphics"},
         {6, "Rank 30 needs only ", year[29].points, " points"},
         {9, "", count(20040101, 20100524, all), " releases by "},
         {9, "releases by ", static_cast<int>(db.groups.size()), " groups"},
@@ -290,12 +290,12 @@ TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
         {9, "Parhelion (", pointsOf(alltime, "Parhelion"), ")"},
         {9, "2006, with ", count(20060101, 20061231, all), " releases"},
         {9, "2010 has ", count(20100101, 20100524, all), " so far"},
-        {9, "By kind: ", ofKind(issuegen::Kind::Intro, 0, 99999999), " intros"},
-        {9, "intros, ", ofKind(issuegen::Kind::Demo, 0, 99999999), " demos"},
-        {9, "demos, ", ofKind(issuegen::Kind::Graphics, 0, 99999999), " graphics collections"},
-        {9, "collections, ", ofKind(issuegen::Kind::MusicDisk, 0, 99999999), " music"},
-        {9, "disks, ", ofKind(issuegen::Kind::Diskmag, 0, 99999999), " diskmag issues"},
-        {9, "and ", ofKind(issuegen::Kind::Tool, 0, 99999999), " tools."},
+        {9, "By kind: ", ofKind(issue::Kind::Intro, 0, 99999999), " intros"},
+        {9, "intros, ", ofKind(issue::Kind::Demo, 0, 99999999), " demos"},
+        {9, "demos, ", ofKind(issue::Kind::Graphics, 0, 99999999), " graphics collections"},
+        {9, "collections, ", ofKind(issue::Kind::MusicDisk, 0, 99999999), " music"},
+        {9, "disks, ", ofKind(issue::Kind::Diskmag, 0, 99999999), " diskmag issues"},
+        {9, "and ", ofKind(issue::Kind::Tool, 0, 99999999), " tools."},
         {14, "Osmium have put out ", count(0, 99999999, [](const auto& g, const auto&) { return g.name == "Osmium"; }), ""},
         {14, "and we are ", rankOf(alltime, "Osmium"), "st"},
         {14, "not twelve, and ", 4 * mags2009, " points"},
@@ -336,9 +336,9 @@ TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
     EXPECT_EQ(end2009[0].name, "Mainframe Moths");
     EXPECT_EQ(end2009[1].name, "Blue Hour");
     EXPECT_EQ(end2009[0].points - end2009[1].points, 10);
-    EXPECT_EQ(ofKind(issuegen::Kind::Diskmag, 20100101, 20100524), 10);  // "ten diskmag issues, eight
-    EXPECT_EQ(ofKind(issuegen::Kind::MusicDisk, 20100101, 20100524), 8);  // music disks and three tools"
-    EXPECT_EQ(ofKind(issuegen::Kind::Tool, 20100101, 20100524), 3);
+    EXPECT_EQ(ofKind(issue::Kind::Diskmag, 20100101, 20100524), 10);  // "ten diskmag issues, eight
+    EXPECT_EQ(ofKind(issue::Kind::MusicDisk, 20100101, 20100524), 8);  // music disks and three tools"
+    EXPECT_EQ(ofKind(issue::Kind::Tool, 20100101, 20100524), 3);
     // The all-time page: "the top eight read same", one name back, who leads since when.
     for (int r = 1; r <= 8; ++r) EXPECT_EQ(rankOf(alltimeBefore, alltime[static_cast<std::size_t>(r - 1)].name), r) << r;
     EXPECT_EQ(moves[3], 1);
@@ -405,7 +405,7 @@ TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
     for (const auto& g : db.groups)
         for (const auto& r : g.releases) {
             ++groupYears[{g.name, r.date.year}];
-            groupYearIntros[{g.name, r.date.year}] += r.kind == issuegen::Kind::Intro;
+            groupYearIntros[{g.name, r.date.year}] += r.kind == issue::Kind::Intro;
         }
     for (const auto& [key, n] : groupYears) {
         if (key != std::pair<std::string, int>{"Sundog", 2004}) {
@@ -418,7 +418,7 @@ TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
         EXPECT_LE(count(y * 10000 + 101, y * 10000 + 1231, all), count(20060101, 20061231, all)) << y;
     // "Osmium ... more than anybody has released of anything but four groups"
     const int osmium = count(0, 99999999, [](const auto& g, const auto&) { return g.name == "Osmium"; });
-    EXPECT_EQ(osmium, ofGroup("Osmium", issuegen::Kind::Graphics, 0, 99999999));
+    EXPECT_EQ(osmium, ofGroup("Osmium", issue::Kind::Graphics, 0, 99999999));
     int bigger = 0;
     for (const auto& g : db.groups) bigger += static_cast<int>(g.releases.size()) > osmium;
     EXPECT_EQ(bigger, 4);
@@ -426,9 +426,9 @@ TEST_F(Charts, ProseFiguresAgreeWithTheDatabase) {
     EXPECT_EQ(mags2009, 11);
     EXPECT_GT(end2009[1].points, end2009[0].points - 4 * mags2009);
     // Intros rule 2010 so far.
-    for (auto k : {issuegen::Kind::Demo, issuegen::Kind::MusicDisk, issuegen::Kind::Graphics,
-                   issuegen::Kind::Diskmag, issuegen::Kind::Tool})
-        EXPECT_LT(ofKind(k, 20100101, 20100524), ofKind(issuegen::Kind::Intro, 20100101, 20100524));
+    for (auto k : {issue::Kind::Demo, issue::Kind::MusicDisk, issue::Kind::Graphics,
+                   issue::Kind::Diskmag, issue::Kind::Tool})
+        EXPECT_LT(ofKind(k, 20100101, 20100524), ofKind(issue::Kind::Intro, 20100101, 20100524));
 }
 
 // The productions the pages name as winners did win, where and with whom the
@@ -462,7 +462,7 @@ TEST_F(Charts, NamedProductionsAndSilencesAreInTheDatabase) {
     };
     for (const auto& n : named) {
         SCOPED_TRACE(n.title);
-        const issuegen::Release* found = nullptr;
+        const issue::Release* found = nullptr;
         for (const auto& g : db.groups)
             for (const auto& r : g.releases)
                 if (r.title == n.title) {
@@ -471,7 +471,7 @@ TEST_F(Charts, NamedProductionsAndSilencesAreInTheDatabase) {
                 }
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->party, n.party);
-        EXPECT_EQ(issuegen::competitionName(*found), n.competition);
+        EXPECT_EQ(issue::competitionName(*found), n.competition);
         EXPECT_EQ(found->placing, n.placing);
     }
     // "All six won their competitions; only Quiet Engine took the year as well."
@@ -485,7 +485,7 @@ TEST_F(Charts, NamedProductionsAndSilencesAreInTheDatabase) {
     // "Velour ... nothing since Curtain Call in November 2007"; "Aphelion ... silent since
     // October 2008"; "Kraken, new this month"; "Azimuth ... first intro on 9 January".
     auto last = [&](const char* name) {
-        issuegen::Release latest;
+        issue::Release latest;
         for (const auto& g : db.groups)
             if (g.name == name)
                 for (const auto& r : g.releases)
@@ -522,9 +522,9 @@ TEST_F(Charts, NamedProductionsAndSilencesAreInTheDatabase) {
 // and the musicians the credits name are members of the groups the credits
 // page gives them.
 TEST_F(Charts, SignaturesAndMusiciansBelongToTheirGroups) {
-    std::map<std::string, const issuegen::Group*> byName;
+    std::map<std::string, const issue::Group*> byName;
     for (const auto& g : db.groups) byName[g.name] = &g;
-    auto isMember = [](const issuegen::Group& g, const std::string& who) {
+    auto isMember = [](const issue::Group& g, const std::string& who) {
         return std::find(g.members.begin(), g.members.end(), who) != g.members.end() ||
                std::find(g.former.begin(), g.former.end(), who) != g.former.end();
     };
@@ -646,11 +646,11 @@ TEST(PastWinners, AreTheWinnersAsPrinted) {
         "group Alder\n2010-03-27 | demo | Late Spring\n2010-04-10 | demo | Ember\n2010-05-03 | intro | One\n"
         "group Birch\n2010-03-10 | tool | Rake 1.0\n2010-04-10 | intro | Cone\n2010-04-27 | demo | Afterwards\n"
         "2010-05-04 | intro | Two\n";
-    issuegen::ReleaseDb rdb;
+    issue::ReleaseDb rdb;
     source::Problems diags;
-    ASSERT_TRUE(issuegen::parseReleaseDb("db", db, rdb, diags)) << diags[0].text();
-    const issuegen::Expander expand = issuegen::makeExpander(rdb);
-    std::vector<issuegen::ArticleLine> out;
+    ASSERT_TRUE(issue::parseReleaseDb("db", db, rdb, diags)) << diags[0].text();
+    const issue::Expander expand = issue::makeExpander(rdb);
+    std::vector<issue::ArticleLine> out;
     source::Problems problems;
     ASSERT_TRUE(expand("gotm", "past 2", out, {}, problems)) << problems.text();
     ASSERT_EQ(out.size(), 2u);
@@ -682,12 +682,12 @@ TEST(ReleaseStats, WrapRostersAndShowSharedPlaces) {
         "\nformer Old Hand\n2010-05-15 | demo | Ember | Polar Circuit 2010 | 2\n"
         "2010-05-15 | intro | Spark | Polar Circuit 2010 | 1 | 4k\n"
         "group Birch\n2010-05-15 | demo | Cone | Polar Circuit 2010 | 2\ngroup Cedar\n2010-05-15 | demo | Bark | Polar Circuit 2010 | 1\n";
-    issuegen::ReleaseDb rdb;
+    issue::ReleaseDb rdb;
     source::Problems diags;
-    ASSERT_TRUE(issuegen::parseReleaseDb("db", db, rdb, diags)) << diags[0].text();
-    std::vector<issuegen::ArticleLine> out;
+    ASSERT_TRUE(issue::parseReleaseDb("db", db, rdb, diags)) << diags[0].text();
+    std::vector<issue::ArticleLine> out;
     source::Problems problems;
-    ASSERT_TRUE(issuegen::makeExpander(rdb)("groupstats", "1", out, {}, problems)) << problems.text();
+    ASSERT_TRUE(issue::makeExpander(rdb)("groupstats", "1", out, {}, problems)) << problems.text();
     std::string names;
     int rosterLines = 0;
     bool former = false, shared = false, named = false;
@@ -793,7 +793,7 @@ TEST_F(Charts, TheDatabaseIsNoTemplate) {
             const int md = r.date.month * 100 + r.date.day;
             holidays += md >= 1220 || md <= 106;
             summer += r.date.month == 6 || r.date.month == 8 || r.date.month == 9;
-            if (r.party.empty()) ++home, ++homeDays[issuegen::weekday(r.date)];
+            if (r.party.empty()) ++home, ++homeDays[issue::weekday(r.date)];
         }
     int low = 100000, high = 0;
     for (int y = 2004; y <= 2009; ++y) low = std::min(low, perYear[y]), high = std::max(high, perYear[y]);
@@ -821,12 +821,12 @@ TEST_F(Charts, TheDatabaseIsNoTemplate) {
     int setsEntered = 0, sets = 0, shared = 0;
     for (const auto& g : db.groups)
         for (const auto& r : g.releases) {
-            const bool set = r.kind == issuegen::Kind::MusicDisk || r.kind == issuegen::Kind::Graphics;
+            const bool set = r.kind == issue::Kind::MusicDisk || r.kind == issue::Kind::Graphics;
             sets += set;
             if (r.party.empty()) continue;
             setsEntered += set;
             shared += r.shared;
-            ++entries[{g.name, r.party, issuegen::competitionName(r)}];
+            ++entries[{g.name, r.party, issue::competitionName(r)}];
         }
     for (const auto& [key, n] : entries)
         EXPECT_EQ(n > 1, key == std::make_tuple(std::string("Mainframe Moths"), std::string("Lakeview 2009"),

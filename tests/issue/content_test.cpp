@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/issue/glyphs.h"
 #include "issue/content.h"
 #include "issue/viewer.h"
-#include "tools/issuegen/fixedtext.h"
-#include "tools/issuegen/generate.h"
+#include "issue/edition/fixedtext.h"
+#include "issue/edition/generate.h"
 #include "tools/source/source.h"
 
 using namespace issue;
@@ -36,14 +37,14 @@ std::string fileText(const std::string& path) {
 
 // The fixed strings as issue/fixed.txt and assets/credits.txt give them, read
 // at test time: the compiled-in tables must say the same.
-const issuegen::FixedStrings& sourceStrings() {
-    static const issuegen::FixedStrings strings = [] {
+const issue::FixedStrings& sourceStrings() {
+    static const issue::FixedStrings strings = [] {
         const std::string root = QV_SOURCE_DIR;
-        issuegen::Credits credits;
+        issue::Credits credits;
         source::Problems diags;
-        issuegen::FixedStrings out;
-        const bool ok = issuegen::parseCredits("credits.txt", fileText(root + "/assets/credits.txt"), credits, diags) &&
-                        issuegen::parseFixedStrings("fixed.txt", fileText(root + "/issue/fixed.txt"), credits, out, diags);
+        issue::FixedStrings out;
+        const bool ok = issue::parseCredits("credits.txt", fileText(root + "/assets/credits.txt"), credits, diags) &&
+                        issue::parseFixedStrings("fixed.txt", fileText(root + "/issue/fixed.txt"), credits, out, diags);
         EXPECT_TRUE(ok) << (diags.empty() ? "" : diags[0].text());
         return out;
     }();
@@ -52,15 +53,14 @@ const issuegen::FixedStrings& sourceStrings() {
 
 // The issue generated from the sources at test time: each slot's line count
 // is where its source puts the marker, and the compiled-in tables must agree.
-const issuegen::Issue& sourceIssue() {
-    static const issuegen::Issue* const issue = [] {
-        static issuegen::Issue generated;
-        static issuegen::ReleaseDb db;
+const issue::Issue& sourceIssue() {
+    static const issue::Issue* const issue = [] {
+        static issue::Issue generated;
+        static issue::ReleaseDb db;
         const std::string root = QV_SOURCE_DIR;
         source::Problems diags;
-        const bool ok = issuegen::generateIssue({root + "/issue/slots", root + "/issue/db/releases.txt",
-                                                 root + "/issue/fixed.txt", root + "/assets/credits.txt",
-                                                 root + "/assets/art/bigfont.txt"},
+        const bool ok = issue::generateIssue({root + "/issue/slots", root + "/issue/db/releases.txt",
+                                                 root + "/issue/fixed.txt", root + "/assets/credits.txt"}, repositoryGlyphs(),
                                                 db, generated, diags);
         EXPECT_TRUE(ok) << (diags.empty() ? "" : diags[0].text());
         return &generated;
@@ -85,7 +85,7 @@ TEST_F(Issue, EverySlotLoadsWithItsLineCountAndMenuEntry) {
     for (const SlotCase& c : slotCases()) {
         SCOPED_TRACE(c.slot);
         // The class of each slot: shown whole, exactly one view, or scrolling.
-        EXPECT_TRUE(issuegen::fitsLengthClass(issuegen::lengthClass(c.slot), c.lines)) << c.lines;
+        EXPECT_TRUE(issue::fitsLengthClass(issue::lengthClass(c.slot), c.lines)) << c.lines;
         viewer.topLine = 17;
         viewer.lineOffset = -5;
         loadArticle(c.slot);
@@ -181,7 +181,7 @@ TEST_F(Issue, RepeatedInterviewPageIsTheSame) {
 }
 
 TEST_F(Issue, FixedStrings) {
-    const issuegen::FixedStrings& want = sourceStrings();
+    const issue::FixedStrings& want = sourceStrings();
     EXPECT_EQ(content.readerTitle, want.readerTitle);
     EXPECT_FALSE(content.readerTitle.empty());
     EXPECT_LE(content.readerTitle.size(), 54u) << "the heading holds 54 characters";

@@ -4,22 +4,22 @@
 
 #include <string>
 
-#include "tools/issuegen/blockfont.h"
-#include "tools/issuegen/markup.h"
+#include "issue/edition/blockfont.h"
+#include "issue/edition/markup.h"
 
 namespace {
 
-using issuegen::ArticleLine;
+using issue::ArticleLine;
 using source::Problems;
-using issuegen::SlotArticle;
+using issue::SlotArticle;
 
 constexpr int kSlot = 16;  // 7 lines
 
 std::string page(const std::string& body) { return "\n\n" + body + "%pad 7\n%end\n"; }
 
 bool parse(const std::string& text, SlotArticle& out, Problems& diags, int slot = kSlot,
-           const issuegen::Expander& expander = {}) {
-    return issuegen::parseSlotSource("issue/slots/test.txt", text, slot, expander, out, diags);
+           const issue::Expander& expander = {}) {
+    return issue::parseSlotSource("issue/slots/test.txt", text, slot, expander, out, diags);
 }
 
 std::string run(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
@@ -163,11 +163,11 @@ TEST(Markup, PadFillsUpToTheMarker) {
 TEST(Markup, TitlesAreFiveCentredLinesOfBlocks) {
     std::vector<ArticleLine> lines;
     source::Problems problems;
-    ASSERT_TRUE(issuegen::renderTitle("Hi 42", lines, {}, problems)) << problems.text();
+    ASSERT_TRUE(issue::renderTitle("Hi 42", lines, {}, problems)) << problems.text();
     ASSERT_EQ(lines.size(), 5u);
-    const int width = issuegen::titleWidth("HI 42");
+    const int width = issue::titleWidth("HI 42");
     for (const ArticleLine& l : lines) {
-        EXPECT_TRUE(issuegen::validateLine(l, {}, problems)) << problems.text();
+        EXPECT_TRUE(issue::validateLine(l, {}, problems)) << problems.text();
         const std::size_t first = l.text.find_first_not_of(' ');
         ASSERT_NE(first, std::string::npos);
         EXPECT_EQ(static_cast<int>(first), (80 - width) / 2);
@@ -197,7 +197,7 @@ TEST(Markup, ValidatesEncodedLines) {
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.name);
         source::Problems problems;
-        EXPECT_FALSE(issuegen::validateLine(c.line, {}, problems));
+        EXPECT_FALSE(issue::validateLine(c.line, {}, problems));
         EXPECT_NE(problems.text().find(c.message), std::string::npos) << problems.text();
     }
 }

@@ -10,9 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "tools/issuegen/fixedtext.h"
-#include "tools/issuegen/generate.h"
-#include "tools/issuegen/releasedb.h"
+#include "tests/issue/glyphs.h"
+#include "issue/edition/fixedtext.h"
+#include "issue/edition/generate.h"
+#include "issue/edition/releasedb.h"
 
 namespace {
 
@@ -50,9 +51,9 @@ TEST(ReleaseDb, RejectsBrokenEntries) {
     };
     for (const DbRejection& c : cases) {
         SCOPED_TRACE(c.name);
-        issuegen::ReleaseDb db;
+        issue::ReleaseDb db;
         source::Problems diags;
-        ASSERT_FALSE(issuegen::parseReleaseDb("issue/db/releases.txt", c.text, db, diags));
+        ASSERT_FALSE(issue::parseReleaseDb("issue/db/releases.txt", c.text, db, diags));
         ASSERT_FALSE(diags.empty());
         EXPECT_EQ(diags[0].line, c.line) << diags[0].text();
         EXPECT_NE(diags[0].message.find(c.message), std::string::npos) << diags[0].text();
@@ -143,9 +144,9 @@ TEST(ReleaseDb, RejectsAnUnbelievableScene) {
     };
     for (const DbRejection& c : cases) {
         SCOPED_TRACE(c.name);
-        issuegen::ReleaseDb db;
+        issue::ReleaseDb db;
         source::Problems diags;
-        ASSERT_FALSE(issuegen::parseReleaseDb("issue/db/releases.txt", c.text, db, diags));
+        ASSERT_FALSE(issue::parseReleaseDb("issue/db/releases.txt", c.text, db, diags));
         EXPECT_TRUE(hasDiagnostic(diags, c.line, c.message)) << allText(diags);
         for (const auto& d : diags) EXPECT_EQ(d.file, "issue/db/releases.txt");
     }
@@ -180,16 +181,16 @@ TEST(ReleaseDb, AcceptsWhatARealSceneDoes) {
     };
     for (const std::string& c : cases) {
         SCOPED_TRACE(c);
-        issuegen::ReleaseDb db;
+        issue::ReleaseDb db;
         source::Problems diags;
-        EXPECT_TRUE(issuegen::parseReleaseDb("db", kHeader + c, db, diags)) << allText(diags);
+        EXPECT_TRUE(issue::parseReleaseDb("db", kHeader + c, db, diags)) << allText(diags);
     }
 }
 
 TEST(ReleaseDb, MarksSharedPlacesAndReadsRosters) {
-    issuegen::ReleaseDb db;
+    issue::ReleaseDb db;
     source::Problems diags;
-    ASSERT_TRUE(issuegen::parseReleaseDb("db", kHeader + "group Nine Lives\nmembers Ash, Birch\nmembers Cedar\nformer Dell\n"
+    ASSERT_TRUE(issue::parseReleaseDb("db", kHeader + "group Nine Lives\nmembers Ash, Birch\nmembers Cedar\nformer Dell\n"
                                                           "2010-05-15 | demo | X | P | 1\n2010-05-15 | intro | Y | P | 2\n"
                                                           "group Kiln\n2010-05-15 | demo | Z | P | 2\n"
                                                           "2010-05-15 | demo | W | P | 2\n2010-05-15 | intro | V | P | 1\n",
@@ -202,13 +203,13 @@ TEST(ReleaseDb, MarksSharedPlacesAndReadsRosters) {
     EXPECT_FALSE(g.releases[1].shared);  // the intros' 2nd is nobody else's
     EXPECT_TRUE(db.groups[1].releases[0].shared);
     EXPECT_TRUE(db.groups[1].releases[1].shared);
-    EXPECT_EQ(issuegen::releasePoints(db.groups[1].releases[0]), 17);  // each shared 2nd earns the 2nd's bonus
+    EXPECT_EQ(issue::releasePoints(db.groups[1].releases[0]), 17);  // each shared 2nd earns the 2nd's bonus
 }
 
 TEST(ReleaseDb, ReadsReleases) {
-    issuegen::ReleaseDb db;
+    issue::ReleaseDb db;
     source::Problems diags;
-    ASSERT_TRUE(issuegen::parseReleaseDb("db", kHeader + "# note\ngroup Nine Lives\nmembers Ash, Birch\n"
+    ASSERT_TRUE(issue::parseReleaseDb("db", kHeader + "# note\ngroup Nine Lives\nmembers Ash, Birch\n"
                                                           "2010-05-01 | demo | Ember | Some Party | 2\n"
                                                           "2010-05-02 | tool | Packer 1.0\n"
                                                           "group Kiln\n2010-05-01 | demo | Flint | Some Party | 1\n",
@@ -218,11 +219,11 @@ TEST(ReleaseDb, ReadsReleases) {
     const auto& g = db.groups[0];
     EXPECT_EQ(g.members.size(), 2u);
     ASSERT_EQ(g.releases.size(), 2u);
-    EXPECT_EQ(issuegen::releasePoints(g.releases[0]), 17);
-    EXPECT_EQ(issuegen::releasePoints(g.releases[1]), 3);
+    EXPECT_EQ(issue::releasePoints(g.releases[0]), 17);
+    EXPECT_EQ(issue::releasePoints(g.releases[1]), 3);
 }
 
-const issuegen::Credits kCredits{{"song1.title", "A"}, {"song1.composer", "B"}, {"song2.title", "C"},
+const issue::Credits kCredits{{"song1.title", "A"}, {"song1.composer", "B"}, {"song2.title", "C"},
                                  {"song2.composer", "D"}, {"song3.title", "E"}, {"song3.composer", "F"},
                                  {"song4.title", "G"}, {"song4.composer", "H"}, {"sid.composer", "S"},
                                  {"sid.replay", "R"}};
@@ -256,9 +257,9 @@ std::string replaced(std::string s, const std::string& from, const std::string& 
 
 TEST(FixedStrings, ReadsTheStringsAsWritten) {
     const std::string source = goodFixed();
-    issuegen::FixedStrings out;
+    issue::FixedStrings out;
     source::Problems diags;
-    ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", source, kCredits, out, diags))
+    ASSERT_TRUE(issue::parseFixedStrings("fixed.txt", source, kCredits, out, diags))
         << (diags.empty() ? "" : diags[0].text());
     EXPECT_EQ(out.readerTitle, quotedValue(source, "title = "));
     EXPECT_EQ(out.menuLabel[1], quotedValue(source, "menu 1 = "));
@@ -300,9 +301,9 @@ TEST(FixedStrings, AcceptsEditedStringsThatFit) {
     edited = withLine(edited, "ticker text = ", "ticker text = \"Now playing: \"");
     edited = withLine(edited, "intro 5 = ", "intro 5 = \"the issue of may\"");
     edited = withLine(edited, "menu 17 = ", "menu 17 = 1 \"> Games Of The Year\"");
-    issuegen::FixedStrings out;
+    issue::FixedStrings out;
     source::Problems diags;
-    ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", edited, kCredits, out, diags))
+    ASSERT_TRUE(issue::parseFixedStrings("fixed.txt", edited, kCredits, out, diags))
         << (diags.empty() ? "" : diags[0].text());
     EXPECT_EQ(out.menuLabel[1], "> The Month In Charts");
     EXPECT_EQ(out.menuLabel[17], "> Games Of The Year");
@@ -338,9 +339,9 @@ TEST(FixedStrings, RejectsStringsThatDoNotFit) {
     for (const FixedRejection& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string source = withLine(goodFixed(), c.key, c.line);
-        issuegen::FixedStrings out;
+        issue::FixedStrings out;
         source::Problems diags;
-        EXPECT_FALSE(issuegen::parseFixedStrings("fixed.txt", source, kCredits, out, diags));
+        EXPECT_FALSE(issue::parseFixedStrings("fixed.txt", source, kCredits, out, diags));
         ASSERT_FALSE(diags.empty());
         EXPECT_NE(diags[0].message.find(c.message), std::string::npos) << diags[0].text();
         // A problem of one entry names its line; a missing entry names the file.
@@ -350,13 +351,13 @@ TEST(FixedStrings, RejectsStringsThatDoNotFit) {
 }
 
 TEST(FixedStrings, CapsInsertsACreditInCapitals) {
-    issuegen::Credits credits = kCredits;
+    issue::Credits credits = kCredits;
     credits["sid.composer"] = "s";  // the scroller expects it as "S"
     const std::string source = goodFixed();
     ASSERT_NE(source.find("12 CLASSIC SID TUNES BY {sid.composer:caps}!"), std::string::npos);
-    issuegen::FixedStrings out;
+    issue::FixedStrings out;
     source::Problems diags;
-    ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", source, credits, out, diags))
+    ASSERT_TRUE(issue::parseFixedStrings("fixed.txt", source, credits, out, diags))
         << (diags.empty() ? "" : diags[0].text());
     EXPECT_NE(out.introScroller.find("12 CLASSIC SID TUNES BY S!"), std::string::npos);
     // The piece keeps its source line for the checks against the intro font.
@@ -384,6 +385,8 @@ TEST(ScrollerChecks, HoldMarkersOnlyWherePlannedAndEveryCharacterDrawn) {
     artgen::IntroFont glyphs;
     source::Problems diags;
     ASSERT_TRUE(artgen::readIntroFont("bigfont.txt", text, glyphs, diags));
+    issue::IntroGlyphs drawn;
+    for (int c = 0; c < 256; ++c) drawn.drawn[c] = glyphs.drawn[c];
     const ScrollerCase cases[] = {
         {"planned markers and capitals", {"a  *BRAKKUS!*  ", "BUS", "a"}, 0, ""},
         {"lower-case letters other than a are drawn as capitals", {"bus!"}, 0, ""},
@@ -395,10 +398,10 @@ TEST(ScrollerChecks, HoldMarkersOnlyWherePlannedAndEveryCharacterDrawn) {
     };
     for (const ScrollerCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<issuegen::ScrollerPiece> pieces;
+        std::vector<issue::ScrollerPiece> pieces;
         for (std::size_t i = 0; i < c.pieces.size(); ++i) pieces.push_back({c.pieces[i], 10 + static_cast<int>(i)});
         diags.clear();
-        const bool ok = issuegen::checkScrollerPieces("fixed.txt", pieces, glyphs, diags);
+        const bool ok = issue::checkScrollerPieces("fixed.txt", pieces, drawn, diags);
         if (c.line == 0) {
             EXPECT_TRUE(ok) << (diags.empty() ? "" : diags[0].text());
             continue;
@@ -410,42 +413,42 @@ TEST(ScrollerChecks, HoldMarkersOnlyWherePlannedAndEveryCharacterDrawn) {
     EXPECT_FALSE(artgen::readIntroFont("notafont.txt", "code 65\n", glyphs, diags));
 }
 
-issuegen::ArticleLine line(std::string text) { return issuegen::standardLine(std::move(text)); }
+issue::ArticleLine line(std::string text) { return issue::standardLine(std::move(text)); }
 
 TEST(IssueChecks, MusicPageAndRepeatedPages) {
-    issuegen::Issue issue;
+    issue::Issue issue;
     for (int s = 1; s <= 20; ++s) issue.slots[s].file = "slot" + std::to_string(s);
     issue.slots[15].lines = {line(""), line("A by B, C by D"), line("E by F and G by H"), line("<END>")};
     issue.slots[16].lines = {line(""), line("call"), line("<END>")};
     issue.slots[18].lines = issue.slots[16].lines;
     issue.slots[19].lines = {line(""), line(""), line(""), line("<END>")};
     source::Problems diags;
-    EXPECT_TRUE(issuegen::checkIssue(issue, kCredits, diags));
+    EXPECT_TRUE(issue::checkIssue(issue, kCredits, diags));
 
     auto broken = issue;
     broken.slots[15].lines[2] = line("E by F and G by someone");
     diags.clear();
-    EXPECT_FALSE(issuegen::checkIssue(broken, kCredits, diags));
+    EXPECT_FALSE(issue::checkIssue(broken, kCredits, diags));
     ASSERT_EQ(diags.size(), 1u);
     EXPECT_NE(diags[0].message.find("song4.composer \"H\""), std::string::npos) << diags[0].text();
 
     broken = issue;
     broken.slots[18].lines[1] = line("call!");
     diags.clear();
-    EXPECT_FALSE(issuegen::checkIssue(broken, kCredits, diags));
+    EXPECT_FALSE(issue::checkIssue(broken, kCredits, diags));
     ASSERT_EQ(diags.size(), 1u);
     EXPECT_NE(diags[0].message.find("slot 18 must repeat slot 16"), std::string::npos);
 
     broken = issue;
     broken.slots[19].lines[2] = line("news");
     diags.clear();
-    EXPECT_FALSE(issuegen::checkIssue(broken, kCredits, diags));
+    EXPECT_FALSE(issue::checkIssue(broken, kCredits, diags));
     ASSERT_EQ(diags.size(), 1u);
     EXPECT_NE(diags[0].message.find("slot 19 must stay empty"), std::string::npos);
 }
 
 // Where each run of one colour starts in a line.
-std::vector<std::size_t> colourRuns(const issuegen::ArticleLine& l) {
+std::vector<std::size_t> colourRuns(const issue::ArticleLine& l) {
     std::vector<std::size_t> starts;
     for (std::size_t k = 0; k < l.text.size(); ++k)
         if (l.text[k] != ' ' && (k == 0 || l.colours[k] != l.colours[k - 1] || l.text[k - 1] == ' ')) starts.push_back(k);
@@ -454,14 +457,14 @@ std::vector<std::size_t> colourRuns(const issuegen::ArticleLine& l) {
 
 TEST(IssueSources, ReleaseStatsLegendStandsOverItsColumns) {
     const std::string root = QV_SOURCE_DIR;
-    issuegen::ReleaseDb db;
-    static issuegen::Issue issue;
+    issue::ReleaseDb db;
+    static issue::Issue issue;
     source::Problems diags;
-    ASSERT_TRUE(issuegen::generateIssue({root + "/issue/slots", root + "/issue/db/releases.txt", root + "/issue/fixed.txt",
-                                         root + "/assets/credits.txt", root + "/assets/art/bigfont.txt"},
+    ASSERT_TRUE(issue::generateIssue({root + "/issue/slots", root + "/issue/db/releases.txt", root + "/issue/fixed.txt",
+                                         root + "/assets/credits.txt"}, repositoryGlyphs(),
                                         db, issue, diags));
-    const issuegen::ArticleLine* legend = nullptr;
-    const issuegen::ArticleLine* row = nullptr;  // a release with party and placing
+    const issue::ArticleLine* legend = nullptr;
+    const issue::ArticleLine* row = nullptr;  // a release with party and placing
     for (const auto& l : issue.slots[4].lines) {
         if (!legend && l.text.rfind("date ", 0) == 0) legend = &l;
         if (!row && l.text.size() == 80 && l.text[2] == '-' && l.text[5] == '-' && l.colours[51] == 'S' && l.text[72] != ' ')
@@ -481,12 +484,11 @@ TEST(IssueSources, ReleaseStatsLegendStandsOverItsColumns) {
 
 TEST(IssueSources, TheRepositoryIssueIsClean) {
     const std::string root = QV_SOURCE_DIR;
-    issuegen::ReleaseDb db;
-    static issuegen::Issue issue;
+    issue::ReleaseDb db;
+    static issue::Issue issue;
     source::Problems diags;
-    const bool ok = issuegen::generateIssue(
-        {root + "/issue/slots", root + "/issue/db/releases.txt", root + "/issue/fixed.txt", root + "/assets/credits.txt",
-         root + "/assets/art/bigfont.txt"},
+    const bool ok = issue::generateIssue(
+        {root + "/issue/slots", root + "/issue/db/releases.txt", root + "/issue/fixed.txt", root + "/assets/credits.txt"}, repositoryGlyphs(),
         db, issue, diags);
     std::string all;
     for (const auto& d : diags) all += d.text() + "\n";
@@ -495,7 +497,7 @@ TEST(IssueSources, TheRepositoryIssueIsClean) {
 
 // The whole generation from an edited copy of the fixed strings, the other
 // sources as the repository has them.
-bool generateWithFixed(const std::string& fixedText, issuegen::Issue& issue, source::Problems& diags,
+bool generateWithFixed(const std::string& fixedText, issue::Issue& issue, source::Problems& diags,
                        std::string& fixedPath) {
     const std::string root = QV_SOURCE_DIR;
     fixedPath = (std::filesystem::temp_directory_path() /
@@ -504,9 +506,9 @@ bool generateWithFixed(const std::string& fixedText, issuegen::Issue& issue, sou
         std::ofstream out(fixedPath, std::ios::binary);
         out << fixedText;
     }
-    issuegen::ReleaseDb db;
-    const bool ok = issuegen::generateIssue({root + "/issue/slots", root + "/issue/db/releases.txt", fixedPath,
-                                             root + "/assets/credits.txt", root + "/assets/art/bigfont.txt"},
+    issue::ReleaseDb db;
+    const bool ok = issue::generateIssue({root + "/issue/slots", root + "/issue/db/releases.txt", fixedPath,
+                                             root + "/assets/credits.txt"}, repositoryGlyphs(),
                                             db, issue, diags);
     std::filesystem::remove(fixedPath);
     return ok;
@@ -516,7 +518,7 @@ TEST(IssueSources, AnEditedFixedStringsFileIsGenerated) {
     std::string edited = withLine(goodFixed(), "menu 14 = ", "menu 14 = 1 \"> Your Letters\"");
     edited = withLine(edited, "ticker text = ", "ticker text = \"F1 Grunge   F2 Carbon   Now playing: \"");
     edited = withLine(edited, "scroller = \"THIS TIME", "scroller = \"IN THIS ISSUE:     \"");
-    static issuegen::Issue issue;
+    static issue::Issue issue;
     source::Problems diags;
     std::string path;
     const bool ok = generateWithFixed(edited, issue, diags, path);
@@ -542,8 +544,8 @@ TEST(IssueSources, BrokenFixedStringsNameTheirLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string source = withLine(goodFixed(), c.key, c.line);
-        static issuegen::Issue issue;
-        issue = issuegen::Issue{};
+        static issue::Issue issue;
+        issue = issue::Issue{};
         source::Problems diags;
         std::string path;
         EXPECT_FALSE(generateWithFixed(source, issue, diags, path));
@@ -559,18 +561,18 @@ TEST(IssueSources, BrokenFixedStringsNameTheirLine) {
 namespace {
 
 TEST(HtmlEdition, ShowsEveryMenuArticleWithItsCodes) {
-    issuegen::Issue issue;
+    issue::Issue issue;
     std::string error;
     source::Problems fixedDiags;
-    ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", goodFixed(), kCredits, issue.strings, fixedDiags));
+    ASSERT_TRUE(issue::parseFixedStrings("fixed.txt", goodFixed(), kCredits, issue.strings, fixedDiags));
     (void)error;
     for (int s = 1; s <= 20; ++s) issue.slots[s].lines = {line(""), line("<END>")};
-    issuegen::ArticleLine coloured = line("<b>\xDB & \x82");
+    issue::ArticleLine coloured = line("<b>\xDB & \x82");
     coloured.colours[0] = 'M';
     coloured.faces.assign(80, '2');
     coloured.band = "8";
     issue.slots[1].lines.insert(issue.slots[1].lines.begin() + 1, coloured);
-    const std::string html = issuegen::emitHtml(issue);
+    const std::string html = issue::emitHtml(issue);
     for (int d = 1; d <= 16; ++d)
         EXPECT_NE(html.find("href=\"#slot" + std::to_string(d) + "\""), std::string::npos) << d;
     for (int d : {1, 10, 12, 16}) EXPECT_NE(html.find("<section id=\"slot" + std::to_string(d) + "\">"), std::string::npos);
@@ -595,13 +597,13 @@ TEST(HtmlEdition, ShowsEveryMenuArticleWithItsCodes) {
 // A heading in the HTML edition looks as in the reader: the blue band behind
 // its letters, the red one on the empty lines above and below.
 TEST(HtmlEdition, HeadingsKeepTheirBands) {
-    issuegen::Issue issue;
+    issue::Issue issue;
     source::Problems diags;
-    ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", goodFixed(), kCredits, issue.strings, diags));
+    ASSERT_TRUE(issue::parseFixedStrings("fixed.txt", goodFixed(), kCredits, issue.strings, diags));
     for (int s = 1; s <= 20; ++s) issue.slots[s].lines = {line(""), line("<END>")};
-    ASSERT_TRUE(issuegen::parseSlotSource("slot.txt", "\n\n%heading NEWS\n%end\n", 16, {}, issue.slots[16], diags))
+    ASSERT_TRUE(issue::parseSlotSource("slot.txt", "\n\n%heading NEWS\n%end\n", 16, {}, issue.slots[16], diags))
         << (diags.empty() ? "" : diags[0].text());
-    const std::string html = issuegen::emitHtml(issue);
+    const std::string html = issue::emitHtml(issue);
     // The heading's line keeps its 80 columns on a phone, as every banded line.
     EXPECT_NE(html.find("<div class=\"l b2\"></div>\n<div class=\"block\">\n<div class=\"l b4\"><span class=\"c28 f2\">" +
                         std::string(38, ' ') + "NEWS</span></div>\n</div>\n<div class=\"l b2\"></div>"),
@@ -614,12 +616,12 @@ TEST(HtmlEdition, HeadingsKeepTheirBands) {
 // 80-column blocks, centred and right-aligned lines keep their alignment.
 // Only the copy served beside the magazine's page links back to it.
 TEST(HtmlEdition, ProseFlowsOnAPhoneAndBlocksKeepTheirColumns) {
-    issuegen::Issue issue;
+    issue::Issue issue;
     source::Problems fixedDiags;
-    ASSERT_TRUE(issuegen::parseFixedStrings("fixed.txt", goodFixed(), kCredits, issue.strings, fixedDiags));
+    ASSERT_TRUE(issue::parseFixedStrings("fixed.txt", goodFixed(), kCredits, issue.strings, fixedDiags));
     for (int s = 1; s <= 20; ++s) issue.slots[s].lines = {line(""), line("<END>")};
     const std::string longA(70, 'a'), longB(70, 'b');
-    issuegen::ArticleLine banded = line("Rank Group");
+    issue::ArticleLine banded = line("Rank Group");
     banded.band = "4";
     issue.slots[11].lines = {line(""),
                              line(longA),
@@ -635,7 +637,7 @@ TEST(HtmlEdition, ProseFlowsOnAPhoneAndBlocksKeepTheirColumns) {
                              line(std::string(37, ' ') + "MIDDLE"),
                              line(std::string(74, ' ') + "signed"),
                              line("<END>")};
-    const std::string html = issuegen::emitHtml(issue);
+    const std::string html = issue::emitHtml(issue);
     const std::size_t at = html.find("<section id=\"slot11\">");
     ASSERT_NE(at, std::string::npos);
     const std::string section = html.substr(at, html.find("</section>", at) - at);
@@ -656,9 +658,9 @@ TEST(HtmlEdition, ProseFlowsOnAPhoneAndBlocksKeepTheirColumns) {
     EXPECT_NE(html.find("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"), std::string::npos);
     EXPECT_EQ(html.find("href=\"index.html\""), std::string::npos);
     EXPECT_EQ(html.find("favicon"), std::string::npos);
-    issuegen::HtmlOptions beside;
+    issue::HtmlOptions beside;
     beside.besidePage = true;
-    const std::string served = issuegen::emitHtml(issue, beside);
+    const std::string served = issue::emitHtml(issue, beside);
     EXPECT_NE(served.find("<link rel=\"icon\" type=\"image/png\" href=\"favicon.png\">"), std::string::npos);
     int links = 0;
     for (std::size_t i = served.find("href=\"index.html\""); i != std::string::npos; i = served.find("href=\"index.html\"", i + 1))

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "tools/artgen/art.h"
-#include "tools/source/cp437.h"
+#include "source/cp437.h"
 #include "tools/source/source.h"
 
 namespace artgen {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/source/cp437.h"
+#include "source/cp437.h"
 #include "tools/source/source.h"
 
 namespace {

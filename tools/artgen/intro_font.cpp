@@ -40,4 +40,13 @@ bool readIntroFont(const std::string& file, std::string_view text, IntroFont& fo
     return true;
 }
 
+bool readIntroGlyphs(const std::string& path, issue::IntroGlyphs& glyphs, source::Problems& problems) {
+    std::string text;
+    IntroFont font;
+    if (!source::readText(path, text, problems) || !readIntroFont(path, text, font, problems)) return false;
+    glyphs = issue::IntroGlyphs{};
+    for (int c = 0; c < 256; ++c) glyphs.drawn[c] = font.drawn[c];
+    return true;
+}
+
 }  // namespace artgen

@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "tools/source/source.h"
+#include "issue/edition/scroller.h"
+#include "source/source.h"
 
 namespace artgen {
 
@@ -29,5 +30,9 @@ struct IntroFont {
 // Reads the source. At the first malformed line: false, with the problem
 // (file and line) added to problems.
 bool readIntroFont(const std::string& file, std::string_view text, IntroFont& font, source::Problems& problems);
+
+// The codes of the font source at path that have a glyph: the list the
+// issue generator checks the scroller against.
+bool readIntroGlyphs(const std::string& path, issue::IntroGlyphs& glyphs, source::Problems& problems);
 
 }  // namespace artgen

@@ -2,8 +2,10 @@
 //
 //   quorveline-capture --script FILE [--frame-ms N] [--audio OUT.wav]
 //                      [--max-frames N] [--no-display] [--no-audio] [--no-intro]
-//                      [--report]
+//                      [--report] [--issue DIR]
 //
+// --issue DIR shows the issue folder DIR instead of the compiled-in issue,
+// as the program's option does (its problems listed, status 2).
 // --no-intro goes straight to the reader, as the program's option does.
 // --report prints, at the end, the wall time from process start to the first
 // presented frame and the peak resident memory of the run.
@@ -71,13 +73,13 @@ int usage() {
     std::fprintf(stderr,
                  "usage: quorveline-capture --script FILE [--frame-ms N] [--audio OUT.wav]\n"
                  "                          [--max-frames N] [--no-display] [--no-audio] [--no-intro]\n"
-                 "                          [--report]\n");
+                 "                          [--report] [--issue DIR]\n");
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string scriptPath, audioPath;
+    std::string scriptPath, audioPath, issueDir;
     double frameMs = 1000.0 / 60.0;
     int maxFrames = 1000000;
     bool noDisplay = false, noAudio = false, report = false;
@@ -115,6 +117,10 @@ int main(int argc, char** argv) {
             noAudio = true;
         } else if (a == "--no-intro") {
             run.intro = false;
+        } else if (a == "--issue") {
+            const char* v = next();
+            if (!v || !*v) return usage();
+            issueDir = v;
         } else if (a == "--report") {
             report = true;
         } else {
@@ -132,6 +138,11 @@ int main(int argc, char** argv) {
     if (!source::readText(scriptPath, text, problems)) {
         source::report("quorveline-capture", problems);
         return 2;
+    }
+
+    if (!issueDir.empty()) {
+        const int status = app::startWithIssueFolder("quorveline-capture", issueDir);
+        if (status != 0) return status;
     }
 
     display::HeadlessPlatform headless(frameMs / 1000.0);

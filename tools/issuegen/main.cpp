@@ -2,40 +2,92 @@
 //   issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT OUT_CPP OUT_HTML
 //   issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT --dump SLOT
 //   issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT --html-beside-page OUT_HTML
-// The second form prints one article as plain text with its line numbers;
-// the third writes only the HTML edition, for serving beside the magazine's
-// web page (each article links back to it).
+//   issuegen html DIR OUT_HTML
+// The first form is the build's; the second prints one article as plain
+// text with its line numbers; the third writes only the HTML edition, for
+// serving beside the magazine's web page (each article links back to it).
+// The html command writes the HTML edition of any issue folder (the layout
+// of the repository's issue/; without a credits.txt of its own, the
+// repository's music credits), checked against the repository's intro font.
 // Prints every problem as file:line: message and exits with status 1 when
 // there is any; the outputs are written only for a clean issue, and land
 // together or not at all.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
-#include "tools/source/cp437.h"
-#include "tools/issuegen/generate.h"
+#include "issue/edition/generate.h"
+#include "source/cp437.h"
+#include "tools/artgen/intro_font.h"
 #include "tools/source/source.h"
 
-int main(int argc, char** argv) {
-    source::checkStandardOutputAtExit("issuegen");
-    if (argc != 8) {
-        std::fprintf(stderr, "usage: issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT OUT_CPP OUT_HTML\n"
-                             "       (or --dump SLOT, or --html-beside-page OUT_HTML, for OUT_CPP OUT_HTML)\n");
-        return 2;
+namespace {
+
+constexpr const char* kUsage =
+    "usage: issuegen SLOTS_DIR DB_FILE FIXED_FILE CREDITS_FILE INTRO_FONT OUT_CPP OUT_HTML\n"
+    "       (or --dump SLOT, or --html-beside-page OUT_HTML, for OUT_CPP OUT_HTML)\n"
+    "       issuegen html ISSUE_DIR OUT_HTML\n";
+
+int usage() {
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+int failed(const source::Problems& problems, const char* what) {
+    source::report("issuegen", problems);
+    std::fprintf(stderr, "issuegen: %s\n", what);
+    return 1;
+}
+
+bool write(const std::vector<std::pair<std::string, std::string>>& outputs, source::Problems& problems) {
+    std::vector<std::unique_ptr<source::OutputFile>> files;
+    std::vector<source::OutputFile*> all;
+    for (const auto& [path, bytes] : outputs) {
+        files.push_back(std::make_unique<source::OutputFile>());
+        if (!files.back()->open(path, problems)) return false;
+        files.back()->write(bytes);
+        all.push_back(files.back().get());
     }
-    issuegen::SourcePaths paths{argv[1], argv[2], argv[3], argv[4], argv[5]};
-    issuegen::ReleaseDb db;
-    const auto made = std::make_unique<issuegen::Issue>();  // the whole issue: too large for the stack
-    const issuegen::Issue& issue = *made;
+    return source::commitAll(all, problems);  // a failed write is reported here
+}
+
+// issuegen html DIR OUT_HTML
+int htmlEdition(const std::string& dir, const std::string& out) {
     source::Problems problems;
-    if (!issuegen::generateIssue(paths, db, *made, problems)) {
+    issue::IntroGlyphs glyphs;
+    std::string credits;
+    if (!artgen::readIntroGlyphs(QV_INTRO_FONT, glyphs, problems) || !source::readText(QV_CREDITS, credits, problems))
+        return failed(problems, "the repository's intro font or credits cannot be read");
+    const issue::FolderSource folder(dir);
+    const issue::FallbackCredits fallback{credits, QV_CREDITS};
+    issue::ReleaseDb db;
+    const auto made = std::make_unique<issue::Issue>();
+    if (!issue::generateIssue(folder, issue::SourceNames{}, glyphs, &fallback, db, *made, problems)) {
+        source::report("issuegen", problems);
+        std::fprintf(stderr, "issuegen: %zu problem(s), %s not written\n", problems.size(), out.c_str());
+        return 1;
+    }
+    if (!write({{out, issue::emitHtml(*made)}}, problems)) return failed(problems, "the HTML edition is not written");
+    return 0;
+}
+
+// The build's form.
+int buildForm(char** argv) {
+    const issue::SourcePaths paths{argv[1], argv[2], argv[3], argv[4]};
+    issue::ReleaseDb db;
+    const auto made = std::make_unique<issue::Issue>();  // the whole issue, built once
+    const issue::Issue& issue = *made;
+    source::Problems problems;
+    issue::IntroGlyphs glyphs;
+    if (!artgen::readIntroGlyphs(argv[5], glyphs, problems) || !issue::generateIssue(paths, glyphs, db, *made, problems)) {
         source::report("issuegen", problems);
         std::fprintf(stderr, "issuegen: %zu problem(s), issue not written\n", problems.size());
         return 1;
     }
     if (std::string(argv[6]) == "--dump") {
         long long slot = 0;
-        if (!source::parseInt(argv[7], 1, issuegen::kSlotCount, slot)) {
-            std::fprintf(stderr, "issuegen: --dump needs a slot number 1..%d, not %s\n", issuegen::kSlotCount,
+        if (!source::parseInt(argv[7], 1, issue::kSlotCount, slot)) {
+            std::fprintf(stderr, "issuegen: --dump needs a slot number 1..%d, not %s\n", issue::kSlotCount,
                          source::quote(argv[7]).c_str());
             return 2;
         }
@@ -47,28 +99,24 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    source::OutputFile cpp, html;
     bool written = false;
     if (std::string(argv[6]) == "--html-beside-page") {
-        issuegen::HtmlOptions beside;
+        issue::HtmlOptions beside;
         beside.besidePage = true;
-        written = html.open(argv[7], problems);
-        if (written) {
-            html.write(issuegen::emitHtml(issue, beside));
-            written = source::commitAll({&html}, problems);
-        }
+        written = write({{argv[7], issue::emitHtml(issue, beside)}}, problems);
     } else {
-        written = cpp.open(argv[6], problems) && html.open(argv[7], problems);
-        if (written) {
-            cpp.write(issuegen::emitCpp(issue));
-            html.write(issuegen::emitHtml(issue));
-            written = source::commitAll({&cpp, &html}, problems);  // a failed write is reported here
-        }
+        written = write({{argv[6], issue::emitCpp(issue)}, {argv[7], issue::emitHtml(issue)}}, problems);
     }
-    if (!written) {
-        source::report("issuegen", problems);
-        std::fprintf(stderr, "issuegen: the issue is not written\n");
-        return 1;
-    }
-    return 0;
+    return written ? 0 : failed(problems, "the issue is not written");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    source::checkStandardOutputAtExit("issuegen");
+    // Commands by name; anything else is the build's form of seven paths.
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "html") return argc == 4 ? htmlEdition(argv[2], argv[3]) : usage();
+    if (argc != 8) return usage();
+    return buildForm(argv);
 }

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/issuegen/markup.h"
+#include "issue/edition/markup.h"
 
-namespace issuegen {
+namespace issue {
 
 // Width in columns of the title for text, or -1 when a character has no
 // block letter.
@@ -20,4 +20,4 @@ int titleWidth(std::string_view text);
 bool renderTitle(std::string_view text, std::vector<ArticleLine>& out, const source::Where& where,
                  source::Problems& problems);
 
-}  // namespace issuegen
+}  // namespace issue

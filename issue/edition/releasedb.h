@@ -20,9 +20,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/source/source.h"
+#include "source/source.h"
 
-namespace issuegen {
+namespace issue {
 
 enum class Kind { Demo, Intro, MusicDisk, Graphics, Diskmag, Tool };
 constexpr int kKindCount = 6;
@@ -105,4 +105,4 @@ const char* kindPlural(Kind kind);      // "demos", "music disks", ...
 const char* monthName(int month);       // "January".."December"
 std::string ordinal(int number);        // "1st", "2nd", "11th", ...
 
-}  // namespace issuegen
+}  // namespace issue

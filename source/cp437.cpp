@@ -1,4 +1,4 @@
-#include "tools/source/cp437.h"
+#include "source/cp437.h"
 
 #include <cstdio>
 

@@ -8,10 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/artgen/intro_font.h"
-#include "tools/source/source.h"
+#include "source/source.h"
 
-namespace issuegen {
+namespace issue {
+
+// The codes the intro font draws: read from its source by the build
+// (assets/art/bigfont.txt), taken from the compiled-in font by the program.
+struct IntroGlyphs {
+    bool drawn[256] = {};
+};
 
 // One piece of the scroller as written in the fixed strings, credits filled in.
 struct ScrollerPiece {
@@ -24,6 +29,6 @@ struct ScrollerPiece {
 // the scroller has turned it into a capital. Problems go to diags with the
 // piece's line.
 bool checkScrollerPieces(const std::string& file, const std::vector<ScrollerPiece>& pieces,
-                         const artgen::IntroFont& font, source::Problems& diags);
+                         const IntroGlyphs& font, source::Problems& diags);
 
-}  // namespace issuegen
+}  // namespace issue

@@ -1,12 +1,12 @@
-#include "tools/issuegen/charts.h"
+#include "issue/edition/charts.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "tools/issuegen/blockfont.h"
-#include "tools/issuegen/text.h"
+#include "issue/edition/blockfont.h"
+#include "issue/edition/text.h"
 
-namespace issuegen {
+namespace issue {
 
 namespace {
 
@@ -453,4 +453,4 @@ Expander makeExpander(const ReleaseDb& db) {
     };
 }
 
-}  // namespace issuegen
+}  // namespace issue

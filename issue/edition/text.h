@@ -3,10 +3,10 @@
 
 #include <string_view>
 
-#include "tools/source/cp437.h"
-#include "tools/source/source.h"
+#include "source/cp437.h"
+#include "source/source.h"
 
-namespace issuegen {
+namespace issue {
 
 // s without the blanks around it (the sources hold no tabs: they are
 // refused where a line is read).
@@ -54,4 +54,4 @@ void forEachEntry(const std::string& file, std::string_view text, source::Proble
     }
 }
 
-}  // namespace issuegen
+}  // namespace issue

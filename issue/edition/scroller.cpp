@@ -1,9 +1,9 @@
-#include "tools/issuegen/scroller.h"
+#include "issue/edition/scroller.h"
 
-namespace issuegen {
+namespace issue {
 
 bool checkScrollerPieces(const std::string& file, const std::vector<ScrollerPiece>& pieces,
-                         const artgen::IntroFont& font, source::Problems& diags) {
+                         const IntroGlyphs& font, source::Problems& diags) {
     const std::size_t before = diags.size();
     for (const ScrollerPiece& piece : pieces) {
         for (std::size_t i = 0; i < piece.text.size(); ++i) {
@@ -27,4 +27,4 @@ bool checkScrollerPieces(const std::string& file, const std::vector<ScrollerPiec
     return diags.size() == before;
 }
 
-}  // namespace issuegen
+}  // namespace issue

@@ -1,13 +1,13 @@
-#include "tools/issuegen/markup.h"
+#include "issue/edition/markup.h"
 
 #include <cstdlib>
 
 #include "issue/colour_code.h"
-#include "tools/issuegen/blockfont.h"
-#include "tools/source/cp437.h"
-#include "tools/issuegen/text.h"
+#include "issue/edition/blockfont.h"
+#include "source/cp437.h"
+#include "issue/edition/text.h"
 
-namespace issuegen {
+namespace issue {
 
 namespace {
 
@@ -402,4 +402,4 @@ bool parseSlotSource(const std::string& file, std::string_view text, int slot, c
     return problems.size() == before;
 }
 
-}  // namespace issuegen
+}  // namespace issue

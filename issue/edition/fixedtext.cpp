@@ -1,12 +1,12 @@
-#include "tools/issuegen/fixedtext.h"
+#include "issue/edition/fixedtext.h"
 
 #include <vector>
 
-#include "tools/source/cp437.h"
-#include "tools/issuegen/text.h"
-#include "tools/source/source.h"
+#include "source/cp437.h"
+#include "issue/edition/text.h"
+#include "source/source.h"
 
-namespace issuegen {
+namespace issue {
 
 namespace {
 
@@ -229,4 +229,4 @@ bool parseFixedStrings(const std::string& file, std::string_view text, const Cre
     return problems.size() == before;
 }
 
-}  // namespace issuegen
+}  // namespace issue

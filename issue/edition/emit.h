@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "tools/issuegen/fixedtext.h"
-#include "tools/issuegen/markup.h"
+#include "issue/edition/fixedtext.h"
+#include "issue/edition/markup.h"
 
-namespace issuegen {
+namespace issue {
 
 struct Issue {
     SlotArticle slots[kSlotCount + 1];  // 1..20
     FixedStrings strings;
+    std::string credits;  // the music credits' source as read, for the compiled-in issue
 };
 
 // C++ source defining the tables declared in issue/issue_data.h.
@@ -31,4 +32,4 @@ struct HtmlOptions {
 // that scroll sideways.
 std::string emitHtml(const Issue& issue, const HtmlOptions& options = {});
 
-}  // namespace issuegen
+}  // namespace issue

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/issuegen/markup.h"
-#include "tools/issuegen/releasedb.h"
+#include "issue/edition/markup.h"
+#include "issue/edition/releasedb.h"
 
-namespace issuegen {
+namespace issue {
 
 struct ChartRow {
     int rank = 0;
@@ -41,4 +41,4 @@ ArticleLine chartLine(const ChartRow& row);
 // The generator's computed directives for one database.
 Expander makeExpander(const ReleaseDb& db);
 
-}  // namespace issuegen
+}  // namespace issue

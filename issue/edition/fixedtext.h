@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/source/source.h"
-#include "tools/issuegen/scroller.h"
+#include "source/source.h"
+#include "issue/edition/scroller.h"
 
-namespace issuegen {
+namespace issue {
 
 // key = value pairs of the credits file (song1.title, sid.composer, ...).
 using Credits = std::map<std::string, std::string>;
@@ -44,4 +44,4 @@ struct FixedStrings {
 bool parseFixedStrings(const std::string& file, std::string_view text, const Credits& credits,
                        FixedStrings& out, source::Problems& diags);
 
-}  // namespace issuegen
+}  // namespace issue

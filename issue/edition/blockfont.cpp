@@ -1,8 +1,8 @@
-#include "tools/issuegen/blockfont.h"
+#include "issue/edition/blockfont.h"
 
 #include <cstring>
 
-namespace issuegen {
+namespace issue {
 
 namespace {
 
@@ -88,4 +88,4 @@ bool renderTitle(std::string_view text, std::vector<ArticleLine>& out, const sou
     return true;
 }
 
-}  // namespace issuegen
+}  // namespace issue

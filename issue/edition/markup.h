@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "issue/slots.h"
-#include "tools/source/source.h"
+#include "source/source.h"
 
-namespace issuegen {
+namespace issue {
 
 constexpr int kSlotCount = issue::kMaxSlot;
 constexpr int kColumns = 80;
@@ -72,4 +72,4 @@ struct SlotArticle {
 bool parseSlotSource(const std::string& file, std::string_view text, int slot, const Expander& computed,
                      SlotArticle& out, source::Problems& problems);
 
-}  // namespace issuegen
+}  // namespace issue

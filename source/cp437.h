@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/source/source.h"
+#include "source/source.h"
 
 namespace source {
 

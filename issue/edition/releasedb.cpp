@@ -1,4 +1,4 @@
-#include "tools/issuegen/releasedb.h"
+#include "issue/edition/releasedb.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,10 +6,10 @@
 #include <map>
 #include <tuple>
 
-#include "tools/source/cp437.h"
-#include "tools/issuegen/text.h"
+#include "source/cp437.h"
+#include "issue/edition/text.h"
 
-namespace issuegen {
+namespace issue {
 
 namespace {
 
@@ -562,4 +562,4 @@ bool parseReleaseDb(const std::string& file, std::string_view text, ReleaseDb& d
     return problems.size() == before;
 }
 
-}  // namespace issuegen
+}  // namespace issue

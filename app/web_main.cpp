@@ -1,7 +1,9 @@
 // The magazine in a web page: the same run as on the desktop, on the
 // browser platform. The page starts it with its arguments ("--no-intro"
 // or none), hands over the songs as the page's song maker makes them, and
-// learns the end of the run and its status.
+// learns the end of the run and its status. The editor's build
+// (QUORVELINE_WEB_EDITOR) also takes "--issue DIR": the issue the page
+// wrote into its file system, read before the run as on the desktop.
 #include <emscripten.h>
 
 #include <cstddef>
@@ -46,13 +48,22 @@ EMSCRIPTEN_KEEPALIVE int qv_web_probe(int what) {
 int main(int argc, char** argv) {
     display::setPlatform(&display::webPlatform());
     app::RunOptions options;
+    const char* issueDir = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-intro") == 0) options.intro = false;
-#ifdef QUORVELINE_WEB_EDITOR
-        // The editor's build: the issue the page wrote into the file system.
-        else if (std::strcmp(argv[i], "--issue") == 0 && i + 1 < argc) ++i;
-#endif
+        else if (std::strcmp(argv[i], "--issue") == 0 && i + 1 < argc) issueDir = argv[++i];
     }
+#ifdef QUORVELINE_WEB_EDITOR
+    if (issueDir != nullptr) {
+        const int status = app::startWithIssueFolder("quorveline", issueDir);
+        if (status != 0) {
+            qv_page_finished(status);
+            return status;
+        }
+    }
+#else
+    (void)issueDir;
+#endif
     const int status = app::runMagazine(options);
     const int exitStatus = status == -1 ? 255 : status;
     qv_page_finished(exitStatus);

@@ -58,7 +58,8 @@
         if (fs.isDir(fs.stat(p).mode)) walk(p);
         else out.push(p);
       });
-      if (fs.analyzePath('/issue').exists) walk('/issue');
+      const args = program.arguments, dir = args[args.indexOf('--issue') + 1];
+      if (args.includes('--issue') && fs.analyzePath(dir).exists) walk(dir);
       return out;
     },
   };
@@ -126,8 +127,7 @@
   async function loadCompiled(name, counted) {
     const response = await fetch(name);
     if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
-    if (!counted) return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(response)
-                                                      : WebAssembly.compile(await response.arrayBuffer());
+    if (!counted) return WebAssembly.compile(await response.arrayBuffer());
     if (!state.total && !response.headers.get('Content-Encoding'))
       state.total = Number(response.headers.get('Content-Length')) || 0;
     let received = 0;
@@ -191,16 +191,18 @@
   Promise.all(issueAddress === null ? [loadCompiled('quorveline.wasm', true), loadScript('quorveline.js')]
                                     : [loadEditor(true), firstIssue]).then(([module, issue]) => {
     if (issueAddress === null) compiled = module;
-    else showIssue(issue);
-    state.phase = 'ready';
+    else if (!state.issue) showIssue(issue);
     state.readyMs = performance.now();
     $('progress').classList.add('done');
+    if (state.phase !== 'loading') return;   // an issue dropped meanwhile runs
+    state.phase = 'ready';
     $('status').textContent = '';
     if (startWhenReady) run(startWhenReady);
     else if (!coarse && document.activeElement === document.body) $('start').focus({ preventScroll: true });
   }).catch(e => {
-    state.phase = 'failed';
     $('progress').classList.add('done');
+    if (state.phase !== 'loading') return;
+    state.phase = 'failed';
     if (issueAddress === null) {
       $('status').textContent = 'The magazine could not be loaded: ' + e.message;
       console.error(e);
@@ -265,13 +267,13 @@
     const module = issue ? editorCompiled : compiled;
     const m = program = {
       page: null,
-      arguments: (options.intro ? [] : ['--no-intro']).concat(issue ? ['--issue', '/issue'].concat(EDITOR_WATCH ? ['--watch'] : []) : []),
+      arguments: (options.intro ? [] : ['--no-intro']).concat(issue ? ['--issue', issueFolder(issue)].concat(EDITOR_WATCH ? ['--watch'] : []) : []),
       instantiateWasm: (imports, done) => {
         WebAssembly.instantiate(module, imports).then(instance => done(instance, module));
         return {};
       },
       // The issue's files, into the program's file system before it starts.
-      preRun: issue ? [() => writeIssue(m.FS, issue)] : [],
+      preRun: issue ? [() => writeIssue(m.FS, issueFolder(issue), issue)] : [],
       // Before the program's first line runs: the songs made so far.
       onRuntimeInitialized: () => {
         m.started = true;
@@ -321,14 +323,18 @@
       if (fs.isDir(fs.stat(p).mode)) { removeTree(fs, p); fs.rmdir(p); } else fs.unlink(p);
     }
   }
-  function writeIssue(fs, issue) {
-    if (fs.analyzePath('/issue').exists) removeTree(fs, '/issue');
+  // The folder in the program's file system is named as the dropped one
+  // (relative: the program's messages name its files as the editor knows
+  // them, "issue43/slots/11-editorial.txt:3: ...").
+  const issueFolder = issue => (/^[A-Za-z0-9][\w.-]{0,63}$/.test(issue.name) ? issue.name : 'issue');
+  function writeIssue(fs, dir, issue) {
+    if (fs.analyzePath(dir).exists) removeTree(fs, dir);
+    fs.mkdirTree(dir);
     for (const [path, bytes] of issue.files) {
       const slash = path.lastIndexOf('/');
-      fs.mkdirTree('/issue' + (slash > 0 ? '/' + path.slice(0, slash) : ''));
-      fs.writeFile('/issue/' + path, bytes);
+      if (slash > 0) fs.mkdirTree(dir + '/' + path.slice(0, slash));
+      fs.writeFile(dir + '/' + path, bytes);
     }
-    fs.mkdirTree('/issue');
   }
   // The issue's own title line (fixed.txt) where the page names the issue.
   function issueTitle(issue) {
@@ -344,10 +350,8 @@
     canvas.setAttribute('aria-label', title);
   }
   // The page's own notices about an issue: reading, refused.
-  let noticeTimer = 0;
   function notice(text, refused) {
     const n = $('notice');
-    clearTimeout(noticeTimer);
     n.hidden = text === null;
     if (text === null) return;
     $('notice-text').textContent = text;
@@ -369,7 +373,8 @@
       notice(null);
       showIssue(issue);
       if (state.phase === 'running' && program && program.FS && program.arguments.includes('--watch')) {
-        writeIssue(program.FS, issue);
+        const args = program.arguments;
+        writeIssue(program.FS, args[args.indexOf('--issue') + 1], issue);
         state.issueMs = 0;
         issueStarted = t0;
         program._qv_web_folder_changed();
@@ -547,6 +552,7 @@
     leavingFullscreen = false;
   });
   function keyEvent(e, down) {
+    if (state.phase === 'running') resumeAudio();   // a run a drop started may still be silent
     const k = keys[e.code];
     if (k === undefined || e.ctrlKey || e.altKey || e.metaKey) return;
     e.preventDefault();   // F5, F11, F12 and the page keys reach the magazine
@@ -599,6 +605,7 @@
   let touch = null;  // { id, x, y, at: frame point, mode: 'pending' | 'swipe' | 'drag' | 'none', lastY }
   function framePixelsPerCss() { return H / canvas.getBoundingClientRect().height; }
   canvas.addEventListener('pointerdown', e => {
+    if (state.phase === 'running') resumeAudio();
     canvas.focus({ preventScroll: true });
     if (e.pointerType === 'touch') {
       e.preventDefault();

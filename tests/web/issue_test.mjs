@@ -48,18 +48,19 @@ function readFolder(root) {
     for (const d of fs.readdirSync(path.join(root, rel), { withFileTypes: true })) {
       const p = rel ? rel + '/' + d.name : d.name;
       if (d.isDirectory()) walk(p);
-      else if (/\.(txt|md)$/.test(d.name)) out[p] = fs.readFileSync(path.join(root, p), 'latin1');
+      else if (/\.(txt|md)$/.test(d.name)) out[p] = fs.readFileSync(path.join(root, p), 'utf8');
     }
   };
   walk('');
   return out;
 }
-// The editor's build has the issue library in it (until it has, the
-// run is the compiled-in issue's).
-const EDITOR_LIBRARY = false;
-const ADDED = '\n%heading ADDED FOR THE TEST\nA paragraph that the compiled-in issue does not have.\n\nAnd a second one.\n';
-const changed = (folder, extra) => ({ ...folder, 'slots/11-editorial.txt': folder['slots/11-editorial.txt'] + extra });
-const zipOf = (folder, prefix) => makeZip(Object.entries(folder).map(([p, text]) => ({ name: prefix + p, data: Buffer.from(text, 'latin1') })));
+const ADDED = 'A paragraph that the compiled-in issue does not have.\n\nAnd a second one.\n\n';
+// The editorial with extra lines before its second heading, padded to 70
+// lines instead of 64.
+const changed = (folder, extra) => ({ ...folder, 'slots/11-editorial.txt':
+  folder['slots/11-editorial.txt'].replace(/^%heading THE NEW READER$/m, extra + '%heading THE NEW READER')
+    .replace(/^%pad 64$/m, '%pad 70') });
+const zipOf = (folder, prefix) => makeZip(Object.entries(folder).map(([p, text]) => ({ name: prefix + p, data: Buffer.from(text, 'utf8') })));
 
 // The zip reader's refusals: each archive and the words its message must have.
 function refusals(folder) {
@@ -90,7 +91,7 @@ function refusals(folder) {
 export async function issueProfile({ check, note }, { browser, site, until, q, probe, requests, watch, fixtures, issueDir }) {
   const folder = readFolder(issueDir);
   const edited = changed(folder, ADDED);
-  const broken = changed(folder, '\n%nosuchdirective\n');
+  const broken = changed(folder, '%nosuchdirective\n');
   fs.mkdirSync(fixtures, { recursive: true });
   fs.writeFileSync(path.join(fixtures, 'issue43.zip'), zipOf(edited, 'issue43/'));   // the folder one down
   const base = site('issue');
@@ -129,15 +130,16 @@ export async function issueProfile({ check, note }, { browser, site, until, q, p
   const runs0 = await q(page, () => window.quorveline.runs);
   await dropFolder('issue43', edited);
   const shown = await until(page, ([runs0, n]) => window.quorveline.runs > runs0 && window.quorveline.reader &&
-                                                  window.quorveline.probe('lines') > n, [runs0, EDITOR_LIBRARY ? compiledLines : 0], 20000);
+                                                  window.quorveline.probe('lines') > n, [runs0, compiledLines], 20000);
   const dropped = await q(page, () => ({ ms: window.quorveline.issueMs, name: window.quorveline.issue && window.quorveline.issue.name,
                                          files: window.quorveline.issue ? window.quorveline.issue.files.length : 0 }));
-  if (EDITOR_LIBRARY)
-    check(shown, `a dropped folder's changed editorial is on the screen (${await probe(page, 'lines')} lines, the compiled-in ${compiledLines})`);
-  const started = await q(page, () => ({ args: window.quorveline.programArguments(), files: window.quorveline.issueFiles() }));
+  check(shown, `a dropped folder's changed editorial is on the screen (${await probe(page, 'lines')} lines, the compiled-in ${compiledLines})`);
+  const started = await q(page, () => ({ args: window.quorveline.programArguments() || [], files: window.quorveline.issueFiles(),
+                                         errors: document.getElementById('closing-errors').textContent }));
+  if (started.errors) note(`the dropped issue did not start: ${started.errors}`);
   check(dropped.name === 'issue43' && dropped.files === Object.keys(edited).length && editorRequests().length === 2 &&
-        started.files.length === dropped.files && started.files.includes('/issue/slots/11-editorial.txt') &&
-        started.args.join(' ') === '--no-intro --issue /issue',
+        started.files.length === dropped.files && started.files.includes('issue43/slots/11-editorial.txt') &&
+        started.args.join(' ') === '--no-intro --issue issue43',
         `its ${dropped.files} files are read (not .git/) into the editor's file system (${started.files.length}), ` +
         `the editor module fetched once, run with ${started.args.join(' ')}`);
   note(`drop to the issue's first frame: ${dropped.ms.toFixed(0)} ms (the editor module fetched and compiled on the way)`);
@@ -157,8 +159,8 @@ export async function issueProfile({ check, note }, { browser, site, until, q, p
 
   // A broken issue: the program's located errors.
   await dropFolder('broken', broken);
-  if (EDITOR_LIBRARY) check(await until(page, () => window.quorveline.phase === 'closed' &&
-                                /slots\/11-editorial\.txt:\d+/.test(document.getElementById('closing-errors').textContent), null, 20000),
+  check(await until(page, () => window.quorveline.phase === 'closed' &&
+                                /^quorveline: broken\/slots\/11-editorial\.txt:\d+: /m.test(document.getElementById('closing-errors').textContent), null, 20000),
         `a broken issue shows the program's errors (${(await q(page, () => document.getElementById('closing-errors').textContent)).split('\n')[0]})`);
 
   // The zip reader's refusals, all in one go.
@@ -190,7 +192,7 @@ export async function issueProfile({ check, note }, { browser, site, until, q, p
     await until(page, () => window.quorveline.phase === 'ready', null, 20000);
     await page.click('#start-reader');
     const ok = await until(page, n => window.quorveline.reader && window.quorveline.probe('lines') > n,
-                           EDITOR_LIBRARY ? compiledLines : 0, 20000);
+                           compiledLines, 20000);
     const mine = requests.slice(before).filter(r => r.profile === 'issue').map(r => r.name);
     check(ok && !mine.includes('quorveline.wasm') && await q(page, () => window.quorveline.issueFiles().length) > 20 && mine.includes('quorveline-editor.wasm'),
           `?issue= shows the zip's issue (${await probe(page, 'lines')} lines), fetching the editor module and not the default program`);

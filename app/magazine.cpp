@@ -71,8 +71,7 @@ int runMagazine(const RunOptions& options) {
     // A close request in the intro ends the run there.
     if (!core::exitRequested()) {
         enterReader(screen);
-        while (reader::frame(screen)) {
-        }
+        while (reader::frame(screen)) showChanges();
     }
     shutDown();
     return 0;

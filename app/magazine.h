@@ -31,6 +31,17 @@ bool showIssueFolder(const std::string& dir, source::Problems& problems);
 // every problem printed on standard error as "tool: file:line: reason".
 int startWithIssueFolder(const char* tool, const std::string& dir);
 
+// --- The editors' preview (--issue DIR --watch) ----------------------------
+// On the installed platform, before runMagazine: watches the folder, then
+// shows it; a broken one shows an empty page with its problems in the
+// reader's box (and on standard error as "tool: file:line: reason").
+void startPreview(const char* tool, const std::string& dir);
+// Between reader frames: once a change in the folder has settled, reads it
+// again; a good issue replaces the one on show, the reader's view kept (the
+// article, its page, the marks, the skin, the menu, the song) and the box
+// gone; a broken one leaves the page as it is and lists its problems.
+void showChanges();
+
 // --- The steps of a run ---------------------------------------------------
 // Start-up of every subsystem: the issue (tables, strings, the editorial
 // loaded), the reader (font, pointer, buttons, bars), the music (sizes).

@@ -23,6 +23,9 @@ constexpr const char* kHelp =
     "                db/releases.txt, fixed.txt, optionally credits.txt) instead\n"
     "                of the built-in one; every problem in it is listed as\n"
     "                FILE:LINE: reason, and the program ends with status 2\n"
+    "  --watch       with --issue: read the folder again whenever a source in it\n"
+    "                is saved and show it at once, on the same page; errors are\n"
+    "                listed in a box over the page (and on stderr) until fixed\n"
     "  --help        show this text and exit\n"
     "  --version     show the version and exit\n"
     "\n"
@@ -61,6 +64,7 @@ int main(int argc, char** argv) {
     app::RunOptions run;
     int tune = 0;
     const char* issueDir = nullptr;
+    bool watch = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
@@ -85,6 +89,8 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(arg, "--issue") == 0 || std::strncmp(arg, "--issue=", 8) == 0) {
             issueDir = arg[7] == '=' ? arg + 8 : (i + 1 < argc ? argv[++i] : nullptr);
             if (issueDir == nullptr || issueDir[0] == '\0') return usageError("--issue needs a folder%s", "");
+        } else if (std::strcmp(arg, "--watch") == 0) {
+            watch = true;
         } else if (arg[0] == '-') {
             return usageError("unknown option '%s'", arg);
         } else {
@@ -92,14 +98,16 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (watch && issueDir == nullptr) return usageError("--watch needs --issue DIR%s", "");
     // The issue folder is read before anything opens: a broken one ends the
-    // run with its problems.
-    if (issueDir != nullptr) {
+    // run with its problems; the preview shows them instead and waits.
+    if (issueDir != nullptr && !watch) {
         const int status = app::startWithIssueFolder("quorveline", issueDir);
         if (status != 0) return status;
     }
     display::SdlPlatform sdl(display);
     display::setPlatform(&sdl);
+    if (watch) app::startPreview("quorveline", issueDir);
     intro::chooseFirstTune(tune);
     const int status = app::runMagazine(run);
     if (status == -1) std::fprintf(stderr, "quorveline: cannot open the display: %s\n", sdl.windowError());

@@ -18,7 +18,6 @@ using issue::viewer;
 
 KeptView keepView() {
     KeptView kept;
-    kept.slot = state.shownSlot;
     kept.topLine = viewer.topLine;
     kept.lineOffset = viewer.lineOffset;
     for (int k = 0; k <= issue::kMaxSlot + 1; ++k) kept.marks[k] = issue::content.articleShown[k];
@@ -26,7 +25,6 @@ KeptView keepView() {
 }
 
 void restoreView(const KeptView& kept) {
-    issue::loadArticle(kept.slot);
     // Where the article still reaches as far, the page stays where it was;
     // a shorter one shows its end.
     issue::setTopLine(std::clamp(kept.topLine, 0, lastTopLine()));

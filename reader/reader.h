@@ -16,7 +16,6 @@
 #include "core/screen.h"
 #include "display/platform.h"
 #include "issue/content.h"
-#include "issue/slots.h"
 #include "reader/layout.h"
 
 namespace reader {
@@ -43,7 +42,6 @@ struct ReaderState {
     core::EnumArray<Button, int> buttonGlow = {};      // 0..125
     core::EnumArray<Button, int> glowShown = {};       // the glow the picture shows
     Tab currentTab = Tab::Articles;
-    int shownSlot = issue::slotNumber(issue::Slot::Editorial);  // the article slot in the viewer
     int tickerSong = 1;            // 1..4
     int tickerPosition = 1;        // 1-based first character shown
     double tickerPhase = 0;        // pixels scrolled within that character
@@ -184,13 +182,14 @@ void showArticleWithWipes(int slot, ScreenBuffer& screen);
 // --- Between frames: the editors' preview -------------------------------------
 // What the reader keeps on screen when another edition of the issue is shown.
 struct KeptView {
-    int slot, topLine, lineOffset;
+    int topLine, lineOffset;
     int marks[issue::kMaxSlot + 2];  // the menus' mark of the article on show
 };
 KeptView keepView();
-// The kept article loaded again from the edition now shown: its page where
-// the article still reaches as far (else its end), the menu marks as they
-// were. The skin, the tab and the song are the reader's and stay.
+// After the edition now shown has loaded the article on show again: its
+// page where the article still reaches as far (else its end), the menu
+// marks as they were. The skin, the tab and the song are the reader's and
+// stay as they are.
 void restoreView(const KeptView& kept);
 // Shows the edition that swap() makes the issue's current one in place of
 // the one on show, the view kept.

@@ -74,7 +74,6 @@ void openWipe(ScreenBuffer& screen) {
 
 void showArticleWithWipes(int slot, ScreenBuffer& screen) {
     closeWipe(screen);
-    state.shownSlot = slot;
     issue::loadArticle(slot);
     openWipe(screen);
 }

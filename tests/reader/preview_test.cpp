@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "issue/editions.h"
 #include "reader_support.h"
 
 namespace {
@@ -20,10 +21,7 @@ protected:
 // The compiled-in issue made the shown one again, as a fresh load of an
 // unchanged folder would.
 void reshowCompiledIssue() {
-    replaceIssue([] {
-        fillArticleTables();
-        setupIssueStrings();
-    });
+    replaceIssue([] { showEdition(nullptr); });
 }
 
 // The article's rows as the viewer holds them.
@@ -38,7 +36,6 @@ TEST_F(PreviewTest, AnotherEditionKeepsTheArticleItsPageTheMarksSkinTabAndSong) 
     // Slot 4 scrolled into its middle, with the arrow keys' offset; the
     // Carbon skin, the Charts menu, song 3.
     constexpr int kSlot = 4;
-    reader::state.shownSlot = kSlot;
     loadArticle(kSlot);
     ASSERT_GT(viewer.lineCount, 80);
     setTopLine(40);
@@ -54,7 +51,7 @@ TEST_F(PreviewTest, AnotherEditionKeepsTheArticleItsPageTheMarksSkinTabAndSong) 
     const ScreenBuffer pictureBefore = screen;
 
     reshowCompiledIssue();
-    EXPECT_EQ(reader::state.shownSlot, kSlot);
+    EXPECT_EQ(viewer.slot, kSlot);
     EXPECT_EQ(viewer.topLine, 40);
     EXPECT_EQ(viewer.lineOffset, 6);
     EXPECT_EQ(viewerRows(), before);
@@ -71,15 +68,15 @@ TEST_F(PreviewTest, AnotherEditionKeepsTheArticleItsPageTheMarksSkinTabAndSong) 
 TEST_F(PreviewTest, AShorterArticleShowsItsEndAndHelpKeepsNoMark) {
     rt::realIssue();
     constexpr int kSlot = 4;
-    reader::state.shownSlot = kSlot;
     loadArticle(kSlot);
     const int lines = viewer.lineCount;
     setTopLine(lines - 33);
-    // An edition whose slot 4 ends at line n.
+    // An edition whose slot 4 ends at line n, the article on show loaded
+    // from it.
     auto endAt = [&](int n) {
-        fillArticleTables();
-        setupIssueStrings();
+        showEdition(nullptr);
         for (int r = n; r <= kMaxLine; ++r) content.articleText[r][kSlot] = r == n ? "<END>" : "";
+        loadArticle(kSlot);
     };
     // Its article 20 lines shorter: the page is its end.
     replaceIssue([&] { endAt(lines - 20); });
@@ -95,11 +92,10 @@ TEST_F(PreviewTest, AShorterArticleShowsItsEndAndHelpKeepsNoMark) {
     EXPECT_EQ(viewer.topLine, 0);
 
     // Help, opened by its button, carries no menu mark, before or after.
-    reader::state.shownSlot = slotNumber(Slot::Help);
     loadArticle(slotNumber(Slot::Help));
     clearShownMarks();
     reshowCompiledIssue();
-    EXPECT_EQ(reader::state.shownSlot, slotNumber(Slot::Help));
+    EXPECT_EQ(viewer.slot, slotNumber(Slot::Help));
     for (int k = 1; k <= kMaxSlot + 1; ++k) EXPECT_EQ(content.articleShown[k], 0) << k;
 }
 

@@ -2,10 +2,13 @@
 //
 //   quorveline-capture --script FILE [--frame-ms N] [--audio OUT.wav]
 //                      [--max-frames N] [--no-display] [--no-audio] [--no-intro]
-//                      [--report] [--issue DIR]
+//                      [--report] [--issue DIR [--watch]]
 //
 // --issue DIR shows the issue folder DIR instead of the compiled-in issue,
-// as the program's option does (its problems listed, status 2).
+// as the program's option does (its problems listed, status 2); with
+// --watch, as the program's preview: the folder is read again after each
+// change (seen at frame boundaries on the virtual clock, or made by the
+// script's "reload"), a broken one shown as the box over the page.
 // --no-intro goes straight to the reader, as the program's option does.
 // --report prints, at the end, the wall time from process start to the first
 // presented frame and the peak resident memory of the run.
@@ -73,7 +76,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: quorveline-capture --script FILE [--frame-ms N] [--audio OUT.wav]\n"
                  "                          [--max-frames N] [--no-display] [--no-audio] [--no-intro]\n"
-                 "                          [--report] [--issue DIR]\n");
+                 "                          [--report] [--issue DIR [--watch]]\n");
     return 2;
 }
 }  // namespace
@@ -82,7 +85,7 @@ int main(int argc, char** argv) {
     std::string scriptPath, audioPath, issueDir;
     double frameMs = 1000.0 / 60.0;
     int maxFrames = 1000000;
-    bool noDisplay = false, noAudio = false, report = false;
+    bool noDisplay = false, noAudio = false, report = false, watch = false;
     app::RunOptions run;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -121,13 +124,15 @@ int main(int argc, char** argv) {
             const char* v = next();
             if (!v || !*v) return usage();
             issueDir = v;
+        } else if (a == "--watch") {
+            watch = true;
         } else if (a == "--report") {
             report = true;
         } else {
             return usage();
         }
     }
-    if (scriptPath.empty()) return usage();
+    if (scriptPath.empty() || (watch && issueDir.empty())) return usage();
     if (!audioPath.empty() && static_cast<double>(maxFrames) * frameMs / 1000.0 * display::kSampleRate > static_cast<double>(kMaxWavSamples)) {
         std::fprintf(stderr, "--audio: %d frames of %g ms could pass the 4 GiB a WAV file holds; lower --max-frames\n",
                      maxFrames, frameMs);
@@ -140,7 +145,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (!issueDir.empty()) {
+    if (!issueDir.empty() && !watch) {
         const int status = app::startWithIssueFolder("quorveline-capture", issueDir);
         if (status != 0) return status;
     }
@@ -212,6 +217,7 @@ int main(int argc, char** argv) {
         std::_Exit(status);
     };
     display::setPlatform(&headless);
+    if (watch) app::startPreview("quorveline-capture", issueDir);
     const int status = app::runMagazine(run);
     if (headless.frameLimitReached()) {
         std::fprintf(stderr, "stopped after %d frames without an exit\n", maxFrames);

@@ -1,0 +1,88 @@
+// The editors' preview (--issue DIR --watch): the issue folder watched
+// through the platform, read again between frames once a change in it has
+// settled. A good edition is shown in place of the one on show, the
+// reader's view kept; a broken one leaves the page as it is, its problems
+// in the reader's box over the text area and once on standard error.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/magazine.h"
+#include "display/platform.h"
+#include "issue/editions.h"
+#include "reader/reader.h"
+
+namespace app {
+
+namespace {
+
+struct Preview {
+    std::string tool;
+    std::string folder;
+    bool watching = false;
+    std::vector<std::string> printed;  // the problems last printed, so that each list is printed once
+    std::unique_ptr<issue::Edition> empty;
+};
+Preview preview;
+
+// An issue of empty articles (each ends on its first line), no menu
+// entries, no title, no ticker: the page a folder broken at the start shows
+// until it is fixed.
+std::unique_ptr<issue::Edition> emptyEdition() {
+    auto edition = std::make_unique<issue::Edition>();
+    issue::Tables& t = edition->tables;
+    constexpr std::string_view kEnd = "<END>";
+    t.pool.assign(1, '\0');  // offset 0 is the empty string
+    const auto text = static_cast<std::uint32_t>(t.pool.size());
+    t.pool += kEnd;
+    const auto colours = static_cast<std::uint32_t>(t.pool.size());
+    t.pool += std::string(80, '1');
+    const auto faces = static_cast<std::uint32_t>(t.pool.size());
+    t.pool += std::string(80, '1');
+    t.pool += '\0';
+    for (int slot = 1; slot <= issue::kMaxSlot; ++slot)
+        t.lines.push_back({static_cast<std::uint16_t>(slot), 0, {text, static_cast<std::uint32_t>(kEnd.size())}, colours,
+                           faces, 0});
+    return edition;
+}
+
+// The box lists problems (none: no box); a list not printed before is
+// printed on standard error, and a good folder after a broken one says so.
+void report(const source::Problems& problems) {
+    std::vector<std::string> lines;
+    for (const source::Problem& p : problems) lines.push_back(p.text());
+    reader::showProblems(lines);
+    if (lines == preview.printed) return;
+    if (lines.empty())
+        std::fprintf(stderr, "%s: %s: the issue is shown again\n", preview.tool.c_str(), preview.folder.c_str());
+    else
+        source::report(preview.tool, problems);
+    preview.printed = std::move(lines);
+}
+
+}  // namespace
+
+void startPreview(const char* tool, const std::string& folder) {
+    preview.tool = tool;
+    preview.folder = folder;
+    // Watched before it is read, so that no save made meanwhile is missed.
+    char error[256];
+    preview.watching = display::platform().watchFolder(folder.c_str(), ".txt", error, sizeof error);
+    if (!preview.watching) std::fprintf(stderr, "%s: %s: %s; shown without watching it\n", tool, folder.c_str(), error);
+    source::Problems problems;
+    if (!showIssueFolder(folder, problems)) {
+        preview.empty = emptyEdition();
+        issue::showEdition(preview.empty.get());
+    }
+    report(problems);
+}
+
+void showChanges() {
+    if (!preview.watching || !display::platform().folderChanged()) return;
+    source::Problems problems;
+    reader::replaceIssue([&] { showIssueFolder(preview.folder, problems); });
+    report(problems);
+}
+
+}  // namespace app

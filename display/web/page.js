@@ -40,8 +40,10 @@
     songs: [],            // songs[k]: song k's module, once the song maker has made it
     songMs: [],           // how long the song maker took for each
     alive: () => runs.filter(r => r.deref()).length,  // runs whose program is not yet collected
-    // What the program shows: 'topLine', 'lines' (of the article), 'skin', 'tune'.
-    probe: what => program && program.started ? program._qv_web_probe(['topLine', 'lines', 'skin', 'tune'].indexOf(what)) : -1,
+    // What the program shows: 'topLine', 'lines' (of the article), 'skin', 'tune', 'problems' (the rows
+    // of the box that lists an issue's errors).
+    probe: what => program && program.started
+      ? program._qv_web_probe(['topLine', 'lines', 'skin', 'tune', 'problems'].indexOf(what)) : -1,
     issue: null,          // the issue shown instead of the compiled-in one: { name, files, bytes }
     issueError: null,     // why the last issue dropped or named was refused
     issueMs: 0,           // from its drop to its first frame on the screen
@@ -252,7 +254,6 @@
   function run(options) {
     if (state.phase === 'running') return;
     const issue = state.issue;
-    const errors = [];   // what the program printed on its error stream
     startWhenReady = null;
     overlay.hidden = true;
     closing.hidden = true;
@@ -267,7 +268,7 @@
     const module = issue ? editorCompiled : compiled;
     const m = program = {
       page: null,
-      arguments: (options.intro ? [] : ['--no-intro']).concat(issue ? ['--issue', issueFolder(issue)].concat(EDITOR_WATCH ? ['--watch'] : []) : []),
+      arguments: (options.intro ? [] : ['--no-intro']).concat(issue ? ['--issue', issueFolder(issue), '--watch'] : []),
       instantiateWasm: (imports, done) => {
         WebAssembly.instantiate(module, imports).then(instance => done(instance, module));
         return {};
@@ -280,8 +281,7 @@
         state.songs.forEach((bytes, k) => offerSong(m, k));
       },
       print: text => console.log(text),
-      printErr: text => { errors.push(text); console.warn(text); },
-      errors: errors,
+      printErr: text => console.warn(text),
       onAbort: what => {
         if (program !== m) return;
         console.error('The magazine stopped: ' + what);
@@ -314,8 +314,8 @@
   // --- An issue from outside: dropped, or named by ?issue= -----------------
   // The editor's build watches its issue: an issue dropped while it runs
   // replaces the files it reads, and it shows the new edition keeping its
-  // view (or its errors in a box over the last good one).
-  const EDITOR_WATCH = false;
+  // view (or its errors in a box over the last good one; over an empty
+  // page when it is broken from the start).
   function removeTree(fs, dir) {
     for (const n of fs.readdir(dir)) {
       if (n === '.' || n === '..') continue;
@@ -809,10 +809,6 @@
       state.reader = false;
       for (const handle of Array.from(outputs.keys())) page.audioClose(handle);
       suspendAudio();
-      // An issue that does not pass: the program's located errors.
-      const errors = program && program.errors.length > 0 && state.issue && status === 2 ? program.errors : [];
-      $('closing-errors').textContent = errors.join('\n');
-      $('closing-errors').hidden = errors.length === 0;
       program = null;
       canvas.classList.remove('nopointer');
       canvas.tabIndex = -1;

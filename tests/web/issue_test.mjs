@@ -55,11 +55,11 @@ function readFolder(root) {
   return out;
 }
 const ADDED = 'A paragraph that the compiled-in issue does not have.\n\nAnd a second one.\n\n';
-// The editorial with extra lines before its second heading, padded to 70
+// The editorial with extra lines before its second heading, padded to pad
 // lines instead of 64.
-const changed = (folder, extra) => ({ ...folder, 'slots/11-editorial.txt':
+const changed = (folder, extra, pad = 70) => ({ ...folder, 'slots/11-editorial.txt':
   folder['slots/11-editorial.txt'].replace(/^%heading THE NEW READER$/m, extra + '%heading THE NEW READER')
-    .replace(/^%pad 64$/m, '%pad 70') });
+    .replace(/^%pad 64$/m, '%pad ' + pad) });
 const zipOf = (folder, prefix) => makeZip(Object.entries(folder).map(([p, text]) => ({ name: prefix + p, data: Buffer.from(text, 'utf8') })));
 
 // The zip reader's refusals: each archive and the words its message must have.
@@ -92,13 +92,17 @@ export async function issueProfile({ check, note }, { browser, site, until, q, p
   const folder = readFolder(issueDir);
   const edited = changed(folder, ADDED);
   const broken = changed(folder, '%nosuchdirective\n');
+  const fixed = changed(folder, ADDED, 72);
   fs.mkdirSync(fixtures, { recursive: true });
   fs.writeFileSync(path.join(fixtures, 'issue43.zip'), zipOf(edited, 'issue43/'));   // the folder one down
+  fs.writeFileSync(path.join(fixtures, 'broken.zip'), zipOf(broken, ''));
   const base = site('issue');
   const editorRequests = () => requests.filter(r => r.profile === 'issue' && /^quorveline-editor\.(js|wasm)$/.test(r.name));
 
   const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
   const page = watch(await context.newPage());
+  const printed = [];   // the program's error stream
+  page.on('console', m => { if (m.type() === 'warning') printed.push(m.text()); });
   await page.goto(base);
   await until(page, () => window.quorveline.phase === 'ready', null, 20000);
   await page.click('#start-reader');
@@ -134,12 +138,10 @@ export async function issueProfile({ check, note }, { browser, site, until, q, p
   const dropped = await q(page, () => ({ ms: window.quorveline.issueMs, name: window.quorveline.issue && window.quorveline.issue.name,
                                          files: window.quorveline.issue ? window.quorveline.issue.files.length : 0 }));
   check(shown, `a dropped folder's changed editorial is on the screen (${await probe(page, 'lines')} lines, the compiled-in ${compiledLines})`);
-  const started = await q(page, () => ({ args: window.quorveline.programArguments() || [], files: window.quorveline.issueFiles(),
-                                         errors: document.getElementById('closing-errors').textContent }));
-  if (started.errors) note(`the dropped issue did not start: ${started.errors}`);
+  const started = await q(page, () => ({ args: window.quorveline.programArguments() || [], files: window.quorveline.issueFiles() }));
   check(dropped.name === 'issue43' && dropped.files === Object.keys(edited).length && editorRequests().length === 2 &&
         started.files.length === dropped.files && started.files.includes('issue43/slots/11-editorial.txt') &&
-        started.args.join(' ') === '--no-intro --issue issue43',
+        started.args.join(' ') === '--no-intro --issue issue43 --watch',
         `its ${dropped.files} files are read (not .git/) into the editor's file system (${started.files.length}), ` +
         `the editor module fetched once, run with ${started.args.join(' ')}`);
   note(`drop to the issue's first frame: ${dropped.ms.toFixed(0)} ms (the editor module fetched and compiled on the way)`);
@@ -157,11 +159,25 @@ export async function issueProfile({ check, note }, { browser, site, until, q, p
         await q(page, runs1 => window.quorveline.runs === runs1 && window.quorveline.phase === 'running', runs1),
         `a truncated zip dropped: "${await q(page, () => document.getElementById('notice-text').textContent)}", the run goes on`);
 
-  // A broken issue: the program's located errors.
+  // Dropped again while it runs, broken: the same run keeps the last good
+  // issue and its page under the box of errors; then fixed: the new
+  // editorial on the same page, the box gone.
+  await q(page, () => document.getElementById('screen').dispatchEvent(
+    new WheelEvent('wheel', { deltaY: 100, deltaMode: 0, bubbles: true, cancelable: true })));
+  await until(page, () => window.quorveline.probe('topLine') === 4, null, 5000);
   await dropFolder('broken', broken);
-  check(await until(page, () => window.quorveline.phase === 'closed' &&
-                                /^quorveline: broken\/slots\/11-editorial\.txt:\d+: /m.test(document.getElementById('closing-errors').textContent), null, 20000),
-        `a broken issue shows the program's errors (${(await q(page, () => document.getElementById('closing-errors').textContent)).split('\n')[0]})`);
+  const boxed = await until(page, () => window.quorveline.probe('problems') > 0, null, 10000);
+  const kept = await q(page, () => [window.quorveline.runs, window.quorveline.probe('topLine'), window.quorveline.probe('lines')]);
+  const located = printed.find(t => /issue43\/slots\/11-editorial\.txt:\d+: unknown directive %nosuchdirective/.test(t));
+  check(boxed && kept.join() === [runs1, 4, 70].join() && located !== undefined,
+        `dropped again broken: the error box over the same page (run ${kept[0]}, line ${kept[1]} of ${kept[2]}): "${located}"`);
+  await dropFolder('issue43', fixed);
+  const mended = await until(page, () => window.quorveline.probe('problems') === 0 && window.quorveline.probe('lines') === 72,
+                             null, 10000);
+  const after = await q(page, () => [window.quorveline.runs, window.quorveline.probe('topLine'), window.quorveline.issueMs]);
+  check(mended && after[0] === runs1 && after[1] === 4,
+        `dropped again fixed: the new editorial (72 lines) on the same page (line ${after[1]}), the box gone, the same run`);
+  note(`drop again to the next frame of the running preview: ${after[2].toFixed(0)} ms`);
 
   // The zip reader's refusals, all in one go.
   const table = refusals(folder).map(([what, bytes, want]) => [what, bytes.toString('base64'), want.source]);
@@ -198,6 +214,18 @@ export async function issueProfile({ check, note }, { browser, site, until, q, p
           `?issue= shows the zip's issue (${await probe(page, 'lines')} lines), fetching the editor module and not the default program`);
     check(/ISSUE 42 \(from issue43\)/.test(await q(page, () => document.querySelector('#overlay .issue').textContent)),
           'the start overlay names the issue by its title line');
+    await context.close();
+  }
+  // ... a broken one: the error box over an empty page.
+  {
+    const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
+    const page = watch(await context.newPage());
+    await page.goto(base + '?issue=issues/broken.zip');
+    await until(page, () => window.quorveline.phase === 'ready', null, 20000);
+    await page.click('#start-reader');
+    check(await until(page, () => window.quorveline.reader && window.quorveline.probe('problems') > 0, null, 20000) &&
+          await probe(page, 'lines') <= 1,
+          `?issue= with a broken issue: the error box (${await probe(page, 'problems')} rows) over an empty page`);
     await context.close();
   }
   // ... a missing one, and one on another site: the page says so.

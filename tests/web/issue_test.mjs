@@ -60,7 +60,9 @@ const ADDED = 'A paragraph that the compiled-in issue does not have.\n\nAnd a se
 const changed = (folder, extra, pad = 70) => ({ ...folder, 'slots/11-editorial.txt':
   folder['slots/11-editorial.txt'].replace(/^%heading THE NEW READER$/m, extra + '%heading THE NEW READER')
     .replace(/^%pad 64$/m, '%pad ' + pad) });
-const zipOf = (folder, prefix) => makeZip(Object.entries(folder).map(([p, text]) => ({ name: prefix + p, data: Buffer.from(text, 'utf8') })));
+// (fixed.txt stored, the rest deflated.)
+const zipOf = (folder, prefix) => makeZip(Object.entries(folder).map(([p, text]) =>
+  ({ name: prefix + p, data: Buffer.from(text, 'utf8'), method: p === 'fixed.txt' ? 0 : 8 })));
 
 // The zip reader's refusals: each archive and the words its message must have.
 function refusals(folder) {

@@ -6,7 +6,6 @@
 
 #include <cstring>
 
-#include "assets/assets.h"
 #include "issue/editions.h"
 #include "issue/issue_data.h"
 #include "issue/viewer.h"
@@ -65,11 +64,6 @@ void prepare() {
     setupIssueStrings();
 }
 
-bool readEdition(const FileSource& files, Edition& edition, source::Problems& problems) {
-    const FallbackCredits credits{{issue_data::kCredits, issue_data::kCreditsLength}, "assets/credits.txt (built in)"};
-    return loadEdition(files, introGlyphs(), credits, edition, problems);
-}
-
 void showEdition(const Edition* edition) {
     shown = edition;
     if (!tablesFilled) return;  // before start-up: prepare() fills from it
@@ -89,22 +83,6 @@ void showEdition(const Edition* edition) {
 }
 
 const Edition* shownEdition() { return shown; }
-
-const IntroGlyphs& introGlyphs() {
-    // A code has a glyph when its 32 x 32 cell (codes 32..90 side by side)
-    // has a pixel set.
-    static const IntroGlyphs glyphs = [] {
-        IntroGlyphs g;
-        for (int code = 33; code <= 90; ++code) {
-            const int x0 = (code - 32) * 32;
-            for (int y = 0; y < kBigFontSheetHeight && !g.drawn[code]; ++y)
-                for (int x = x0; x < x0 + 32; ++x)
-                    if (bigFontSheet[y * kBigFontSheetWidth + x] != 0) g.drawn[code] = true;
-        }
-        return g;
-    }();
-    return glyphs;
-}
 
 void markShown(int slot) {
     if (slot >= 0 && slot <= kMaxSlot + 1) content.articleShown[slot] = 1;

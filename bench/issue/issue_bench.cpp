@@ -77,14 +77,15 @@ BENCHMARK(BM_ShowEdition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillArticleTables);
 BENCHMARK(BM_LoadArticle)->Arg(4)->Arg(16);
 
-// Collects the real time per iteration of every run to print the ratios.
+// Collects the real time per iteration (in seconds) of every run to print
+// the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> perIteration;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+                perIteration[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
              {"BM_LoadArticle/4", "BM_LoadArticle/16", "BM_FillArticleTables", "BM_ReadEdition", "BM_ShowEdition"}) {
             const auto it = reporter.perIteration.find(name);
             if (it != reporter.perIteration.end())
-                std::printf("%s / BM_CopyScreen = %.2f%s\n", name, it->second / copy,
+                std::printf("%s / BM_CopyScreen = %.2f (%.3f ms)%s\n", name, it->second / copy, it->second * 1e3,
                             it->first.rfind("BM_LoadArticle", 0) == 0 ? " (target <= 10)" : "");
         }
     }

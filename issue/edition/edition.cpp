@@ -6,7 +6,6 @@ namespace issue {
 
 bool loadEdition(const FileSource& files, const IntroGlyphs& glyphs, const FallbackCredits& fallback,
                  Edition& edition, source::Problems& problems) {
-    if (!files.checkRoot(problems)) return false;
     ReleaseDb db;
     const auto made = std::make_unique<Issue>();
     if (!generateIssue(files, SourceNames{}, glyphs, &fallback, db, *made, problems)) return false;

@@ -1,5 +1,7 @@
 #include "issue/edition/generate.h"
 
+#include <algorithm>
+
 #include "source/source.h"
 
 #include "issue/edition/charts.h"
@@ -45,6 +47,7 @@ bool checkIssue(const Issue& issue, const Credits& credits, source::Problems& di
 
 bool generateIssue(const FileSource& files, const SourceNames& names, const IntroGlyphs& glyphs,
                    const FallbackCredits* fallback, ReleaseDb& db, Issue& issue, source::Problems& diags) {
+    if (!files.checkRoot(diags)) return false;
     const std::size_t before = diags.size();
     std::string text;
     Credits credits;
@@ -91,6 +94,19 @@ bool generateIssue(const FileSource& files, const SourceNames& names, const Intr
         }
         if (!files.readText(found[s], text, diags)) continue;
         parseSlotSource(files.name(found[s]), text, s, expander, issue.slots[s], diags);
+    }
+    if (!haveDb) {
+        // Every computed directive fails while the database does: one line
+        // says so instead of one for each.
+        const auto waiting = [](const source::Problem& p) {
+            return p.message.ends_with(": no release database loaded");
+        };
+        const auto n = std::count_if(diags.begin() + static_cast<std::ptrdiff_t>(before), diags.end(), waiting);
+        diags.erase(std::remove_if(diags.begin() + static_cast<std::ptrdiff_t>(before), diags.end(), waiting), diags.end());
+        if (n > 0)
+            diags.push_back({files.name(names.db), 0,
+                             "the charts and statistics (" + std::to_string(n) +
+                                 " computed directives) are made once the database reads without a problem"});
     }
     if (diags.size() == before) checkIssue(issue, credits, diags);
     return diags.size() == before;

@@ -53,9 +53,4 @@ void buildTables(const Issue& issue, Tables& tables) {
     tables.introScroller = pool.span(f.introScroller);
 }
 
-issue_data::IssueTables Tables::view() const {
-    return {pool.c_str(), lines.data(), static_cast<int>(lines.size()), readerTitle, menuLabel, menuEnabled,
-            tickerText, introLines, introScroller};
-}
-
 }  // namespace issue

@@ -23,7 +23,10 @@ struct Tables {
     issue_data::Span introScroller{};
 
     // The tables for the article loader and the menus.
-    issue_data::IssueTables view() const;
+    issue_data::IssueTables view() const {
+        return {pool.c_str(), lines.data(), static_cast<int>(lines.size()), readerTitle, menuLabel, menuEnabled,
+                tickerText, introLines, introScroller};
+    }
 };
 
 // Fills tables from the issue (the lines of slot 1..20 in order, then the

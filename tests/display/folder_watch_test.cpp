@@ -17,6 +17,7 @@
 
 #include "display/folder_watch.h"
 #include "display/headless.h"
+#include "display/script.h"
 
 namespace {
 
@@ -183,7 +184,9 @@ TEST(FolderWatch, HeadlessReloadCommandAndWatchOnTheVirtualClock) {
     display::HeadlessPlatform p;
     char error[128];
     ASSERT_TRUE(p.watchFolder(f.path.c_str(), ".txt", error, sizeof error));
-    p.reload(3);
+    display::InputScript script;
+    std::string scriptError;
+    ASSERT_TRUE(display::parseInputScript("at 3\nreload\n", p, script, scriptError)) << scriptError;
     ASSERT_TRUE(p.openWindow("t", 800, 600));
     std::vector<std::uint32_t> frame(800 * 600, 0);
     std::vector<int> seen;

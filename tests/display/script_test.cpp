@@ -37,7 +37,7 @@ TEST(InputScript, BadLinesAreRejectedWithTheirLineNumber) {
                          // numbers that do not fit or are not written plainly
                          "at 4294967596\n", "at 1073741824\n", "at 1e3\n", "mouse 70000 5\n", "mouse 5 -1\n",
                          "click 1 65536\n", "press F01\n", "press F+1\n", "wheel +1000001\n", "wheel +-3\n",
-                         "wheel ++3\n", "swipe 3\n", "swipe +\n", "swipe -1000001\n", "swipe +3 lines\n"};
+                         "wheel ++3\n", "swipe 3\n", "swipe +\n", "swipe -1000001\n", "swipe +3 lines\n", "reload now\n"};
     for (const char* text : bad) {
         display::HeadlessPlatform p;
         display::InputScript s;

@@ -50,6 +50,13 @@ if [ -d "$work/issue" ]; then
     done
     { printf '\002'; cat "$root/issue/db/releases.txt"; } >"$work/issue/releases"
     { printf '\003'; cat "$root/assets/credits.txt"; } >"$work/issue/credits"
+    # The whole folder through the program's loader: 0xFF, then which source
+    # is replaced (0..19 the slots in order, 20 the database, 21 the fixed
+    # strings, 22 the credits).
+    { printf '\377\012'; cat "$root/issue/slots/11-editorial.txt"; } >"$work/issue/folder-editorial"
+    { printf '\377\024'; cat "$root/issue/db/releases.txt"; } >"$work/issue/folder-releases"
+    { printf '\377\025'; cat "$root/issue/fixed.txt"; } >"$work/issue/folder-fixed"
+    { printf '\377\026'; cat "$root/assets/credits.txt"; } >"$work/issue/folder-credits"
 fi
 
 maxlen() {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/issue/glyphs.h"
+#include "tests/issue/support.h"
 #include "issue/content.h"
 #include "issue/viewer.h"
 #include "issue/edition/fixedtext.h"
@@ -27,13 +27,6 @@ protected:
         setupIssueStrings();
     }
 };
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The fixed strings as issue/fixed.txt and assets/credits.txt give them, read
 // at test time: the compiled-in tables must say the same.

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/issue/glyphs.h"
+#include "tests/issue/support.h"
 #include "issue/edition/fixedtext.h"
 #include "issue/edition/generate.h"
 #include "issue/edition/releasedb.h"

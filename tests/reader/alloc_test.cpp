@@ -1,6 +1,9 @@
 // Reader frames allocate nothing: a counting allocator watches scripted
-// frames with clicks, wipes, article loads, scrolling, drags and skin keys.
+// frames with clicks, wipes, article loads, scrolling, drags and skin keys,
+// and frames of the editors' preview.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -63,6 +66,31 @@ TEST(ReaderAllocations, NoneInFramesWipesOrLoads) {
     EXPECT_GE(h->framesPresented(), f + 380) << "the scripted actions ran";
     EXPECT_EQ(reader::state.buttonSelected[reader::Button::Rules], 1);
     EXPECT_EQ(reader::state.buttonSelected[reader::Button::Mute], 1);
+}
+
+// The editors' preview between changes: the box of errors drawn, the
+// watched folder asked after every frame.
+TEST(ReaderAllocations, NoneWithTheProblemBoxOverThePageAndAFolderWatched) {
+    auto h = rt::freshReader();
+    rt::realIssue();
+    char folder[] = "/tmp/qv-alloc-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    char error[128];
+    ASSERT_TRUE(h->watchFolder(folder, ".txt", error, sizeof error)) << error;
+    std::vector<std::string> problems;
+    for (int i = 1; i <= 40; ++i) problems.push_back("slots/11-editorial.txt:" + std::to_string(i) + ": content after %end");
+    reader::showProblems(problems);
+    rt::runFrames(2);
+    allocations = 0;
+    counting = true;
+    int changes = 0;
+    for (int i = 0; i < 60 && reader::frame(screen); ++i) changes += h->folderChanged() ? 1 : 0;
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(reader::problemsShown());
+    reader::showProblems({});
+    rmdir(folder);
 }
 
 }  // namespace

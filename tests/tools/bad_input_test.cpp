@@ -284,6 +284,11 @@ std::vector<Row> moreRows() {
         {"a FIFO as the recording", "capture", {"--script", "s.script", "--audio", "a.wav"},
          {{"s.script", script}, fifo("a.wav")}, 2, "a.wav" + fifoOut},
         {"a FIFO as the HTML edition", "issuegen", issue, {fifo("o.html")}, 1, "o.html" + fifoOut},
+        {"a FIFO as an issue folder's HTML edition", "issuegen", {"html", "@issue", "o.html"}, {fifo("o.html")}, 1,
+         "o.html" + fifoOut},
+        {"a FIFO as an issue folder's database", "issuegen", {"html", "i", "o.html"},
+         {{"i/fixed.txt", slurp(kRoot + "/issue/fixed.txt")}, fifo("i/db/releases.txt")}, 1,
+         "i/db/releases.txt" + fifoIn},
         {"a FIFO as a font sheet", "artgen", {"art", "out"}, artAs(fifo("out/fontSheet.bin")), 1, "fontSheet.bin" + fifoOut},
         // An output that is an input, directly or through a symlink
         {"the WAV over the tune", "sid-render", {"t.sid", "10", "t.sid"}, {{"t.sid", tuneSet({})}}, 1, "t.sid" + over + "t.sid"},
@@ -584,6 +589,9 @@ std::vector<Row> rows() {
          {{"c.txt", credits("song1.style = upbeat chip-pop", "song1.style upbeat")}}, 1, "c.txt" + lineOf(C, "song1.style") + " expected key = value"},
         {"a slot to dump of abc", "issuegen", {"@slots", "@db", "@fixed", "@credits", "@font", "--dump", "abc"}, {}, 2,
          "--dump needs a slot number"},
+        {"the HTML edition of no folder", "issuegen", {"html", "none", "o.html"}, {}, 1,
+         "issuegen: none: cannot read the issue folder (No such file or directory)"},
+        {"the HTML edition without its output", "issuegen", {"html", "@issue"}, {}, 2, "issuegen html ISSUE_DIR OUT_HTML"},
         // quorveline-capture
         {"an empty script", "capture", {"--script", "e.script"}, {{"e.script", "# nothing yet\n\n"}}, 2,
          "e.script: no commands"},
@@ -627,6 +635,7 @@ Outcome run(const std::string& tool, std::vector<std::string> args, const fs::pa
         {"@credits", kRoot + "/assets/credits.txt"}, {"@tunes", kRoot + "/assets/tunes/tunes.txt"},
         {"@slots", kRoot + "/issue/slots"},         {"@db", kRoot + "/issue/db/releases.txt"},
         {"@fixed", kRoot + "/issue/fixed.txt"},     {"@font", kRoot + "/assets/art/bigfont.txt"},
+        {"@issue", kRoot + "/issue"},
     };
     for (std::string& a : args)
         if (sources.count(a)) a = sources.at(a);

@@ -47,6 +47,8 @@ done <<'TABLE'
 2|err|^quorveline: --tune needs a number from 1 to 12, not 'five'$|--tune five
 2|err|^quorveline: --tune needs a number from 1 to 12, not '007'$|--tune 007
 2|err|^quorveline: --tune needs a number from 1 to 12$|--tune
+2|err|^quorveline: --watch needs --issue DIR$|--watch
+2|err|^quorveline: --watch needs --issue DIR$|--no-intro --watch --window
 255|err|^quorveline: cannot open the display: |
 255|err|^quorveline: cannot open the display: |--window --tune 12 --no-intro
 255|err|^quorveline: cannot open the display: |--tune=1

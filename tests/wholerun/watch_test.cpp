@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "issue/content.h"
 #include "issue/viewer.h"
 #include "reader/reader.h"
+#include "source/source.h"
 
 namespace {
 
@@ -35,13 +35,6 @@ constexpr const char* kEditorial = "slots/11-editorial.txt";
 // A change seen within half a second: 30 frames at 60 a second.
 constexpr int kFramesToShow = 30;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A copy of the issue's sources in a folder of the test's own.
 struct IssueCopy {
     fs::path dir;
@@ -50,7 +43,8 @@ struct IssueCopy {
         char name[] = "/tmp/qv-preview-XXXXXX";
         dir = fs::path(mkdtemp(name)) / "issue";
         fs::copy(fs::path(QV_SOURCE_DIR) / "issue", dir, fs::copy_options::recursive);
-        editorial = readFile(dir / kEditorial);
+        source::Problems problems;
+        source::readFile(dir / kEditorial, source::kMaxSourceBytes, editorial, problems);
     }
     ~IssueCopy() {
         std::error_code ec;

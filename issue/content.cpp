@@ -4,8 +4,6 @@
 // edition is shown).
 #include "issue/content.h"
 
-#include <cstring>
-
 #include "issue/editions.h"
 #include "issue/issue_data.h"
 #include "issue/viewer.h"

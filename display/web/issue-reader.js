@@ -66,7 +66,14 @@ window.QuorvelineIssue = (function () {
   async function inflate(data, size, where) {
     const out = new Uint8Array(size);
     let at = 0, tooLong = false;
-    const reader = new Blob([data]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+    let inflater;
+    try {
+      inflater = new DecompressionStream('deflate-raw');
+    } catch (e) {
+      throw refuse(where, 'is deflated, and this browser cannot inflate (no DecompressionStream for deflate-raw): ' +
+                          'drop the folder instead, or use a newer browser');
+    }
+    const reader = new Blob([data]).stream().pipeThrough(inflater).getReader();
     try {
       for (;;) {
         const { done, value } = await reader.read();

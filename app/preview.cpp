@@ -61,9 +61,22 @@ void report(const source::Problems& problems) {
     preview.printed = std::move(lines);
 }
 
+void readChanges() {
+    if (!preview.watching || !display::platform().folderChanged()) return;
+    source::Problems problems;
+    reader::replaceIssue([&] { showIssueFolder(preview.folder, problems); });
+    report(problems);
+}
 }  // namespace
 
+// Set by startPreview: a program that never starts one (the web page's
+// default build) links no issue reader through showChanges. Not file-local,
+// so that the compiler cannot turn the call into a direct one.
+extern void (*previewBetweenFrames)();
+void (*previewBetweenFrames)() = nullptr;
+
 void startPreview(const char* tool, const std::string& folder) {
+    previewBetweenFrames = readChanges;
     preview.tool = tool;
     preview.folder = folder;
     // Watched before it is read, so that no save made meanwhile is missed.
@@ -79,10 +92,7 @@ void startPreview(const char* tool, const std::string& folder) {
 }
 
 void showChanges() {
-    if (!preview.watching || !display::platform().folderChanged()) return;
-    source::Problems problems;
-    reader::replaceIssue([&] { showIssueFolder(preview.folder, problems); });
-    report(problems);
+    if (previewBetweenFrames != nullptr) previewBetweenFrames();
 }
 
 }  // namespace app

@@ -1,7 +1,11 @@
 // The magazine in a web page: the same run as on the desktop, on the
 // browser platform. The page starts it with its arguments ("--no-intro"
 // or none), hands over the songs as the page's song maker makes them, and
-// learns the end of the run and its status.
+// learns the end of the run and its status. The editor's build
+// (QUORVELINE_WEB_EDITOR) also takes "--issue DIR" and "--watch": the issue
+// the page wrote into its file system, read before the run as on the
+// desktop; watched, it is read again when the page writes it anew (an
+// issue dropped again), and its problems show in the reader's box.
 #include <emscripten.h>
 
 #include <cstddef>
@@ -31,23 +35,51 @@ EMSCRIPTEN_KEEPALIVE void qv_web_song(int k, const std::uint8_t* data, int lengt
 EMSCRIPTEN_KEEPALIVE int qv_web_on_scrollbar(int x, int y) { return reader::onScrollbarTrack(x, y) ? 1 : 0; }
 
 // What the page's tests look at: 0 the first line shown, 1 the lines of
-// the article shown, 2 the skin, 3 the intro's tune.
+// the article shown, 2 the skin, 3 the intro's tune, 4 the rows of the box
+// that lists an issue's problems (0: no box).
 EMSCRIPTEN_KEEPALIVE int qv_web_probe(int what) {
     switch (what) {
     case 0: return issue::viewer.topLine;
     case 1: return issue::viewer.lineCount;
     case 2: return static_cast<int>(reader::state.currentSkin) + 1;  // skin 1 or 2
     case 3: return intro::state.currentTune;
+    case 4: return reader::problemsShown() ? reader::problemRows() : 0;
     default: return -1;
     }
 }
 }
+
+#ifdef QUORVELINE_WEB_EDITOR
+namespace {
+// The editor's build: the issue folder of "--issue DIR", watched with
+// "--watch". 0 to run, or the status of an issue that does not pass
+// (unwatched: its problems printed on the error stream).
+int openIssueFolder(int argc, char** argv) {
+    const char* issueDir = nullptr;
+    bool watch = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--issue") == 0 && i + 1 < argc) issueDir = argv[++i];
+        else if (std::strcmp(argv[i], "--watch") == 0) watch = true;
+    }
+    if (issueDir == nullptr) return 0;
+    if (!watch) return app::startWithIssueFolder("quorveline", issueDir);
+    app::startPreview("quorveline", issueDir);
+    return 0;
+}
+}  // namespace
+#endif
 
 int main(int argc, char** argv) {
     display::setPlatform(&display::webPlatform());
     app::RunOptions options;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--no-intro") == 0) options.intro = false;
+#ifdef QUORVELINE_WEB_EDITOR
+    if (const int status = openIssueFolder(argc, argv); status != 0) {
+        qv_page_finished(status);
+        return status;
+    }
+#endif
     const int status = app::runMagazine(options);
     const int exitStatus = status == -1 ? 255 : status;
     qv_page_finished(exitStatus);

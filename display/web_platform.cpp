@@ -295,6 +295,18 @@ void WebPlatform::messageBox(const char* caption, const char* text) {
     qv_page_message(caption != nullptr ? caption : "", text != nullptr ? text : "");
 }
 
+bool WebPlatform::watchFolder(const char*, const char*, char*, std::size_t) {
+    watching_ = true;
+    folderChanged_ = false;
+    return true;
+}
+
+bool WebPlatform::folderChanged() {
+    const bool changed = folderChanged_;
+    folderChanged_ = false;
+    return changed;
+}
+
 }  // namespace display
 
 using display::WebPlatform;
@@ -321,6 +333,8 @@ EMSCRIPTEN_KEEPALIVE void qv_web_swipe(int phase, double pixels, double ms) {
     instance.queue(type, 0, 0, pixels, ms / 1000.0);
 }
 EMSCRIPTEN_KEEPALIVE void qv_web_focus_lost() { instance.queue(WebPlatform::EventType::FocusLost); }
+// The page has written the files anew (dropped again).
+EMSCRIPTEN_KEEPALIVE void qv_web_folder_changed() { instance.noteFolderChanged(); }
 EMSCRIPTEN_KEEPALIVE const float* qv_web_audio_fill(int handle, int samples, double playbackTime) {
     return instance.fillAudio(handle, samples, playbackTime);
 }

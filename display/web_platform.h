@@ -42,6 +42,13 @@ public:
     void closeAudio(int handle) override;
     std::int64_t audioPlayedSamples(int handle) override;
     void messageBox(const char* caption, const char* text) override;
+    // The editors' preview: there is no folder to watch in a page, but the
+    // page writes the files of an issue dropped again into the program's
+    // file system and says so (noteFolderChanged); the next question
+    // between frames hears of it, once.
+    bool watchFolder(const char* path, const char* suffix, char* errorText, std::size_t errorCapacity) override;
+    bool folderChanged() override;
+    void noteFolderChanged() { folderChanged_ = watching_; }
 
     // --- Pacing ------------------------------------------------------------
     // The reader's loop and its wipes move their pictures by the frame, as
@@ -92,6 +99,7 @@ private:
     SwipeTracker swipe_;
     ButtonTracker button_;
     KeyTracker keys_;
+    bool watching_ = false, folderChanged_ = false;
 };
 
 // The installed web platform; the page's entry points reach it here.

@@ -1,8 +1,10 @@
 // The page around the magazine: loading with its progress, the start
 // overlay, the canvas and its scaling, the controls beside it, the input
 // events (keys, mouse, wheel, touch), the pacing of the frames, Web Audio,
-// the message box, the closing screen. The program's side is
-// display/web_platform.cpp; display/web/library.js connects the two.
+// the message box, the closing screen; an issue folder or zip dropped onto
+// the page or named by ?issue=URL, shown by the editor's build of the
+// program. The program's side is display/web_platform.cpp;
+// display/web/library.js connects the two.
 'use strict';
 (function () {
   // The program's own numbers (the frame, the sample rate, the reader's
@@ -11,6 +13,10 @@
   const PROGRAM = JSON.parse('@QV_PAGE_CONSTANTS@');
   const W = PROGRAM.width, H = PROGRAM.height;
   const WASM_BYTES = Number('@QV_WASM_BYTES@') || 0;  // written in by the build
+  const EDITOR_WASM_BYTES = Number('@QV_EDITOR_WASM_BYTES@') || 0;
+  // A zip of an issue folder served beside the page, to show instead of
+  // the issue compiled in.
+  const issueAddress = new URLSearchParams(location.search).get('issue');
   const $ = id => document.getElementById(id);
   const app = $('app'), stage = $('stage'), canvas = $('screen'), overlay = $('overlay');
   const closing = $('closing'), box = $('message'), controls = $('controls');
@@ -34,8 +40,30 @@
     songs: [],            // songs[k]: song k's module, once the song maker has made it
     songMs: [],           // how long the song maker took for each
     alive: () => runs.filter(r => r.deref()).length,  // runs whose program is not yet collected
-    // What the program shows: 'topLine', 'lines' (of the article), 'skin', 'tune'.
-    probe: what => program && program.started ? program._qv_web_probe(['topLine', 'lines', 'skin', 'tune'].indexOf(what)) : -1,
+    // What the program shows: 'topLine', 'lines' (of the article), 'skin', 'tune', 'problems' (the rows
+    // of the box that lists an issue's errors).
+    probe: what => program && program.started
+      ? program._qv_web_probe(['topLine', 'lines', 'skin', 'tune', 'problems'].indexOf(what)) : -1,
+    issue: null,          // the issue shown instead of the compiled-in one: { name, files, bytes }
+    issueError: null,     // why the last issue dropped or named was refused
+    issueMs: 0,           // from its drop to its first frame on the screen
+    editorLoaded: false,  // the editor's build of the program was fetched
+    // The test's way in: what a drop hands over (directory entries or files).
+    openDropped: items => openIssue(reader => reader.fromItems(items)),
+    // The running program's arguments, and the issue's files in its file system.
+    programArguments: () => (program ? program.arguments.slice() : null),
+    issueFiles: () => {
+      if (!program || !program.FS) return [];
+      const out = [], fs = program.FS;
+      const walk = dir => fs.readdir(dir).filter(n => n !== '.' && n !== '..').forEach(n => {
+        const p = dir + '/' + n;
+        if (fs.isDir(fs.stat(p).mode)) walk(p);
+        else out.push(p);
+      });
+      const args = program.arguments, dir = args[args.indexOf('--issue') + 1];
+      if (args.includes('--issue') && fs.analyzePath(dir).exists) walk(dir);
+      return out;
+    },
   };
 
   // "tap" on a touch screen, "click" elsewhere.
@@ -97,9 +125,11 @@
     if (state.phase === 'loading')
       $('status').textContent = bytes < total ? 'loading ' + mb(bytes) + ' of ' + mb(total) + ' MB' : 'getting ready…';
   }
-  async function loadCompiled() {
-    const response = await fetch('quorveline.wasm');
-    if (!response.ok) throw new Error('quorveline.wasm: HTTP ' + response.status);
+  // A program's compiled module, counted into the progress when asked.
+  async function loadCompiled(name, counted) {
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+    if (!counted) return WebAssembly.compile(await response.arrayBuffer());
     if (!state.total && !response.headers.get('Content-Encoding'))
       state.total = Number(response.headers.get('Content-Length')) || 0;
     let received = 0;
@@ -128,27 +158,62 @@
     for (const c of chunks) { bytes.set(c, at); at += c.byteLength; }
     return WebAssembly.compile(bytes);
   }
-  function loadScript() {
+  function loadScript(name) {
     return new Promise((resolve, reject) => {
       const s = document.createElement('script');
-      s.src = 'quorveline.js';
+      s.src = name;
       s.onload = resolve;
-      s.onerror = () => reject(new Error('quorveline.js did not load'));
+      s.onerror = () => reject(new Error(name + ' did not load'));
       document.body.appendChild(s);
     });
   }
+  // The editor's build of the program (the issue library and --issue in)
+  // and the page's issue reader: only when an issue comes.
+  let editorCompiled = null;
+  let editorLoad = null, readerLoad = null;
+  function loadEditor(counted) {
+    if (!editorLoad) {
+      state.editorLoaded = true;
+      editorLoad = Promise.all([loadCompiled('quorveline-editor.wasm', counted), loadScript('quorveline-editor.js')])
+        .then(([module]) => { editorCompiled = module; });
+      editorLoad.catch(() => { editorLoad = null; });
+    }
+    return editorLoad;
+  }
+  function issueReader() {
+    if (!readerLoad) {
+      readerLoad = loadScript('issue-reader.js').then(() => window.QuorvelineIssue);
+      readerLoad.catch(() => { readerLoad = null; });
+    }
+    return readerLoad;
+  }
   progress(0);
-  Promise.all([loadCompiled(), loadScript()]).then(([module]) => {
-    compiled = module;
-    state.phase = 'ready';
+  const firstIssue = issueAddress === null ? null : issueReader().then(reader => reader.fetchZip(issueAddress));
+  if (issueAddress !== null) state.total = EDITOR_WASM_BYTES;
+  Promise.all(issueAddress === null ? [loadCompiled('quorveline.wasm', true), loadScript('quorveline.js')]
+                                    : [loadEditor(true), firstIssue]).then(([module, issue]) => {
+    if (issueAddress === null) compiled = module;
+    else if (!state.issue) showIssue(issue);
     state.readyMs = performance.now();
     $('progress').classList.add('done');
+    if (state.phase !== 'loading') return;   // an issue dropped meanwhile runs
+    state.phase = 'ready';
     $('status').textContent = '';
     if (startWhenReady) run(startWhenReady);
     else if (!coarse && document.activeElement === document.body) $('start').focus({ preventScroll: true });
   }).catch(e => {
-    $('status').textContent = 'The magazine could not be loaded: ' + e.message;
-    console.error(e);
+    $('progress').classList.add('done');
+    if (state.phase !== 'loading') return;
+    state.phase = 'failed';
+    if (issueAddress === null) {
+      $('status').textContent = 'The magazine could not be loaded: ' + e.message;
+      console.error(e);
+      return;
+    }
+    state.issueError = e.message;
+    $('status').textContent = 'The issue could not be opened: ' + e.message;
+    $('own-issue').hidden = false;
+    console.warn(e.message);
   });
 
   // --- The songs: made from their sources while the page runs --------------
@@ -178,8 +243,8 @@
   // context made and resumed inside it).
   function start(options) {
     ensureAudio();
-    if (state.phase === 'running') return;
-    if (!compiled) {
+    if (state.phase === 'running' || state.phase === 'failed') return;
+    if (!(state.issue ? editorCompiled : compiled)) {
       startWhenReady = options;
       $('status').textContent = 'starting as soon as it is loaded…';
       return;
@@ -188,6 +253,7 @@
   }
   function run(options) {
     if (state.phase === 'running') return;
+    const issue = state.issue;
     startWhenReady = null;
     overlay.hidden = true;
     closing.hidden = true;
@@ -199,13 +265,16 @@
     resumeAudio();
     showPicks();
     // A fresh instance for every run: the program's state is its own.
+    const module = issue ? editorCompiled : compiled;
     const m = program = {
-      page: page,
-      arguments: options.intro ? [] : ['--no-intro'],
+      page: null,
+      arguments: (options.intro ? [] : ['--no-intro']).concat(issue ? ['--issue', issueFolder(issue), '--watch'] : []),
       instantiateWasm: (imports, done) => {
-        WebAssembly.instantiate(compiled, imports).then(instance => done(instance, compiled));
+        WebAssembly.instantiate(module, imports).then(instance => done(instance, module));
         return {};
       },
+      // The issue's files, into the program's file system before it starts.
+      preRun: issue ? [() => writeIssue(m.FS, issueFolder(issue), issue)] : [],
       // Before the program's first line runs: the songs made so far.
       onRuntimeInitialized: () => {
         m.started = true;
@@ -214,13 +283,133 @@
       print: text => console.log(text),
       printErr: text => console.warn(text),
       onAbort: what => {
+        if (program !== m) return;
         console.error('The magazine stopped: ' + what);
         page.finished(-1);
       },
     };
+    m.page = pageOf(m);
     if (window.WeakRef) runs.push(new WeakRef(m));
-    window.createQuorveline(m);
+    (issue ? window.createQuorvelineEditor : window.createQuorveline)(m);
   }
+  // The platform's page side for one run: a run replaced by another (an
+  // issue dropped while it ran) is no longer woken, shown or heard, and is
+  // collected.
+  function pageOf(m) {
+    const stale = { open: false, audioOpen: 'the run was replaced' };
+    const own = {};
+    for (const [name, f] of Object.entries(page))
+      own[name] = (...args) => (program === m ? f(...args) : stale[name]);
+    return own;
+  }
+  function replaceRun() {
+    if (state.phase !== 'running') return;
+    for (const handle of Array.from(outputs.keys())) page.audioClose(handle);
+    if (closeMessage) closeMessage(false);
+    program = null;
+    state.phase = 'closed';
+    state.reader = false;
+  }
+
+  // --- An issue from outside: dropped, or named by ?issue= -----------------
+  // The editor's build watches its issue: an issue dropped while it runs
+  // replaces the files it reads, and it shows the new edition keeping its
+  // view (or its errors in a box over the last good one; over an empty
+  // page when it is broken from the start).
+  function removeTree(fs, dir) {
+    for (const n of fs.readdir(dir)) {
+      if (n === '.' || n === '..') continue;
+      const p = dir + '/' + n;
+      if (fs.isDir(fs.stat(p).mode)) { removeTree(fs, p); fs.rmdir(p); } else fs.unlink(p);
+    }
+  }
+  // The folder in the program's file system is named as the dropped one
+  // (relative: the program's messages name its files as the editor knows
+  // them, "issue43/slots/11-editorial.txt:3: ...").
+  const issueFolder = issue => (/^[A-Za-z0-9][\w.-]{0,63}$/.test(issue.name) ? issue.name : 'issue');
+  function writeIssue(fs, dir, issue) {
+    if (fs.analyzePath(dir).exists) removeTree(fs, dir);
+    fs.mkdirTree(dir);
+    for (const [path, bytes] of issue.files) {
+      const slash = path.lastIndexOf('/');
+      if (slash > 0) fs.mkdirTree(dir + '/' + path.slice(0, slash));
+      fs.writeFile(dir + '/' + path, bytes);
+    }
+  }
+  // The issue's own title line (fixed.txt) where the page names the issue.
+  function issueTitle(issue) {
+    const fixed = issue.files.find(([path]) => path === 'fixed.txt');
+    const m = fixed && /^title\s*=\s*"([^"]*)"/m.exec(new TextDecoder().decode(fixed[1]));
+    return m ? m[1].trim() : issue.name;
+  }
+  function showIssue(issue) {
+    state.issue = issue;
+    state.issueError = null;
+    const title = issueTitle(issue);
+    document.querySelector('#overlay .issue').textContent = title + ' (from ' + issue.name + ')';
+    canvas.setAttribute('aria-label', title);
+  }
+  // The page's own notices about an issue: reading, refused.
+  function notice(text, refused) {
+    const n = $('notice');
+    n.hidden = text === null;
+    if (text === null) return;
+    $('notice-text').textContent = text;
+    n.classList.toggle('refused', !!refused);
+    $('notice-close').hidden = !refused;
+  }
+  $('notice-close').addEventListener('click', () => notice(null));
+  let opening = 0;   // the latest issue asked for: an earlier one that ends later is not shown
+  async function openIssue(read) {
+    const mine = ++opening;
+    const t0 = performance.now();
+    ensureAudio();
+    notice('reading the issue…');
+    try {
+      const issue = await read(await issueReader());
+      if (!editorCompiled) notice('loading the editor…');
+      await loadEditor(false);
+      if (mine !== opening) return;
+      notice(null);
+      showIssue(issue);
+      if (state.phase === 'running' && program && program.FS && program.arguments.includes('--watch')) {
+        const args = program.arguments;
+        writeIssue(program.FS, args[args.indexOf('--issue') + 1], issue);
+        state.issueMs = 0;
+        issueStarted = t0;
+        program._qv_web_folder_changed();
+        return;
+      }
+      replaceRun();
+      state.issueMs = 0;
+      issueStarted = t0;
+      run({ intro: false });
+    } catch (e) {
+      if (mine !== opening) return;
+      state.issueError = e.message;
+      notice('The issue was not opened: ' + e.message, true);
+      console.warn(e.message);
+    }
+  }
+  let issueStarted = 0;   // when the issue now starting was dropped
+  const hasFiles = e => e.dataTransfer && Array.from(e.dataTransfer.types || []).includes('Files');
+  window.addEventListener('dragover', e => {
+    if (!hasFiles(e)) return;
+    e.preventDefault();
+    e.dataTransfer.dropEffect = 'copy';
+    app.classList.add('dropping');
+  });
+  window.addEventListener('dragleave', e => { if (!e.relatedTarget) app.classList.remove('dropping'); });
+  window.addEventListener('drop', e => {
+    app.classList.remove('dropping');
+    if (!hasFiles(e)) return;
+    e.preventDefault();
+    // The entries are there only during the event: taken now, read after.
+    const dt = e.dataTransfer;
+    const items = dt.items ? Array.from(dt.items).filter(i => i.kind === 'file')
+      .map(i => (i.webkitGetAsEntry && i.webkitGetAsEntry()) || i.getAsFile()) : Array.from(dt.files);
+    openIssue(reader => reader.fromItems(items));
+  });
   overlay.addEventListener('click', e => start({ intro: !e.target.closest('#start-reader') }));
   $('again').addEventListener('click', () => start({ intro: true }));
   $('again-reader').addEventListener('click', () => start({ intro: false }));
@@ -363,6 +552,7 @@
     leavingFullscreen = false;
   });
   function keyEvent(e, down) {
+    if (state.phase === 'running') resumeAudio();   // a run a drop started may still be silent
     const k = keys[e.code];
     if (k === undefined || e.ctrlKey || e.altKey || e.metaKey) return;
     e.preventDefault();   // F5, F11, F12 and the page keys reach the magazine
@@ -415,6 +605,7 @@
   let touch = null;  // { id, x, y, at: frame point, mode: 'pending' | 'swipe' | 'drag' | 'none', lastY }
   function framePixelsPerCss() { return H / canvas.getBoundingClientRect().height; }
   canvas.addEventListener('pointerdown', e => {
+    if (state.phase === 'running') resumeAudio();
     canvas.focus({ preventScroll: true });
     if (e.pointerType === 'touch') {
       e.preventDefault();
@@ -532,21 +723,24 @@
 
   // --- The message box: OK, Return, Space or Escape close it; that key or
   // click goes no further. ---------------------------------------------------
+  let closeMessage = null;   // closes the box that is open; false: without waking its run
   function showMessage(caption, text, wake) {
     $('message-caption').textContent = caption;
     $('message-text').textContent = text;
     box.hidden = false;
     const ok = $('message-ok');
     let closed = false;
-    const close = () => {
+    const close = (resume = true) => {
       if (closed) return;
       closed = true;
+      closeMessage = null;
       box.hidden = true;
       ok.onclick = null;
       document.removeEventListener('keydown', onKey, true);
       canvas.focus({ preventScroll: true });
-      wake();
+      if (resume) wake();
     };
+    closeMessage = close;
     const onKey = e => {
       if (e.key === 'Enter' || e.key === ' ' || e.key === 'Escape') {
         e.preventDefault();
@@ -568,6 +762,10 @@
       image.data.set(rgba);
       context2d.putImageData(image, 0, 0);
       state.frames += 1;
+      if (issueStarted) {
+        state.issueMs = performance.now() - issueStarted;
+        issueStarted = 0;
+      }
       waitFrame(wake);
     },
     pacing(reader) {
@@ -616,7 +814,7 @@
       canvas.tabIndex = -1;
       showPicks();
       $('closing-text').textContent =
-        status === 0 ? 'Thanks for reading issue 42.'
+        status === 0 ? (state.issue ? 'Thanks for reading.' : 'Thanks for reading issue 42.')
         : status === 255 ? 'The magazine could not open its screen in this browser.'
         : 'The magazine stopped with an error (the browser\'s console has it).';
       closing.hidden = false;

@@ -1,8 +1,11 @@
-# Copies IN to OUT with @QV_WASM_BYTES@ replaced by the size of WASM in
-# bytes (the page shows its download's progress against the real total even
-# where the server compresses it: the Content-Length is then the compressed
-# size) and @QV_PAGE_CONSTANTS@ by the program's numbers in CONSTANTS.
-#   cmake -DIN=page.js -DOUT=site/page.js -DWASM=site/quorveline.wasm -DCONSTANTS=page-constants.json -P stamp-size.cmake
+# Copies IN to OUT with @QV_WASM_BYTES@ and @QV_EDITOR_WASM_BYTES@ replaced
+# by the sizes of WASM and EDITOR_WASM in bytes (the page shows its
+# download's progress against the real total even where the server
+# compresses it: the Content-Length is then the compressed size) and
+# @QV_PAGE_CONSTANTS@ by the program's numbers in CONSTANTS.
+#   cmake -DIN=page.js -DOUT=site/page.js -DWASM=site/quorveline.wasm -DEDITOR_WASM=site/quorveline-editor.wasm
+#         -DCONSTANTS=page-constants.json -P stamp-size.cmake
 file(SIZE ${WASM} QV_WASM_BYTES)
+file(SIZE ${EDITOR_WASM} QV_EDITOR_WASM_BYTES)
 file(READ ${CONSTANTS} QV_PAGE_CONSTANTS)
 configure_file(${IN} ${OUT} @ONLY)

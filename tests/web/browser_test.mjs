@@ -13,6 +13,10 @@
 //   edition for phones, tap to start, a tune by touch, tap to leave the
 //   intro, a swipe on the Rules page, a tap on HELP right after it, the
 //   skin switch by touch;
+// - an issue from outside (issue_test.mjs): a dropped folder, a bad zip
+//   dropped, the same issue dropped again broken and fixed, the zip
+//   reader's refusals, ?issue= with a zip, a broken one, a missing one and
+//   another site's;
 // - the frame-rate limit off: the reader presents at most 60 frames a second.
 //
 // Every reader state of the desktop tour is compared with the headless
@@ -28,6 +32,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import crypto from 'node:crypto';
 import { createRequire } from 'node:module';
+import { issueProfile } from './issue_test.mjs';
 
 const [siteDir, refDir, modulesDir, songsDir] = process.argv.slice(2);
 if (!songsDir) {
@@ -48,8 +53,9 @@ const server = http.createServer((req, res) => {
   const url = new URL(req.url, 'http://127.0.0.1');
   const profile = url.pathname.split('/')[1];
   const rest = url.pathname.slice(profile.length + 1) || '/';
+  // /ref/: the reference captures; /issues/: the issue zips the tests make.
   const ref = rest.startsWith('/ref/');
-  const root = ref ? refDir : siteDir;
+  const root = ref || rest.startsWith('/issues/') ? refDir : siteDir;
   const name = path.normalize(decodeURIComponent(ref ? rest.slice(5) : rest)).replace(/^(\.\.[/\\])+/, '');
   const file = path.join(root, name === '/' || name === '.' ? 'index.html' : name);
   fs.readFile(file, (err, data) => {
@@ -297,11 +303,17 @@ async function desktop({ check, note }) {
                     'quorveline-songs.js', 'quorveline-songs.wasm', 'songs/credits.txt',
                     'songs/song1.txt', 'songs/song2.txt', 'songs/song3.txt', 'songs/song4.txt'];
     const missing = needed.filter(f => !counts.has(f));
+    const editor = mine.filter(r => /^(quorveline-editor\.|issue-reader\.js)/.test(r.name)).map(r => r.name);
+    check(editor.length === 0, `no editor module fetched${editor.length ? ': ' + editor.join(', ') : ''}`);
+    // The issue reader stays out of the default program: compressed, it is
+    // a tenth smaller than the editor's build at least.
+    const [own, editorSize] = [gzipOf('quorveline.wasm'), gzipOf('quorveline-editor.wasm')];
+    check(own <= 0.9 * editorSize, `the program is ${kb(own)} compressed, the editor's build ${kb(editorSize)} (${(own / editorSize).toFixed(2)} ×)`);
     check(twice.length === 0 && missing.length === 0,
           `one request for each file${twice.length ? ': ' + twice.join(', ') : ''}${missing.length ? '; never asked for: ' + missing.join(', ') : ''}`);
     const total = mine.reduce((n, r) => n + r.bytes, 0);
     note('download, gzip: ' + mine.map(r => `${r.name} ${kb(r.bytes)}`).join(', '));
-    check(total <= 1000000, `the whole download is at most 1 MB compressed (${kb(total)}; the HTML edition, not loaded, ${kb(gzipOf('quorveline-issue42.html'))})`);
+    check(total <= 1000000, `the whole download is at most 1 MB compressed (${kb(total)}, ${total} bytes; the HTML edition, not loaded, ${kb(gzipOf('quorveline-issue42.html'))})`);
 
     // Ten more runs, without the intro: no run's program stays behind.
     const cdp = await context.newCDPSession(page);
@@ -516,8 +528,11 @@ async function phoneProfile({ check }) {
 }
 
 try {
-  const reports = [reporter(), reporter(), reporter(), reporter()];
-  await Promise.all([desktop(reports[0]), loading(reports[1]), withoutAudio(reports[2]), phoneProfile(reports[3])]);
+  const reports = [reporter(), reporter(), reporter(), reporter(), reporter()];
+  const issueContext = { browser, site, until, q, probe, requests, watch, fixtures: path.join(refDir, 'issues'),
+                         issueDir: path.join(path.dirname(new URL(import.meta.url).pathname), '../../issue') };
+  await Promise.all([desktop(reports[0]), loading(reports[1]), withoutAudio(reports[2]), phoneProfile(reports[3]),
+                     issueProfile(reports[4], issueContext)]);
   for (const r of reports) console.log(r.lines.join('\n'));
 } finally {
   await browser.close();

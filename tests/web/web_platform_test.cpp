@@ -356,8 +356,24 @@ void testAudio() {
 }
 }  // namespace
 
+// The page's word that it wrote the issue anew: heard once, and only by a
+// program that watches its issue.
+void testFolderChanged() {
+    WebPlatform p;
+    p.noteFolderChanged();
+    CHECK_EQ(p.folderChanged(), false);
+    char error[64] = "";
+    CHECK_EQ(p.watchFolder("/issue", ".txt", error, sizeof error), true);
+    CHECK_EQ(p.folderChanged(), false);
+    p.noteFolderChanged();
+    p.noteFolderChanged();
+    CHECK_EQ(p.folderChanged(), true);
+    CHECK_EQ(p.folderChanged(), false);
+}
+
 int main() {
     testLatch();
+    testFolderChanged();
     testPointerWheelFocus();
     testSwipe();
     testAudio();

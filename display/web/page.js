@@ -336,11 +336,19 @@
       fs.writeFile(dir + '/' + path, bytes);
     }
   }
-  // The issue's own title line (fixed.txt) where the page names the issue.
+  // The issue's own title line (fixed.txt) where the page names the issue,
+  // its number and date taken from the database's issue line; a title with
+  // other keys is named by its folder.
   function issueTitle(issue) {
-    const fixed = issue.files.find(([path]) => path === 'fixed.txt');
-    const m = fixed && /^title\s*=\s*"([^"]*)"/m.exec(new TextDecoder().decode(fixed[1]));
-    return m ? m[1].trim() : issue.name;
+    const text = path => {
+      const file = issue.files.find(([p]) => p === path);
+      return file ? new TextDecoder().decode(file[1]) : '';
+    };
+    const m = /^title\s*=\s*"([^"]*)"/m.exec(text('fixed.txt'));
+    if (!m) return issue.name;
+    const line = /^issue\s+(\d+)\s+(\S+)/m.exec(text('db/releases.txt'));
+    const title = m[1].replace(/\{issue\.number\}/g, line ? line[1] : '?').replace(/\{issue\.date\}/g, line ? line[2] : '?');
+    return /[{}]/.test(title) ? issue.name : title.trim();
   }
   function showIssue(issue) {
     state.issue = issue;

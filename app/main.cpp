@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: quorveline [OPTION]...\n"
-    "The Quorveline Charts, issue 42: a charts disk magazine with its intro.\n"
+    "The Quorveline Charts, issue " QV_ISSUE_NUMBER ": a charts disk magazine with its intro.\n"
     "\n"
     "  --window      start in an 800 x 600 window instead of full screen; a\n"
     "                window's close button and Alt+F4 end the program\n"

@@ -822,7 +822,7 @@
       canvas.tabIndex = -1;
       showPicks();
       $('closing-text').textContent =
-        status === 0 ? (state.issue ? 'Thanks for reading.' : 'Thanks for reading issue 42.')
+        status === 0 ? (state.issue ? 'Thanks for reading.' : 'Thanks for reading issue @QV_ISSUE_NUMBER@.')
         : status === 255 ? 'The magazine could not open its screen in this browser.'
         : 'The magazine stopped with an error (the browser\'s console has it).';
       closing.hidden = false;

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "display/sdl_platform.h"
 
 namespace {
@@ -24,12 +26,25 @@ struct Level {
     }
 };
 
+// SDL's disk driver writing into a file of its own, removed at the end.
+struct DiskAudioFile {
+    char path[32] = "/tmp/qv-disk-audio-XXXXXX";
+    int fd = mkstemp(path);
+    DiskAudioFile() {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", path, 1);
+    }
+    ~DiskAudioFile() {
+        if (fd >= 0) close(fd);
+        std::remove(path);
+    }
+    DiskAudioFile(const DiskAudioFile&) = delete;
+    DiskAudioFile& operator=(const DiskAudioFile&) = delete;
+};
+
 TEST(SdlAudio, AClosedDeviceFadesOutAndNeverCallsBack) {
-    char path[] = "/tmp/qv-disk-audio-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", path, 1);
+    const DiskAudioFile file;
+    ASSERT_GE(file.fd, 0);
     Level level;
     int callsAtClose = 0;
     {
@@ -48,12 +63,11 @@ TEST(SdlAudio, AClosedDeviceFadesOutAndNeverCallsBack) {
         EXPECT_EQ(level.calls.load(), callsAtClose);  // the fade was pulled at the close, once
         sdl.shutdown();
     }
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = std::fopen(file.path, "rb");
     ASSERT_NE(f, nullptr);
     std::vector<std::int16_t> heard(1 << 20);
     heard.resize(std::fread(heard.data(), 2, heard.size(), f));
     std::fclose(f);
-    std::remove(path);
     // Whole blocks at the level, the 220 samples of the fade, then silence.
     const std::size_t blocks = static_cast<std::size_t>(callsAtClose - 1) * 1024;
     ASSERT_GE(heard.size(), blocks + 220);
@@ -65,11 +79,8 @@ TEST(SdlAudio, AClosedDeviceFadesOutAndNeverCallsBack) {
 // Tune switches faster than fades end (F keys hammered): every new device
 // still opens; the oldest fades are cut short instead.
 TEST(SdlAudio, QuickSwitchesNeverRunOutOfDevices) {
-    char path[] = "/tmp/qv-disk-audio-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", path, 1);
+    const DiskAudioFile file;
+    ASSERT_GE(file.fd, 0);
     Level level;
     {
         display::SdlPlatform sdl;
@@ -84,7 +95,6 @@ TEST(SdlAudio, QuickSwitchesNeverRunOutOfDevices) {
         }
         sdl.shutdown();
     }
-    std::remove(path);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The 9 x 12 font in two faces and 31 colours, the bands behind article
 // lines, and the two passes that paint the article viewer.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -221,34 +222,26 @@ void glyphClipped(std::uint32_t* __restrict pixels, std::uint8_t code, int x, in
     if (x + j0 < 0) j0 = -x;
     if (x + j1 > kScreenWidth - 1) j1 = kScreenWidth - 1 - x;
     if (j0 > j1) return;
-    for (int i = 0; i < kGlyphH; ++i) {
-        const int row = y + i;
-        if (row < ymin || row > ymax || row < 0 || row >= kScreenHeight) continue;
-        if (glyphRowMask[face][code][i] == 0) continue;
-        const std::uint32_t* __restrict colours = image + i * kGlyphW;
-        const std::uint32_t* __restrict mask = masks + i * kGlyphW;
-        std::uint32_t* __restrict out = pixels + row * kScreenWidth + x;
-        if (j0 == 0 && j1 == kGlyphW - 1) {
+    // Rows i with ymin <= y + i <= ymax, on the screen.
+    const int i0 = std::max({0, ymin - y, -y}), i1 = std::min({kGlyphH - 1, ymax - y, kScreenHeight - 1 - y});
+    if (i0 > i1) return;
+    std::uint32_t* __restrict out = pixels + (y + i0) * kScreenWidth + x;
+    const std::uint16_t* rowMask = glyphRowMask[face][code];
+    if (j0 == 0 && j1 == kGlyphW - 1) {
+        // The whole width, as nearly every glyph of an article is drawn.
+        for (int i = i0; i <= i1; ++i, out += kScreenWidth) {
+            if (rowMask[i] == 0) continue;
+            const std::uint32_t* __restrict colours = image + i * kGlyphW;
+            const std::uint32_t* __restrict mask = masks + i * kGlyphW;
             for (int j = 0; j < kGlyphW; ++j) out[j] = (out[j] & ~mask[j]) | (colours[j] & mask[j]);
-        } else {
-            for (int j = j0; j <= j1; ++j) out[j] = (out[j] & ~mask[j]) | (colours[j] & mask[j]);
         }
+        return;
     }
-}
-
-// The same for a glyph wholly inside the screen and its clip, as most of an
-// article's glyphs are: no test per row or column.
-void glyphWhole(std::uint32_t* __restrict pixels, std::uint8_t code, int x, int y, int face, int colour) {
-    if (code == 0 || (face != 1 && face != 2) || colour < 1 || colour > 31) return;
-    if (code < 32 || glyphBlank[face][code]) return;
-    const std::uint32_t* image = glyphImage[face - 1][colour][code - 32];
-    const std::uint32_t* masks = glyphMask[face - 1][code - 32];
-    std::uint32_t* __restrict out = pixels + y * kScreenWidth + x;
-    for (int i = 0; i < kGlyphH; ++i, out += kScreenWidth) {
-        if (glyphRowMask[face][code][i] == 0) continue;
+    for (int i = i0; i <= i1; ++i, out += kScreenWidth) {
+        if (rowMask[i] == 0) continue;
         const std::uint32_t* __restrict colours = image + i * kGlyphW;
         const std::uint32_t* __restrict mask = masks + i * kGlyphW;
-        for (int j = 0; j < kGlyphW; ++j) out[j] = (out[j] & ~mask[j]) | (colours[j] & mask[j]);
+        for (int j = j0; j <= j1; ++j) out[j] = (out[j] & ~mask[j]) | (colours[j] & mask[j]);
     }
 }
 
@@ -268,11 +261,6 @@ void glyphOpaque(std::uint32_t* pixels, std::uint8_t code, int x, int y, const V
         std::memcpy(out, image, kGlyphW * sizeof(std::uint32_t));
 }
 
-// Whether the glyph cell at (x, y) lies wholly inside the screen and the clip.
-bool wholeInside(int x, int y, const Rect& clip) {
-    return x >= 0 && x >= clip.x && x + kGlyphW - 1 <= clip.x + clip.w && x + kGlyphW <= kScreenWidth && y >= 0 &&
-           y >= clip.y && y + kGlyphH - 1 <= clip.y + clip.h && y + kGlyphH <= kScreenHeight;
-}
 
 }  // namespace
 
@@ -373,8 +361,6 @@ void drawArticleText(ScreenBuffer& target, int top) {
             const int x = v.columnWidth * j + v.textLeft;
             if (opaque)
                 glyphOpaque(target.pixels, glyphs[j], x, y, v, faces[j], colours[j]);
-            else if (wholeInside(x, y, clip))
-                glyphWhole(target.pixels, glyphs[j], x, y, faces[j], colours[j]);
             else
                 drawGlyphClipped(target, glyphs[j], x, y, clip, faces[j], colours[j]);
         }

@@ -300,7 +300,6 @@ bool SdlPlatform::openWindow(const char* title, int width, int height) {
 
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return failWindow("no display mode");
-    pacer_.setRefresh(desktop.refresh_rate);
     fullScreen_ = !options_.windowed;
     windowWidth_ = width;
     windowHeight_ = height;
@@ -499,7 +498,14 @@ bool SdlPlatform::presentFrame(const std::uint32_t* frame) {
         const double until = clockSeconds() + kUnfocusedPeriod;
         while (!active_ && !closeRequested_) {
             const double left = until - clockSeconds();
-            if (left <= 0 || (watch_.watching() && watch_.settled(clockSeconds()))) break;
+            if (left <= 0) break;
+            // Woken once a change: till the program asks for it (the reader
+            // does between its frames; the intro and the wipes do not), the
+            // waits go on as before instead of ending at once.
+            if (watch_.watching() && !wokeForChange_ && watch_.settled(clockSeconds())) {
+                wokeForChange_ = true;
+                break;
+            }
             const double step = watch_.watching() ? std::min(left, kWatchStep) : left;
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(step * 1000.0))) != 0) {
@@ -536,6 +542,7 @@ bool SdlPlatform::watchFolder(const char* path, const char* suffix, char* errorT
 bool SdlPlatform::folderChanged() {
     if (!watch_.changed(clockSeconds())) return false;
     changeToShow_ = true;
+    wokeForChange_ = false;
     return true;
 }
 

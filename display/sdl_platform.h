@@ -112,6 +112,7 @@ private:
     WheelTracker wheel_;
     FolderWatch watch_;
     bool changeToShow_ = false;  // a change was reported: the next frame shows without waiting
+    bool wokeForChange_ = false;  // an unfocused wait ended for a change nobody has asked for yet
 };
 
 }  // namespace display

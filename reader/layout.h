@@ -44,6 +44,11 @@ struct WipeLayout {
 // The menu: a grid of rows x 2 positions under a heading. The boxes and the
 // band are those of row 1 of the left column; row r lies (r - 1) rowPitch
 // further down, the right column columnX[1] - columnX[0] further right.
+// A tab's entries: two columns of the grid's rows, less the switch's row;
+// the layout record's grid has the rows these fill.
+constexpr int kMenuEntries = 9;
+constexpr int kMenuRows = (kMenuEntries + 1) / 2;
+
 struct MenuLayout {
     Rect clip;                  // the heading's, the entries' and the ticker's text stay on it
     int headingCentre, headingTop;

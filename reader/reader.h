@@ -149,8 +149,8 @@ std::uint32_t cursorColour(CursorMode mode, int row, int column);
 
 // --- Menus ----------------------------------------------------------------
 // The article slot at each grid position of a tab: the left column's rows,
-// then the right column's; the right column's last row is the switch.
-constexpr int kMenuEntries = 9;
+// then the right column's; the right column's last row is the switch
+// (kMenuEntries, in reader/layout.h beside the grid it fills).
 struct TabLayout {
     core::EnumArray<Tab, std::array<int, kMenuEntries>> slot;
 };

@@ -71,6 +71,8 @@ TEST(ArtRebuild, BrokenLayoutLineNamesFileAndParameter) {
         {"carbon.layout.barColours ", "carbon.layout.barColours 00000G", "takes 16 colours"},
         {"layout.menuClick ", "layout.menuClick 146 60 245", "parameter 'layout.menuClick' takes 4 numbers"},
         {"layout.scroll ", "", "parameter 'layout.scroll' missing"},
+        // The reader's menus hold nine entries: two columns of five rows, less the switch.
+        {"layout.menuGrid ", "layout.menuGrid 8 12 148 402 60", "rows must be 5"},
     };
     for (const Case& c : cases) {
         char dir[] = "/tmp/artgen-XXXXXX";

@@ -162,9 +162,10 @@ bool readScreenLayout(Params& p, reader::ScreenLayout& out) {
     reader::ScrollTravel& t = out.scroll;
     r.ints("layout.scroll", {&t.gripTop, &t.gripTravel, &t.dragTop, &t.dragTravel});
     r.rect("layout.problemBox", out.problemBox);
-    if (r.ok && (m.rows < 1 || m.rows > 12)) {
-        return p.problems.add(p.kv.at(*p.get("layout.menuGrid")), "parameter 'layout.menuGrid': rows must be 1..12");
-    }
+    if (r.ok && m.rows != reader::kMenuRows)
+        return p.problems.add(p.kv.at(*p.get("layout.menuGrid")),
+                              "parameter 'layout.menuGrid': rows must be " + std::to_string(reader::kMenuRows) +
+                                  " (the reader's menus hold " + std::to_string(reader::kMenuEntries) + " entries)");
     return r.ok;
 }
 

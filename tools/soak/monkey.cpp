@@ -16,10 +16,14 @@ namespace {
 // but QUIT, the menu rows of both columns, the switch and where it overlaps
 // the row above, the scrollbar track of both skins at its ends and middle.
 struct Targets {
-    int point[40][2];
+    // Nine buttons of both skins, the rows of the menu's two columns, two
+    // points of its switch, the track's three points in both skins.
+    static constexpr int kMost = 2 * 9 + (2 * reader::kMenuRows - 1) + 2 + 2 * 3;
+    int point[kMost][2];
     int count = 0;
     int firstMenu = 0, menuCount = 0;  // the menu rows and the switch
     void add(int x, int y) {
+        if (count == kMost) std::abort();
         point[count][0] = x;
         point[count][1] = y;
         ++count;

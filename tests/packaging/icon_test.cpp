@@ -66,10 +66,20 @@ TEST(IconDescription, TheWindowsSizeIsOneOfTheSizes) {
     EXPECT_NE(problems.text().find("d.txt: window 64 is none of the sizes listed"), std::string::npos) << problems.text();
 }
 
+// The window's icon is compiled into the program: a description without it
+// is refused rather than leaving the build without the file.
+TEST(IconDescription, TheWindowsSizeIsRequired) {
+    icon::IconStyle style;
+    source::Problems problems;
+    EXPECT_FALSE(icon::parseIconStyle(std::string("glyph Q\nbrush 3\n") + kColours + "size 48 3 2\n", "d.txt", style,
+                                      problems));
+    EXPECT_NE(problems.text().find("d.txt: no window given"), std::string::npos) << problems.text();
+}
+
 TEST(IconDescription, CommentsAndSpacingAreAllowed) {
     icon::IconStyle style;
     source::Problems problems;
-    const std::string text = std::string("  glyph Q   # the letter\n\nbrush 3\n") + kColours + "size 48 3 2 # small\n";
+    const std::string text = std::string("  glyph Q   # the letter\n\nbrush 3\n") + kColours + "size 48 3 2 # small\nwindow 48\n";
     ASSERT_TRUE(icon::parseIconStyle(text, "d.txt", style, problems)) << problems.text();
     EXPECT_EQ(style.glyph, 'Q');
     EXPECT_EQ(style.brush, 3);

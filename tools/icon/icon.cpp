@@ -126,8 +126,9 @@ bool parseIconStyle(const std::string& text, const std::string& name, IconStyle&
     for (const ColourKey& c : colours)
         if (!c.seen) return fail(std::string("no ") + c.key + " given");
     if (style.sizes.empty()) return fail("no size given");
-    if (style.windowSize != 0 &&
-        std::none_of(style.sizes.begin(), style.sizes.end(), [&](const IconSize& z) { return z.size == style.windowSize; }))
+    // The build compiles the window's icon into the program: it must be there.
+    if (style.windowSize == 0) return fail("no window given");
+    if (std::none_of(style.sizes.begin(), style.sizes.end(), [&](const IconSize& z) { return z.size == style.windowSize; }))
         return fail("window " + std::to_string(style.windowSize) + " is none of the sizes listed");
     return true;
 }

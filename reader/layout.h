@@ -68,7 +68,7 @@ struct TickerLayout {
 };
 
 struct PointerLayout {
-    Rect range;                 // the polled position is kept on it
+    Rect range;                 // the polled position is clamped to x..x+w, y..y+h, the edges included
     Rect drawn;                 // the pointer is drawn only strictly inside, where it fits
 };
 

@@ -8,14 +8,6 @@ namespace core {
 namespace {
 Host* installed = nullptr;
 
-Host& host() {
-    if (installed == nullptr) {
-        std::fprintf(stderr, "no platform installed\n");
-        std::abort();
-    }
-    return *installed;
-}
-
 // A 32-bit linear congruential generator; its upper bits give 15-bit values.
 // Before seeding it runs from a fixed state, so everything drawn from it
 // before the seed is the same in every run.
@@ -24,6 +16,14 @@ bool exitWanted = false;
 }  // namespace
 
 void setHost(Host* h) { installed = h; }
+
+Host& host() {
+    if (installed == nullptr) {
+        std::fprintf(stderr, "no platform installed\n");
+        std::abort();
+    }
+    return *installed;
+}
 
 double clockSeconds() { return host().clockSeconds(); }
 

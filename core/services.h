@@ -22,6 +22,7 @@ protected:
     ~Host() = default;
 };
 void setHost(Host* host);
+Host& host();  // the host installed; none installed ends the program with a message
 
 // --- Asked by others --------------------------------------------------------
 double clockSeconds();   // monotonic seconds with sub-millisecond resolution

@@ -2,26 +2,13 @@
 #include "display/platform.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace display {
 
-namespace {
-Platform* current = nullptr;
-}
+// The platform is the host the services stand on, and the only one.
+Platform& platform() { return static_cast<Platform&>(core::host()); }
 
-Platform& platform() {
-    if (current == nullptr) {
-        std::fprintf(stderr, "no platform installed\n");
-        std::abort();
-    }
-    return *current;
-}
-
-void setPlatform(Platform* p) {
-    current = p;
-    core::setHost(p);
-}
+void setPlatform(Platform* p) { core::setHost(p); }
 
 Input readInput(Platform& p, KeySet keys) {
     Input in;

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -706,8 +707,16 @@ void make(const fs::path& dir, const std::vector<File>& files) {
     }
 }
 
+// A folder of this run's own under the test's temporary folder, so that two
+// builds' test runs on one machine never share one.
+fs::path freshDir(const std::string& stem) {
+    std::string pattern = (fs::path(::testing::TempDir()) / (stem + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp: " + pattern);
+    return pattern;
+}
+
 TEST(ToolsOnBadInput, SayWhereAndWhyAndExitNonZero) {
-    const fs::path base = fs::path(::testing::TempDir()) / "qv_bad_input";
+    const fs::path base = freshDir("qv_bad_input");
     int n = 0;
     for (const Row& row : rows()) {
         SCOPED_TRACE(row.tool + ": " + row.name);
@@ -744,9 +753,7 @@ TEST(ToolsOnBadInput, SayWhereAndWhyAndExitNonZero) {
 // A render ended from outside while it writes leaves nothing: neither a WAV
 // whose header claims the whole length nor its temporary file.
 TEST(ToolsOnBadInput, ARenderEndedBySigtermLeavesNothing) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "qv_sigterm";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = freshDir("qv_sigterm");
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(126);
@@ -784,9 +791,7 @@ const char kLibraryFaultXm[] =
 
 TEST(ToolsOnBadInput, AFaultInsideThePlayerLibraryNamesTheFile) {
     if (source::sanitizerBuild()) GTEST_SKIP() << "the sanitizer reports the fault in this build";
-    const fs::path dir = fs::path(::testing::TempDir()) / "qv_library_fault";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = freshDir("qv_library_fault");
     std::string bytes;
     for (const char* p = kLibraryFaultXm; p[0] && p[1]; p += 2) bytes += static_cast<char>(std::stoi(std::string(p, 2), nullptr, 16));
     std::ofstream(dir / "fault.xm", std::ios::binary) << bytes;

@@ -304,9 +304,10 @@ void drawBand(ScreenBuffer& target, int y, int x, int n, int mode) {
     }
     // Not made for this time by the update: the same colours, from the formula.
     for (int k = 0; k < n; ++k) {
-        target.at(x + k, y - 1) = cyclingColour(state.time, k, false);
+        const std::uint32_t edge = cyclingColour(state.time, k, false);
+        target.at(x + k, y - 1) = edge;
         target.at(x + k, y) = cyclingColour(state.time, k, true);
-        target.at(x + k, y + 1) = cyclingColour(state.time, k, false);
+        target.at(x + k, y + 1) = edge;
     }
 }
 

@@ -208,12 +208,7 @@ bool readLayout(Params& p, Layout& out) {
     return true;
 }
 
-// The layout the painting follows, read before the skins are painted.
-Layout painted;
-
 Rect closed(const reader::Rect& r) { return {r.x, r.y, r.x + r.w, r.y + r.h}; }
-
-Rect buttonRect(reader::Skin skin, reader::Button button) { return closed(painted.skins[skin].button[button]); }
 
 }  // namespace
 
@@ -242,6 +237,16 @@ Wells wellsOf(const Layout& layout, reader::Skin skin) {
 }
 
 namespace {
+
+// One skin's part of the layout as its painting follows it: where its
+// buttons go and its black wells.
+struct SkinPlan {
+    const reader::SkinLayout& layout;
+    Wells wells;
+    Rect button(reader::Button b) const { return closed(layout.button[b]); }
+};
+
+SkinPlan planOf(const Layout& layout, reader::Skin skin) { return {layout.skins[skin], wellsOf(layout, skin)}; }
 
 // ---------------------------------------------------------------- canvas
 
@@ -698,8 +703,7 @@ void grungeRecessedPanels(Canvas& c, Params& p, std::uint32_t seed) {
 }
 
 // Black wells with their rims.
-void grungeWells(Canvas& c, Params& p, std::uint32_t seed) {
-    const Wells wells = wellsOf(painted, reader::Skin::Grunge);
+void grungeWells(Canvas& c, Params& p, std::uint32_t seed, const Wells& wells) {
     const Colour frame = p.colour("grunge.frame");
     well(c, wells.menu, 6, frame, seed + 41);
     // article area and track share one rim; a raised ridge parts them and
@@ -733,10 +737,10 @@ void grungeGrime(Canvas& c, std::uint32_t seed) {
 }
 
 // Buttons: raised plates with a dark gap around them.
-void grungeButtons(Canvas& c, Params& p, const Letters& L, std::uint32_t seed) {
+void grungeButtons(Canvas& c, Params& p, const Letters& L, std::uint32_t seed, const SkinPlan& plan) {
     const Colour button = p.colour("grunge.button"), face = p.colour("grunge.caption");
     for (reader::Button b : core::every<reader::Button>()) {
-        const Rect r = buttonRect(reader::Skin::Grunge, b);
+        const Rect r = plan.button(b);
         const Rect gap = grow(r, 1);
         for (int y = gap.y0; y <= gap.y1; ++y)
             for (int x = gap.x0; x <= gap.x1; ++x) c.scale(x, y, 0.3f);
@@ -777,18 +781,18 @@ void grungeRivets(Canvas& c, Params& p, std::uint32_t seed, const Rust& r) {
     }
 }
 
-void paintGrunge(Canvas& c, Params& p, const Letters& L) {
+void paintGrunge(Canvas& c, Params& p, const Letters& L, const SkinPlan& plan) {
     const std::uint32_t seed = std::uint32_t(p.num("grunge.seed"));
     const Rust rust = grungePlates(c, p, seed);
     grungeScratches(c, p, seed);
     grungeSeams(c);
     grungeRecessedPanels(c, p, seed);
-    grungeWells(c, p, seed);
+    grungeWells(c, p, seed, plan.wells);
     grungeGrime(c, seed);
-    grungeButtons(c, p, L, seed);
+    grungeButtons(c, p, L, seed, plan);
     grungeRivets(c, p, seed, rust);
     // repaint the wells after the decoration
-    c.fill(wellsOf(painted, reader::Skin::Grunge).menu, {0, 0, 0});
+    c.fill(plan.wells.menu, {0, 0, 0});
 }
 
 // 2/2 twill: each tow runs across two tows of the other direction, the
@@ -839,7 +843,7 @@ struct Steel {
 
 // The banner across the top, the steel frames around the black wells and
 // the raised strips behind the button groups.
-void carbonPlates(Canvas& c, const Steel& steel, std::uint32_t seed) {
+void carbonPlates(Canvas& c, const Steel& steel, std::uint32_t seed, const Wells& carbonWells) {
     steel.fill(c, kCarbonBanner, seed + 10, 1.08f, 0.78f);
     bevel(c, kCarbonBanner, 2, true, 60, 70);
     for (int x = 0; x < W; ++x) c.scale(x, kCarbonBanner.y1 + 1, 0.25f), c.scale(x, kCarbonBanner.y1 + 2, 0.55f);
@@ -847,7 +851,6 @@ void carbonPlates(Canvas& c, const Steel& steel, std::uint32_t seed) {
         steel.fill(c, f, seed + 20 + unsigned(f.y0), 1.0f, 0.82f);
         bevel(c, f, 2, true, 54, 64);
     }
-    const Wells carbonWells = wellsOf(painted, reader::Skin::Carbon);
     const Rect wells[3] = {carbonWells.menu, carbonWells.article, carbonWells.track};
     for (const Rect& w : wells) {
         bevel(c, grow(w, 2), 2, false, 50, 70);
@@ -862,10 +865,11 @@ void carbonPlates(Canvas& c, const Steel& steel, std::uint32_t seed) {
 }
 
 // Steel plates with engraved captions.
-void carbonButtons(Canvas& c, Params& p, const Letters& L, const Steel& steel, std::uint32_t seed) {
+void carbonButtons(Canvas& c, Params& p, const Letters& L, const Steel& steel, std::uint32_t seed,
+                   const SkinPlan& plan) {
     const Colour face = p.colour("carbon.caption");
     for (reader::Button b : core::every<reader::Button>()) {
-        const Rect r = buttonRect(reader::Skin::Carbon, b);
+        const Rect r = plan.button(b);
         const Rect gap = grow(r, 1);
         for (int y = gap.y0; y <= gap.y1; ++y)
             for (int x = gap.x0; x <= gap.x1; ++x) c.scale(x, y, 0.35f);
@@ -946,8 +950,7 @@ void carbonTitle(Canvas& c, Params& p, const IndexedImage& big) {
 }
 
 // Screws at the banner's ends and the frames' corners.
-void carbonScrews(Canvas& c, Params& p, std::uint32_t seed) {
-    const Wells carbonWells = wellsOf(painted, reader::Skin::Carbon);
+void carbonScrews(Canvas& c, Params& p, std::uint32_t seed, const Wells& carbonWells) {
     const Colour sc = p.colour("carbon.screw");
     rivet(c, 14.5f, 17.5f, 6.0f, sc, seed + 60, true);
     rivet(c, 785.5f, 17.5f, 6.0f, sc, seed + 61, true);
@@ -959,17 +962,16 @@ void carbonScrews(Canvas& c, Params& p, std::uint32_t seed) {
         for (float sy : {float(mf.y0) + 4.0f, float(mf.y1) - 3.0f}) rivet(c, sx, sy, 2.4f, sc, seed + 63);
 }
 
-void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big) {
+void paintCarbon(Canvas& c, Params& p, const Letters& L, const IndexedImage& big, const SkinPlan& plan) {
     const std::uint32_t seed = std::uint32_t(p.num("carbon.seed"));
     carbonWeave(c, p, seed);
     const Steel steel{p.colour("carbon.steel"), p.num("carbon.brush")};
-    carbonPlates(c, steel, seed);
-    carbonButtons(c, p, L, steel, seed);
+    carbonPlates(c, steel, seed, plan.wells);
+    carbonButtons(c, p, L, steel, seed, plan);
     carbonTitle(c, p, big);
-    carbonScrews(c, p, seed);
+    carbonScrews(c, p, seed, plan.wells);
     // repaint the wells after the decoration
-    const Wells wells = wellsOf(painted, reader::Skin::Carbon);
-    for (const Rect& w : {wells.menu, wells.article, wells.track}) c.fill(w, {0, 0, 0});
+    for (const Rect& w : {plan.wells.menu, plan.wells.article, plan.wells.track}) c.fill(w, {0, 0, 0});
 }
 
 }  // namespace
@@ -990,11 +992,10 @@ bool parseSkins(const std::string& parameterPath, std::string_view text, const I
     layout = Layout{};
     if (!readLayout(p, layout)) return false;
     if (!paint) return true;
-    painted = layout;
     const Letters L{&fontSheet};
     Canvas a, b;
-    paintGrunge(a, p, L);
-    paintCarbon(b, p, L, bigFont);
+    paintGrunge(a, p, L, planOf(layout, reader::Skin::Grunge));
+    paintCarbon(b, p, L, bigFont, planOf(layout, reader::Skin::Carbon));
     // What the painting never asked for is a misspelt or a stray key.
     for (const source::Entry& e : p.kv.entries)
         if (!p.read.count(e.key)) p.note(p.kv.at(e), "unknown parameter " + source::quote(e.key) + " (no skin reads it)");

@@ -33,7 +33,6 @@ launch() {
     wait "$pid" 2>/dev/null || true
     awk -v ns="$ns" -v us="$start" -v kb="$hwm" 'BEGIN { printf "%.1f %.1f\n", (ns / 1000 - us) / 1000, kb / 1024 }'
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 : >chosen.txt
 : >software.txt
 for _ in $(seq "$rounds"); do

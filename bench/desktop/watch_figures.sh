@@ -60,7 +60,6 @@ for i in $(seq "$saves"); do
     n=$(wc -l <log)
     waitFor 30 "frames after the change" logged $((n + 4))
 done
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ms=$(median <latencies | awk '{ printf "%.1f", $1 / 1000 }')
 # The frame period of the same run: the median gap between logged frames.
 period=$(awk 'NR > 1 { print ($1 - prev) / 1000 } { prev = $1 }' log | median | awk '{ printf "%.2f", $1 / 1000 }')

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/source/source.h"
+#include "source/source.h"
 #include "tools/xmgen/song.h"
 #include "tools/xmgen/xm_writer.h"
 

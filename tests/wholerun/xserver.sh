@@ -21,6 +21,7 @@
 #   placePicture WID BITS    where window WID shows the frame: sets picture,
 #                            scale, whole, sx, sy and windowSize
 #   at FX FY                 the pointer to frame pixel FX, FY of that picture
+#   median                   the median of the numbers on stdin, one a line
 #
 # The tests set build (the build folder) and picture (frame-compare's
 # --crop, --scale, --bits and --tolerance for where and how the screen shows
@@ -132,3 +133,5 @@ at() {
     xdotool mousemove "$(awk -v a="$sx" -v s="$scale" -v f="$1" 'BEGIN { print int(a + (f + 0.5) * s) }')" \
         "$(awk -v a="$sy" -v s="$scale" -v f="$2" 'BEGIN { print int(a + (f + 0.5) * s) }')"
 }
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

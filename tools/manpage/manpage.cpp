@@ -41,16 +41,10 @@ std::string roffCharacter(const std::string& s, std::size_t& p) {
     return buf;
 }
 
-std::string trim(const std::string& s) {
-    const auto a = s.find_first_not_of(" \t");
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
-
 // The cells of a table row "| a | b |".
 std::vector<std::string> cells(const std::string& row) {
     std::vector<std::string> out;
-    std::string t = trim(row);
+    std::string t(source::trim(row));
     if (t.size() < 2 || t.front() != '|' || t.back() != '|') return out;
     t = t.substr(1, t.size() - 2);
     std::string cell;
@@ -58,18 +52,18 @@ std::vector<std::string> cells(const std::string& row) {
     for (char c : t) {
         if (c == '`') code = !code;
         if (c == '|' && !code) {
-            out.push_back(trim(cell));
+            out.emplace_back(source::trim(cell));
             cell.clear();
         } else {
             cell += c;
         }
     }
-    out.push_back(trim(cell));
+    out.emplace_back(source::trim(cell));
     return out;
 }
 
-bool isTableRow(const std::string& line) { return trim(line).rfind('|', 0) == 0; }
-bool isRule(const std::string& line) { return trim(line).find_first_not_of("|-: ") == std::string::npos; }
+bool isTableRow(const std::string& line) { return source::trim(line).rfind('|', 0) == 0; }
+bool isRule(const std::string& line) { return source::trim(line).find_first_not_of("|-: ") == std::string::npos; }
 
 // A line a roff reader would take for a macro or a control is kept as text.
 std::string textLine(const std::string& roff) {
@@ -140,7 +134,6 @@ bool fromReadme(const std::string& readme, const std::string& name, const std::s
     std::istringstream in(readme);
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
         lines.push_back(l);
     }
     auto fail = [&](int line, const std::string& why) { return problems.add({name, line}, why); };
@@ -149,9 +142,12 @@ bool fromReadme(const std::string& readme, const std::string& name, const std::s
     while (i < lines.size() && lines[i].rfind("# ", 0) != 0) ++i;
     if (i == lines.size()) return fail(0, "no title line ('# ...')");
     ++i;
-    while (i < lines.size() && trim(lines[i]).empty()) ++i;
+    while (i < lines.size() && source::trim(lines[i]).empty()) ++i;
     std::string summary;
-    for (; i < lines.size() && !trim(lines[i]).empty(); ++i) summary += (summary.empty() ? "" : " ") + trim(lines[i]);
+    for (; i < lines.size() && !source::trim(lines[i]).empty(); ++i) {
+        if (!summary.empty()) summary += ' ';
+        summary += source::trim(lines[i]);
+    }
     const std::size_t stop = summary.find(". ");
     if (stop != std::string::npos) summary.erase(stop);
     if (!summary.empty() && summary.back() == '.') summary.pop_back();
@@ -164,7 +160,7 @@ bool fromReadme(const std::string& readme, const std::string& name, const std::s
     std::vector<Block> blocks;
     for (std::size_t k = start + 1; k < lines.size() && lines[k].rfind("## ", 0) != 0;) {
         const std::string& l = lines[k];
-        if (trim(l).empty()) {
+        if (source::trim(l).empty()) {
             ++k;
             continue;
         }
@@ -178,10 +174,10 @@ bool fromReadme(const std::string& readme, const std::string& name, const std::s
             b.kind = Block::Kind::Table;
             for (; k < lines.size() && isTableRow(lines[k]); ++k) b.lines.push_back(lines[k]);
         } else {
-            for (; k < lines.size() && !trim(lines[k]).empty() && !isTableRow(lines[k]) &&
+            for (; k < lines.size() && !source::trim(lines[k]).empty() && !isTableRow(lines[k]) &&
                    lines[k].rfind("```", 0) != 0;
                  ++k)
-                b.lines.push_back(trim(lines[k]));
+                b.lines.emplace_back(source::trim(lines[k]));
         }
         blocks.push_back(b);
     }
@@ -208,7 +204,7 @@ bool fromReadme(const std::string& readme, const std::string& name, const std::s
     for (const std::string& l : synopsis->lines) {
         if (!first) out += ".br\n";
         first = false;
-        const std::string t = trim(l);
+        const std::string t(source::trim(l));
         const std::size_t space = t.find(' ');
         out += ".B " + t.substr(0, space) + "\n";
         if (space != std::string::npos) {
@@ -234,7 +230,7 @@ bool fromReadme(const std::string& readme, const std::string& name, const std::s
                 std::string label = text.substr(2, end - 2);
                 if (!label.empty() && label.back() == '.') {
                     label.pop_back();
-                    text = trim(text.substr(end + 2));
+                    text = source::trim(text.substr(end + 2));
                     out += ".SS " + inlineText(label) + "\n";
                 }
             }

@@ -18,6 +18,7 @@
 #include "sid/sid_machine.h"
 #include "tools/png/png_writer.h"
 #include "tools/psid/psid_header.h"
+#include "tools/sonogram/song_pass.h"
 #include "tools/sonogram/sonogram.h"
 #include "tools/source/source.h"
 #include "tools/xmgen/xm_writer.h"
@@ -41,16 +42,8 @@ bool renderSong(const std::vector<std::uint8_t>& file, long seconds, std::vector
         return false;
     }
     const std::size_t limit = static_cast<std::size_t>(seconds) * kSampleRate;
-    xmp_start_player(ctx, kSampleRate, XMP_FORMAT_MONO);
-    xmp_frame_info fi;
-    while (samples.size() < limit && xmp_play_frame(ctx) == 0) {
-        xmp_get_frame_info(ctx, &fi);
-        if (fi.loop_count > 0) break;
-        const auto* b = static_cast<const std::int16_t*>(fi.buffer);
-        samples.insert(samples.end(), b, b + fi.buffer_size / 2);
-    }
+    playSongOnce(ctx, limit, -1, samples);
     samples.resize(std::min(samples.size(), limit));
-    xmp_end_player(ctx);
     xmp_release_module(ctx);
     xmp_free_context(ctx);
     return true;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/source/source.h"
+#include "source/source.h"
 #include "tools/xmgen/xm_writer.h"
 
 namespace song {

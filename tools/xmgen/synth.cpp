@@ -1,6 +1,6 @@
 #include "tools/xmgen/synth.h"
 
-#include "tools/source/source.h"
+#include "source/source.h"
 #include "tools/xmgen/exact_math.h"
 
 #include <algorithm>

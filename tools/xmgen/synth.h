@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/source/source.h"
+#include "source/source.h"
 
 namespace synth {
 

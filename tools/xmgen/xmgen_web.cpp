@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/source/source.h"
+#include "source/source.h"
 #include "tools/xmgen/song.h"
 
 namespace {

@@ -21,6 +21,7 @@
 
 #include "music/memory_file.h"
 #include "tools/png/png_writer.h"
+#include "tools/sonogram/song_pass.h"
 #include "tools/sonogram/sonogram.h"
 #include "tools/source/source.h"
 #include "tools/xmgen/xm_writer.h"
@@ -36,20 +37,8 @@ constexpr std::size_t kMaxSeconds = 600;
 std::vector<std::int16_t> render(xmp_context ctx, int solo, bool& stoppedAtLimit) {
     std::vector<std::int16_t> pcm;
     source::LibraryCall inside;
-    xmp_start_player(ctx, 44100, XMP_FORMAT_MONO);
-    for (int c = 0; c < 4; ++c) xmp_channel_mute(ctx, c, solo < 0 || c == solo ? 0 : 1);
-    xmp_frame_info fi;
-    while (xmp_play_frame(ctx) == 0) {
-        xmp_get_frame_info(ctx, &fi);
-        if (fi.loop_count > 0) break;
-        const auto* b = static_cast<const std::int16_t*>(fi.buffer);
-        pcm.insert(pcm.end(), b, b + fi.buffer_size / 2);
-        if (pcm.size() > 44100u * kMaxSeconds) {
-            stoppedAtLimit = true;
-            break;
-        }
-    }
-    xmp_end_player(ctx);
+    // Stops once past the cap, not at it.
+    if (playSongOnce(ctx, 44100u * kMaxSeconds + 1, solo, pcm)) stoppedAtLimit = true;
     return pcm;
 }
 

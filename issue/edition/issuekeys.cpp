@@ -1,17 +1,12 @@
 #include "issue/edition/issuekeys.h"
 
-#include <cstdio>
-
 namespace issue {
 
 Credits issueKeys(const ReleaseDb& db) {
     const Date& d = db.issueDate;
-    const int nextMonth = d.month % 12 + 1;
-    char date[16];
-    std::snprintf(date, sizeof date, "%02d-%02d-%04d", d.day % 100, d.month % 100, d.year % 10000);
     return {
         {"issue.number", std::to_string(db.issue)},
-        {"issue.date", date},
+        {"issue.date", dmyDate(d)},
         {"issue.day", std::to_string(d.day)},
         {"issue.month", monthName(d.month)},
         {"issue.year", std::to_string(d.year)},
@@ -20,7 +15,7 @@ Credits issueKeys(const ReleaseDb& db) {
         {"previous.month", monthName(db.previousDate.month)},
         {"previous.year", std::to_string(db.previousDate.year)},
         {"next.number", std::to_string(db.issue + 1)},
-        {"next.month", monthName(nextMonth)},
+        {"next.month", monthName(nextMonthDay(d).month)},
     };
 }
 

@@ -332,12 +332,6 @@ std::string utf8(std::string_view cp437) {
     return out;
 }
 
-std::string isoDate(const Date& d) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year % 10000, d.month % 100, d.day % 100);
-    return buf;
-}
-
 // The music page: the songs of the credits, each title and composer on a
 // line of its own, as the checks across slots want them.
 std::string musicPage(const source::KeyValues& credits) {
@@ -500,12 +494,6 @@ bool freshFolder(const std::string& to, source::Problems& problems) {
 }
 
 }  // namespace
-
-Date nextMonthDay(const Date& d) {
-    Date next{d.month == 12 ? d.year + 1 : d.year, d.month % 12 + 1, d.day};
-    next.day = std::min(next.day, daysInMonth(next.year, next.month));
-    return next;
-}
 
 bool makeNextIssue(const NewIssuePaths& paths, source::Problems& problems) {
     const std::size_t before = problems.size();

@@ -102,11 +102,11 @@ std::string cssColour(int index) {
 
 std::string html(const std::string& cp437) {
     std::string out;
-    for (unsigned char c : source::bytes(cp437)) {
+    for (char c : source::cp437ToUtf8(cp437)) {  // the three signs are ASCII, never part of a longer sequence
         if (c == '<') out += "&lt;";
         else if (c == '>') out += "&gt;";
         else if (c == '&') out += "&amp;";
-        else source::appendUtf8(out, source::cp437ToUnicode(c));
+        else out += c;
     }
     return out;
 }

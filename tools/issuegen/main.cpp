@@ -106,9 +106,7 @@ int buildForm(char** argv) {
         }
         const auto& lines = issue.slots[slot].lines;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            std::string utf8;
-            for (unsigned char c : source::bytes(lines[i].text)) source::appendUtf8(utf8, source::cp437ToUnicode(c));
-            std::printf("%4zu %s|%s\n", i, lines[i].band.c_str(), utf8.c_str());
+            std::printf("%4zu %s|%s\n", i, lines[i].band.c_str(), source::cp437ToUtf8(lines[i].text).c_str());
         }
         return 0;
     }

@@ -326,12 +326,6 @@ constexpr const char* kIssueLineNote =
     "# issue comes out on another one: the title, the intro, the Rules, the\n"
     "# Credits and every chart follow this line.\n";
 
-std::string utf8(std::string_view cp437) {
-    std::string out;
-    for (unsigned char c : source::bytes(cp437)) source::appendUtf8(out, source::cp437ToUnicode(c));
-    return out;
-}
-
 // The music page: the songs of the credits, each title and composer on a
 // line of its own, as the checks across slots want them.
 std::string musicPage(const source::KeyValues& credits) {
@@ -366,7 +360,7 @@ std::string nextDatabase(std::string_view text, const ReleaseDb& db) {
                           "past " + std::to_string(db.issue) + " " + isoDate(db.issueDate) + " printed\n";
     for (int k = 0; k < kPrintedCharts; ++k)
         for (const ChartRow& row : issueChart(db, static_cast<ChartKind>(k)))
-            printed += std::string(kPrintedChartNames[k]) + " | " + utf8(row.group->name) + " | " +
+            printed += std::string(kPrintedChartNames[k]) + " | " + source::cp437ToUtf8(row.group->name) + " | " +
                        std::to_string(row.points) + " | " + std::to_string(row.count) + "\n";
     std::string out;
     std::size_t pos = 0;

@@ -557,15 +557,9 @@ bool makeNextIssue(const NewIssuePaths& paths, source::Problems& problems) {
     }
     bool landed = problems.size() == before;
     if (landed) {
-        std::vector<std::unique_ptr<source::OutputFile>> outputs;
-        std::vector<source::OutputFile*> all;
-        for (const auto& [path, body] : files) {
-            outputs.push_back(std::make_unique<source::OutputFile>());
-            all.push_back(outputs.back().get());
-            if (!outputs.back()->open(paths.to + "/" + path, problems)) break;
-            outputs.back()->write(body);
-        }
-        landed = problems.size() == before && source::commitAll(all, problems);
+        std::vector<std::pair<std::string, std::string>> outputs;
+        for (const auto& [path, body] : files) outputs.emplace_back(paths.to + "/" + path, body);
+        landed = source::writeFiles(outputs, problems);
     }
     if (!landed)
         for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ec);

@@ -21,29 +21,7 @@ Credits issueKeys(const ReleaseDb& db) {
 
 std::string fillIssueKeys(std::string_view text, const Credits& keys) {
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '{') {
-            out += text[i];
-            continue;
-        }
-        if (i + 1 < text.size() && text[i + 1] == '{') {
-            out += "{{";
-            ++i;
-            continue;
-        }
-        const std::size_t close = text.find('}', i);
-        std::string name(text.substr(i + 1, close == std::string_view::npos ? 0 : close - i - 1));
-        const bool caps = name.size() > 5 && name.compare(name.size() - 5, 5, ":caps") == 0;
-        if (caps) name.resize(name.size() - 5);
-        const auto it = keys.find(name);
-        if (close == std::string_view::npos || it == keys.end()) {
-            out += '{';
-            continue;
-        }
-        for (char c : it->second) out += caps && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        i = close;
-    }
+    fillKeys(text, keys, true, [](std::string_view, bool) { return true; }, out);  // the markup reader names the rest
     return out;
 }
 

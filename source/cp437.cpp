@@ -64,6 +64,13 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+std::string cp437ToUtf8(std::string_view cp437) {
+    std::string out;
+    out.reserve(cp437.size());
+    for (unsigned char c : bytes(cp437)) appendUtf8(out, cp437ToUnicode(c));
+    return out;
+}
+
 bool utf8ToCp437(std::string_view utf8, std::string& out, const Where& where, Problems& problems) {
     out.clear();
     std::size_t i = 0;

@@ -28,4 +28,7 @@ bool utf8ToCp437(std::string_view utf8, std::string& out, const Where& where, Pr
 // Appends the code point as UTF-8.
 void appendUtf8(std::string& out, char32_t cp);
 
+// Code page 437 text as UTF-8, every byte the character the font shows.
+std::string cp437ToUtf8(std::string_view cp437);
+
 }  // namespace source

@@ -17,7 +17,6 @@
 namespace source {
 
 namespace {
-std::string quoted(std::string_view token) { return quote(token); }
 
 // The inputs this run has read.
 std::vector<InputFile>& inputList() {
@@ -97,7 +96,7 @@ bool parseReal(std::string_view token, double min, double max, double& value) {
 bool readInt(std::string_view token, long long min, long long max, const Where& where, std::string_view field,
              long long& value, Problems& problems) {
     if (parseInt(token, min, max, value)) return true;
-    return problems.add(where, std::string(field) + ": " + quoted(token) + " is not a whole number " +
+    return problems.add(where, std::string(field) + ": " + quote(token) + " is not a whole number " +
                                    std::to_string(min) + ".." + std::to_string(max));
 }
 
@@ -106,7 +105,7 @@ bool readReal(std::string_view token, double min, double max, const Where& where
     if (parseReal(token, min, max, value)) return true;
     char range[64];
     std::snprintf(range, sizeof range, "%g..%g", min, max);
-    return problems.add(where, std::string(field) + ": " + quoted(token) + " is not a number " + range);
+    return problems.add(where, std::string(field) + ": " + quote(token) + " is not a number " + range);
 }
 
 const std::vector<InputFile>& inputsRead() { return inputList(); }

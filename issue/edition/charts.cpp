@@ -46,12 +46,6 @@ std::string fmt(const char* f, int v) {
     return buf;
 }
 
-std::string dmy(const Date& d) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.day, d.month, d.year);
-    return buf;
-}
-
 std::string placingText(int p) { return p == 0 ? std::string() : ordinal(p); }
 
 Date monthStart(int y, int m) { return {y, m, 1}; }
@@ -90,7 +84,7 @@ std::string placingColumn(const Release& r) {
 
 ArticleLine releaseLine(const Release& r) {
     Builder b;
-    b.put(dmy(r.date), 'P');
+    b.put(dmyDate(r.date), 'P');
     b.padTo(11, ' ', '1');
     b.put(kindColumn(r), 'G');
     b.padTo(22, ' ', '1');

@@ -102,11 +102,11 @@ std::string cssColour(int index) {
 
 std::string html(const std::string& cp437) {
     std::string out;
-    for (unsigned char c : source::bytes(cp437)) {
+    for (char c : source::cp437ToUtf8(cp437)) {  // the three signs are ASCII, never part of a longer sequence
         if (c == '<') out += "&lt;";
         else if (c == '>') out += "&gt;";
         else if (c == '&') out += "&amp;";
-        else source::appendUtf8(out, source::cp437ToUnicode(c));
+        else out += c;
     }
     return out;
 }
@@ -288,7 +288,7 @@ std::string emitHtml(const Issue& issue, const HtmlOptions& options) {
                ")}\n";
     out += ".b8{background-image:linear-gradient(to right,#ff5050,#fff050,#5ae65a,#50f0f0,#5a78ff,#f05af0,#ff5050)}\n";
     out += kLayoutCss;
-    out += "</style>\n</head>\n<body>\n<h1>" + html(f.readerTitle) + "</h1>\n<p>Released on 24-05-2010. " +
+    out += "</style>\n</head>\n<body>\n<h1>" + html(f.readerTitle) + "</h1>\n<p>Released on " + html(issue.date) + ". " +
            magazineLink(options) + "</p>\n<nav id=\"menus\">\n";
 
     auto entry = [&](int d) {

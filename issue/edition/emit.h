@@ -14,6 +14,7 @@ struct Issue {
     SlotArticle slots[kSlotCount + 1];  // 1..20
     FixedStrings strings;
     std::string credits;  // the music credits' source as read, for the compiled-in issue
+    std::string date;     // the release date as printed, "24-05-2010"
 };
 
 // C++ source defining the tables declared in issue/issue_data.h.

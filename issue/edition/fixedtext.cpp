@@ -17,39 +17,20 @@ constexpr std::size_t kIntroLineMost = 25;  // 32-pixel characters centred on th
 constexpr int kTickerLead = 65;             // the ticker enters from the right edge
 constexpr int kScrollerLead = 66;           // the scroller enters from the right edge
 
-bool credit(const Credits& c, const std::string& key, std::string& value, const source::Where& where,
-            source::Problems& problems) {
-    const auto it = c.find(key);
-    if (it == c.end() || it->second.empty()) return problems.add(where, "the credits file has no " + key);
-    value = it->second;
-    return true;
-}
-
-std::string capitals(std::string s) {
-    for (char& ch : s)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return s;
+// The credits that have a value: an empty one counts as missing.
+Credits withValues(const Credits& credits) {
+    Credits out;
+    for (const auto& [key, value] : credits)
+        if (!value.empty()) out.emplace(key, value);
+    return out;
 }
 
 // Replaces {key} by the credit value, {key:caps} by the value in capitals.
 bool expand(std::string_view s, const Credits& c, std::string& out, const source::Where& where,
             source::Problems& problems) {
-    out.clear();
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '{') {
-            out += s[i];
-            continue;
-        }
-        const std::size_t close = s.find('}', i);
-        if (close == std::string_view::npos) return problems.add(where, "unclosed {");
-        std::string key(s.substr(i + 1, close - i - 1)), value;
-        const bool caps = key.size() > 5 && key.compare(key.size() - 5, 5, ":caps") == 0;
-        if (caps) key.resize(key.size() - 5);
-        if (!credit(c, key, value, where, problems)) return false;
-        out += caps ? capitals(value) : value;
-        i = close;
-    }
-    return true;
+    return fillKeys(s, c, false, [&](std::string_view key, bool closed) {
+        return problems.add(where, closed ? "the credits file has no " + std::string(key) : "unclosed {");
+    }, out);
 }
 
 bool quoted(std::string_view v, std::string& out) {
@@ -62,6 +43,36 @@ bool quoted(std::string_view v, std::string& out) {
 bool number(std::string_view s, int& v) { return parseDecimal(s, 4, v); }
 
 }  // namespace
+
+bool fillKeys(std::string_view text, const Credits& keys, bool doubled, const UnknownKey& unknown, std::string& out) {
+    out.clear();
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '{') {
+            out += text[i];
+            continue;
+        }
+        if (doubled && i + 1 < text.size() && text[i + 1] == '{') {
+            out += "{{";
+            ++i;
+            continue;
+        }
+        const std::size_t close = text.find('}', i);
+        const bool closed = close != std::string_view::npos;
+        std::string name(text.substr(i + 1, closed ? close - i - 1 : std::string_view::npos));
+        const bool caps = closed && name.size() > 5 && name.compare(name.size() - 5, 5, ":caps") == 0;
+        if (caps) name.resize(name.size() - 5);
+        const auto it = closed ? keys.find(name) : keys.end();
+        if (it == keys.end()) {
+            if (!unknown(name, closed)) return false;
+            out += '{';
+            continue;
+        }
+        for (char c : it->second) out += caps && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        i = close;
+    }
+    return true;
+}
 
 bool parseCredits(const std::string& file, std::string_view text, Credits& credits, source::Problems& problems) {
     const std::size_t before = problems.size();
@@ -81,7 +92,7 @@ namespace {
 class FixedReader {
 public:
     FixedReader(const std::string& file, const Credits& credits, FixedStrings& out, source::Problems& problems)
-        : file_(file), credits_(credits), out_(out), problems_(problems) {}
+        : file_(file), credits_(withValues(credits)), out_(out), problems_(problems) {}
 
     // One "KEY = VALUE" line (code page 437, without its line end).
     void line(int lineNo, std::string_view l) {
@@ -203,7 +214,7 @@ private:
     }
 
     const std::string& file_;
-    const Credits& credits_;
+    const Credits credits_;  // those with a value
     FixedStrings& out_;
     source::Problems& problems_;
     int lineNo_ = 0;

@@ -5,6 +5,7 @@
 // heading, the menu rows and the intro screen, flags 0 or 1.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -18,6 +19,16 @@ namespace issue {
 // key = value pairs of the credits file (song1.title, sid.composer, ...).
 using Credits = std::map<std::string, std::string>;
 bool parseCredits(const std::string& file, std::string_view text, Credits& credits, source::Problems& diags);
+
+// What fillKeys does with a { that opens no key of its keys: it is given the
+// name up to the next } (closed false when none follows) and returns true to
+// keep the { as written and read on after it, false to stop there.
+using UnknownKey = std::function<bool(std::string_view name, bool closed)>;
+
+// text into out with every {key} of keys replaced by its value and every
+// {key:caps} by the value in capitals. With doubled, "{{" stays as written
+// and opens no key. False when unknown stopped it.
+bool fillKeys(std::string_view text, const Credits& keys, bool doubled, const UnknownKey& unknown, std::string& out);
 
 struct FixedStrings {
     std::string readerTitle;

@@ -61,8 +61,11 @@ bool generateIssue(const FileSource& files, const SourceNames& names, const Intr
     }
     bool haveDb = false;
     if (files.readText(names.db, text, diags)) haveDb = parseReleaseDb(files.name(names.db), text, db, diags);
-    const Credits keys = haveDb ? issueKeys(db) : Credits{};
+    // The issue line alone gives the keys: a problem elsewhere in the
+    // database leaves them good for the slots and fixed.txt.
+    const Credits keys = db.issue > 0 ? issueKeys(db) : Credits{};
     credits.insert(keys.begin(), keys.end());  // {issue.date} and the rest, for the fixed strings
+    if (const auto date = keys.find("issue.date"); date != keys.end()) issue.date = date->second;
     const std::string fixedFile = files.name(names.fixed);
     if (files.readText(names.fixed, text, diags) && parseFixedStrings(fixedFile, text, credits, issue.strings, diags))
         checkScrollerPieces(fixedFile, issue.strings.scrollerPieces, glyphs, diags);

@@ -57,12 +57,6 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
 
 const char* const kWeekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
-std::string isoDate(const Date& d) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return buf;
-}
-
 std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
@@ -327,6 +321,24 @@ int daysInMonth(int year, int month) {
     static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return month == 2 && leap ? 29 : kDays[month];
+}
+
+Date nextMonthDay(const Date& d) {
+    Date next{d.month == 12 ? d.year + 1 : d.year, d.month % 12 + 1, d.day};
+    next.day = std::min(next.day, daysInMonth(next.year, next.month));
+    return next;
+}
+
+std::string isoDate(const Date& d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year % 10000, d.month % 100, d.day % 100);
+    return buf;
+}
+
+std::string dmyDate(const Date& d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.day % 100, d.month % 100, d.year % 10000);
+    return buf;
 }
 
 bool printedDate(const ReleaseDb& db, int y, int m, Date& date) {

@@ -106,6 +106,15 @@ const PrintedIssue* printedCharts(const ReleaseDb& db, int number);
 // The days of a month (1..12) of a year: 28 to 31.
 int daysInMonth(int year, int month);
 
+// The day a month after d: the same day of the next month, or its last day
+// where that month is shorter.
+Date nextMonthDay(const Date& d);
+
+// A date as the database writes it, "2010-05-24", and as the issue prints
+// it, "24-05-2010".
+std::string isoDate(const Date& d);
+std::string dmyDate(const Date& d);
+
 // Day number of a date (days since 1970-01-01) and its weekday, 0 = Monday.
 int dayNumber(const Date& d);
 int weekday(const Date& d);

@@ -24,6 +24,7 @@
 #include "issue/editions.h"
 #include "tests/issue/support.h"
 #include "issue/edition/charts.h"
+#include "issue/edition/emit.h"
 #include "issue/edition/generate.h"
 #include "issue/edition/releasedb.h"
 #include "tools/source/source.h"
@@ -924,6 +925,10 @@ TEST_F(Charts, NextIssueIsIssue43AndCountsTheNewMonth) {
         EXPECT_EQ(made.issue->strings.readerTitle, "THE QUORVELINE CHARTS ISSUE 43");
         EXPECT_EQ(made.issue->strings.introLines[5], "issue number 43");
         EXPECT_EQ(made.issue->strings.introLines[7], "24-06-2010");
+        // The HTML edition says its own day, not issue 42's.
+        const std::string page = issue::emitHtml(*made.issue);
+        EXPECT_NE(page.find("<p>Released on 24-06-2010. "), std::string::npos);
+        EXPECT_EQ(page.find("24-05-2010"), std::string::npos);
         EXPECT_EQ(made.db.issueDate.key(), 20100624);
         EXPECT_EQ(made.db.previousIssue, 42);
         EXPECT_EQ(made.db.previousDate.key(), 20100524);

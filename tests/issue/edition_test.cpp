@@ -193,6 +193,20 @@ TEST(Edition, EveryProblemOfABrokenFolderWithItsPlace) {
         << all;
 }
 
+// A bad release line is that line's problem alone: the issue line was read,
+// so the slots and fixed.txt still have {issue.month} and the rest.
+TEST(Edition, OneBadReleaseLineIsOneProblem) {
+    const Scratch s;
+    std::ofstream(s.issue() + "/db/releases.txt", std::ios::app) << "2010-05-40 | demo | Late\n";
+    Edition edition;
+    source::Problems problems;
+    EXPECT_FALSE(readEdition(FolderSource(s.issue()), edition, problems));
+    const std::string all = problems.text();
+    EXPECT_EQ(all.find("{issue."), std::string::npos) << all;
+    EXPECT_EQ(all.find("unknown"), std::string::npos) << all;
+    for (const source::Problem& p : problems) EXPECT_EQ(p.file, s.issue() + "/db/releases.txt") << all;
+}
+
 TEST(Edition, FoldersAndFilesThatCannotBeRead) {
     struct Case {
         const char* name;

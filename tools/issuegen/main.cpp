@@ -44,18 +44,6 @@ int failed(const source::Problems& problems, const char* what) {
     return 1;
 }
 
-bool write(const std::vector<std::pair<std::string, std::string>>& outputs, source::Problems& problems) {
-    std::vector<std::unique_ptr<source::OutputFile>> files;
-    std::vector<source::OutputFile*> all;
-    for (const auto& [path, bytes] : outputs) {
-        files.push_back(std::make_unique<source::OutputFile>());
-        if (!files.back()->open(path, problems)) return false;
-        files.back()->write(bytes);
-        all.push_back(files.back().get());
-    }
-    return source::commitAll(all, problems);  // a failed write is reported here
-}
-
 // issuegen html DIR OUT_HTML
 int htmlEdition(const std::string& dir, const std::string& out) {
     source::Problems problems;
@@ -72,7 +60,8 @@ int htmlEdition(const std::string& dir, const std::string& out) {
         std::fprintf(stderr, "issuegen: %zu problem(s), %s not written\n", problems.size(), out.c_str());
         return 1;
     }
-    if (!write({{out, issue::emitHtml(*made)}}, problems)) return failed(problems, "the HTML edition is not written");
+    if (!source::writeFiles({{out, issue::emitHtml(*made)}}, problems))
+        return failed(problems, "the HTML edition is not written");
     return 0;
 }
 
@@ -106,9 +95,7 @@ int buildForm(char** argv) {
         }
         const auto& lines = issue.slots[slot].lines;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            std::string utf8;
-            for (unsigned char c : source::bytes(lines[i].text)) source::appendUtf8(utf8, source::cp437ToUnicode(c));
-            std::printf("%4zu %s|%s\n", i, lines[i].band.c_str(), utf8.c_str());
+            std::printf("%4zu %s|%s\n", i, lines[i].band.c_str(), source::cp437ToUtf8(lines[i].text).c_str());
         }
         return 0;
     }
@@ -116,9 +103,9 @@ int buildForm(char** argv) {
     if (std::string(argv[6]) == "--html-beside-page") {
         issue::HtmlOptions beside;
         beside.besidePage = true;
-        written = write({{argv[7], issue::emitHtml(issue, beside)}}, problems);
+        written = source::writeFiles({{argv[7], issue::emitHtml(issue, beside)}}, problems);
     } else {
-        written = write({{argv[6], issue::emitCpp(issue)}, {argv[7], issue::emitHtml(issue)}}, problems);
+        written = source::writeFiles({{argv[6], issue::emitCpp(issue)}, {argv[7], issue::emitHtml(issue)}}, problems);
     }
     return written ? 0 : failed(problems, "the issue is not written");
 }

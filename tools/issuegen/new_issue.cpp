@@ -326,18 +326,6 @@ constexpr const char* kIssueLineNote =
     "# issue comes out on another one: the title, the intro, the Rules, the\n"
     "# Credits and every chart follow this line.\n";
 
-std::string utf8(std::string_view cp437) {
-    std::string out;
-    for (unsigned char c : source::bytes(cp437)) source::appendUtf8(out, source::cp437ToUnicode(c));
-    return out;
-}
-
-std::string isoDate(const Date& d) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year % 10000, d.month % 100, d.day % 100);
-    return buf;
-}
-
 // The music page: the songs of the credits, each title and composer on a
 // line of its own, as the checks across slots want them.
 std::string musicPage(const source::KeyValues& credits) {
@@ -372,7 +360,7 @@ std::string nextDatabase(std::string_view text, const ReleaseDb& db) {
                           "past " + std::to_string(db.issue) + " " + isoDate(db.issueDate) + " printed\n";
     for (int k = 0; k < kPrintedCharts; ++k)
         for (const ChartRow& row : issueChart(db, static_cast<ChartKind>(k)))
-            printed += std::string(kPrintedChartNames[k]) + " | " + utf8(row.group->name) + " | " +
+            printed += std::string(kPrintedChartNames[k]) + " | " + source::cp437ToUtf8(row.group->name) + " | " +
                        std::to_string(row.points) + " | " + std::to_string(row.count) + "\n";
     std::string out;
     std::size_t pos = 0;
@@ -501,12 +489,6 @@ bool freshFolder(const std::string& to, source::Problems& problems) {
 
 }  // namespace
 
-Date nextMonthDay(const Date& d) {
-    Date next{d.month == 12 ? d.year + 1 : d.year, d.month % 12 + 1, d.day};
-    next.day = std::min(next.day, daysInMonth(next.year, next.month));
-    return next;
-}
-
 bool makeNextIssue(const NewIssuePaths& paths, source::Problems& problems) {
     const std::size_t before = problems.size();
     IntroGlyphs glyphs;
@@ -575,15 +557,9 @@ bool makeNextIssue(const NewIssuePaths& paths, source::Problems& problems) {
     }
     bool landed = problems.size() == before;
     if (landed) {
-        std::vector<std::unique_ptr<source::OutputFile>> outputs;
-        std::vector<source::OutputFile*> all;
-        for (const auto& [path, body] : files) {
-            outputs.push_back(std::make_unique<source::OutputFile>());
-            all.push_back(outputs.back().get());
-            if (!outputs.back()->open(paths.to + "/" + path, problems)) break;
-            outputs.back()->write(body);
-        }
-        landed = problems.size() == before && source::commitAll(all, problems);
+        std::vector<std::pair<std::string, std::string>> outputs;
+        for (const auto& [path, body] : files) outputs.emplace_back(paths.to + "/" + path, body);
+        landed = source::writeFiles(outputs, problems);
     }
     if (!landed)
         for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ec);

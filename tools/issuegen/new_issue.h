@@ -26,8 +26,4 @@ using issue::Date;
 // folder. False with every problem.
 bool makeNextIssue(const NewIssuePaths& paths, source::Problems& problems);
 
-// The day a month after d: the same day of the next month, or its last day
-// where that month is shorter.
-Date nextMonthDay(const Date& d);
-
 }  // namespace issuegen

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <set>
 
 namespace source {
@@ -331,6 +332,18 @@ bool commitAll(const std::vector<OutputFile*>& outputs, Problems& problems) {
     if (!ok)
         for (OutputFile* o : outputs) o->discard();
     return ok;
+}
+
+bool writeFiles(const std::vector<std::pair<std::string, std::string>>& files, Problems& problems) {
+    std::vector<std::unique_ptr<OutputFile>> outputs;
+    std::vector<OutputFile*> all;
+    for (const auto& [path, bytes] : files) {
+        outputs.push_back(std::make_unique<OutputFile>());
+        if (!outputs.back()->open(path, problems)) return false;  // the ones opened are dropped unwritten
+        outputs.back()->write(bytes.data(), bytes.size());
+        all.push_back(outputs.back().get());
+    }
+    return commitAll(all, problems);  // a failed write is reported here
 }
 
 bool writeFile(const std::string& path, std::string_view bytes, Problems& problems) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "source/source.h"
@@ -59,6 +60,10 @@ private:
 // Finishes every output, then renames them all into place; when any of them
 // fails, none lands.
 bool commitAll(const std::vector<OutputFile*>& outputs, Problems& problems);
+
+// Writes every (path, bytes) as one OutputFile each and commits them with
+// commitAll: all of them land or none does, with every problem.
+bool writeFiles(const std::vector<std::pair<std::string, std::string>>& files, Problems& problems);
 
 // Writes bytes to path as one OutputFile; false with "path: cannot write
 // (reason)" when it does not land.

@@ -48,7 +48,7 @@ struct ReaderState {
     int tickerShownPosition = 1;   // the position and phase the picture shows
     double tickerShownPhase = 0;
     double wheelCurrent = 0, wheelPrevious = 0;
-    int swipeCurrent = 0, swipePrevious = 0;  // the platform's swiped lines, this frame and the last
+    int swipeCurrent = 0;          // the platform's swiped lines, as of this frame
     int dragActive = 0;            // a scrollbar drag is in progress
     int gripHighlight = 0;         // 0..125, steps of 5
     double barLevel[kBarCount] = {};  // screen row of each bar's top

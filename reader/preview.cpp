@@ -20,7 +20,6 @@ KeptView keepView() {
     KeptView kept;
     kept.topLine = viewer.topLine;
     kept.lineOffset = viewer.lineOffset;
-    for (int k = 0; k <= issue::kMaxSlot + 1; ++k) kept.marks[k] = issue::content.articleShown[k];
     return kept;
 }
 
@@ -29,9 +28,6 @@ void restoreView(const KeptView& kept) {
     // a shorter one shows its end.
     issue::setTopLine(std::clamp(kept.topLine, 0, lastTopLine()));
     issue::setLineOffset(kept.lineOffset);
-    issue::clearShownMarks();
-    for (int k = 1; k <= issue::kMaxSlot + 1; ++k)
-        if (kept.marks[k] != 0) issue::markShown(k);
     // The song's ticker text may have become shorter.
     const std::size_t length = issue::content.tickerText[std::clamp(state.tickerSong, 1, 5)].size();
     if (static_cast<std::size_t>(state.tickerPosition) > length) state.tickerPosition = 1;

@@ -181,15 +181,14 @@ void showArticleWithWipes(int slot, ScreenBuffer& screen);
 
 // --- Between frames: the editors' preview -------------------------------------
 // What the reader keeps on screen when another edition of the issue is shown.
+// The menus' marks stay as they are: showing an edition keeps them.
 struct KeptView {
     int topLine, lineOffset;
-    int marks[issue::kMaxSlot + 2];  // the menus' mark of the article on show
 };
 KeptView keepView();
 // After the edition now shown has loaded the article on show again: its
-// page where the article still reaches as far (else its end), the menu
-// marks as they were. The skin, the tab and the song are the reader's and
-// stay as they are.
+// page where the article still reaches as far (else its end). The skin,
+// the tab and the song are the reader's and stay as they are.
 void restoreView(const KeptView& kept);
 // Shows the edition that swap() makes the issue's current one in place of
 // the one on show, the view kept.

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "assets/assets.h"
-#include "issue/content.h"
 #include "issue/viewer.h"
 #include "reader/layout.h"
 #include "reader/reader.h"
@@ -28,10 +27,7 @@ void restoreView(const KeptView& kept) {
     // a shorter one shows its end.
     issue::setTopLine(std::clamp(kept.topLine, 0, lastTopLine()));
     issue::setLineOffset(kept.lineOffset);
-    // The song's ticker text may have become shorter.
-    const std::size_t length = issue::content.tickerText[std::clamp(state.tickerSong, 1, 5)].size();
-    if (static_cast<std::size_t>(state.tickerPosition) > length) state.tickerPosition = 1;
-    if (static_cast<std::size_t>(state.tickerShownPosition) > length) state.tickerShownPosition = 1;
+    fitTickerToText();
 }
 
 // --- The problem box -----------------------------------------------------------

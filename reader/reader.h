@@ -173,6 +173,7 @@ bool onScrollbarTrack(int x, int y);
 // --- Ticker and wipes -------------------------------------------------------
 void updateTicker();          // the shown position, then one pixel on
 void drawTicker(ScreenBuffer& target);
+void fitTickerToText();       // a position past the song's text (now shorter) back to its start
 // Each wipe frame is drawn into screen and presented.
 void closeWipe(ScreenBuffer& screen);
 void openWipe(ScreenBuffer& screen);

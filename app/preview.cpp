@@ -84,6 +84,12 @@ void startPreview(const char* tool, const std::string& folder) {
     report(problems);
 }
 
+int openIssueFolder(const char* tool, const std::string& dir, bool watch) {
+    if (!watch) return startWithIssueFolder(tool, dir);
+    startPreview(tool, dir);
+    return 0;
+}
+
 void showChanges() {
     if (previewBetweenFrames != nullptr) previewBetweenFrames();
 }

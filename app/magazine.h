@@ -41,6 +41,10 @@ void startPreview(const char* tool, const std::string& dir);
 // article, its page, the marks, the skin, the menu, the song) and the box
 // gone; a broken one leaves the page as it is and lists its problems.
 void showChanges();
+// A command line's --issue DIR, with --watch or without, on the installed
+// platform before runMagazine: watched, startPreview (0); unwatched,
+// startWithIssueFolder's status.
+int openIssueFolder(const char* tool, const std::string& dir, bool watch);
 
 // --- The steps of a run ---------------------------------------------------
 // Start-up of every subsystem: the issue (tables, strings, the editorial

@@ -99,15 +99,14 @@ int main(int argc, char** argv) {
     }
 
     if (watch && issueDir == nullptr) return usageError("--watch needs --issue DIR%s", "");
-    // The issue folder is read before anything opens: a broken one ends the
-    // run with its problems; the preview shows them instead and waits.
-    if (issueDir != nullptr && !watch) {
-        const int status = app::startWithIssueFolder("quorveline", issueDir);
-        if (status != 0) return status;
-    }
     display::SdlPlatform sdl(display);
     display::setPlatform(&sdl);
-    if (watch) app::startPreview("quorveline", issueDir);
+    // The issue folder is read before anything opens: a broken one ends the
+    // run with its problems; the preview shows them instead and waits.
+    if (issueDir != nullptr) {
+        const int status = app::openIssueFolder("quorveline", issueDir, watch);
+        if (status != 0) return status;
+    }
     intro::chooseFirstTune(tune);
     const int status = app::runMagazine(run);
     if (status == -1) std::fprintf(stderr, "quorveline: cannot open the display: %s\n", sdl.windowError());

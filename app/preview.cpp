@@ -10,6 +10,8 @@
 
 #include "app/magazine.h"
 #include "display/platform.h"
+#include "issue/edition/markup.h"
+#include "issue/edition/tables.h"
 #include "issue/editions.h"
 #include "reader/reader.h"
 
@@ -30,20 +32,11 @@ Preview preview;
 // entries, no title, no ticker: the page a folder broken at the start shows
 // until it is fixed.
 std::unique_ptr<issue::Edition> emptyEdition() {
+    issue::Issue empty;  // each slot only its end line, with no band
+    for (int slot = 1; slot <= issue::kSlotCount; ++slot)
+        empty.slots[slot].lines.push_back(issue::standardLine("<END>", ""));
     auto edition = std::make_unique<issue::Edition>();
-    issue::Tables& t = edition->tables;
-    constexpr std::string_view kEnd = "<END>";
-    t.pool.assign(1, '\0');  // offset 0 is the empty string
-    const auto text = static_cast<std::uint32_t>(t.pool.size());
-    t.pool += kEnd;
-    const auto colours = static_cast<std::uint32_t>(t.pool.size());
-    t.pool += std::string(80, '1');
-    const auto faces = static_cast<std::uint32_t>(t.pool.size());
-    t.pool += std::string(80, '1');
-    t.pool += '\0';
-    for (int slot = 1; slot <= issue::kMaxSlot; ++slot)
-        t.lines.push_back({static_cast<std::uint16_t>(slot), 0, {text, static_cast<std::uint32_t>(kEnd.size())}, colours,
-                           faces, 0});
+    issue::buildTables(empty, edition->tables);
     return edition;
 }
 
@@ -89,6 +82,12 @@ void startPreview(const char* tool, const std::string& folder) {
         issue::showEdition(preview.empty.get());
     }
     report(problems);
+}
+
+int openIssueFolder(const char* tool, const std::string& dir, bool watch) {
+    if (!watch) return startWithIssueFolder(tool, dir);
+    startPreview(tool, dir);
+    return 0;
 }
 
 void showChanges() {

@@ -54,17 +54,14 @@ namespace {
 // The editor's build: the issue folder of "--issue DIR", watched with
 // "--watch". 0 to run, or the status of an issue that does not pass
 // (unwatched: its problems printed on the error stream).
-int openIssueFolder(int argc, char** argv) {
+int openArgumentsIssue(int argc, char** argv) {
     const char* issueDir = nullptr;
     bool watch = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--issue") == 0 && i + 1 < argc) issueDir = argv[++i];
         else if (std::strcmp(argv[i], "--watch") == 0) watch = true;
     }
-    if (issueDir == nullptr) return 0;
-    if (!watch) return app::startWithIssueFolder("quorveline", issueDir);
-    app::startPreview("quorveline", issueDir);
-    return 0;
+    return issueDir == nullptr ? 0 : app::openIssueFolder("quorveline", issueDir, watch);
 }
 }  // namespace
 #endif
@@ -75,7 +72,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--no-intro") == 0) options.intro = false;
 #ifdef QUORVELINE_WEB_EDITOR
-    if (const int status = openIssueFolder(argc, argv); status != 0) {
+    if (const int status = openArgumentsIssue(argc, argv); status != 0) {
         qv_page_finished(status);
         return status;
     }

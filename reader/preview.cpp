@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "assets/assets.h"
-#include "issue/content.h"
 #include "issue/viewer.h"
 #include "reader/layout.h"
 #include "reader/reader.h"
@@ -20,7 +19,6 @@ KeptView keepView() {
     KeptView kept;
     kept.topLine = viewer.topLine;
     kept.lineOffset = viewer.lineOffset;
-    for (int k = 0; k <= issue::kMaxSlot + 1; ++k) kept.marks[k] = issue::content.articleShown[k];
     return kept;
 }
 
@@ -29,13 +27,7 @@ void restoreView(const KeptView& kept) {
     // a shorter one shows its end.
     issue::setTopLine(std::clamp(kept.topLine, 0, lastTopLine()));
     issue::setLineOffset(kept.lineOffset);
-    issue::clearShownMarks();
-    for (int k = 1; k <= issue::kMaxSlot + 1; ++k)
-        if (kept.marks[k] != 0) issue::markShown(k);
-    // The song's ticker text may have become shorter.
-    const std::size_t length = issue::content.tickerText[std::clamp(state.tickerSong, 1, 5)].size();
-    if (static_cast<std::size_t>(state.tickerPosition) > length) state.tickerPosition = 1;
-    if (static_cast<std::size_t>(state.tickerShownPosition) > length) state.tickerShownPosition = 1;
+    fitTickerToText();
 }
 
 // --- The problem box -----------------------------------------------------------

@@ -48,7 +48,7 @@ struct ReaderState {
     int tickerShownPosition = 1;   // the position and phase the picture shows
     double tickerShownPhase = 0;
     double wheelCurrent = 0, wheelPrevious = 0;
-    int swipeCurrent = 0, swipePrevious = 0;  // the platform's swiped lines, this frame and the last
+    int swipeCurrent = 0;          // the platform's swiped lines, as of this frame
     int dragActive = 0;            // a scrollbar drag is in progress
     int gripHighlight = 0;         // 0..125, steps of 5
     double barLevel[kBarCount] = {};  // screen row of each bar's top
@@ -173,6 +173,7 @@ bool onScrollbarTrack(int x, int y);
 // --- Ticker and wipes -------------------------------------------------------
 void updateTicker();          // the shown position, then one pixel on
 void drawTicker(ScreenBuffer& target);
+void fitTickerToText();       // a position past the song's text (now shorter) back to its start
 // Each wipe frame is drawn into screen and presented.
 void closeWipe(ScreenBuffer& screen);
 void openWipe(ScreenBuffer& screen);
@@ -181,15 +182,14 @@ void showArticleWithWipes(int slot, ScreenBuffer& screen);
 
 // --- Between frames: the editors' preview -------------------------------------
 // What the reader keeps on screen when another edition of the issue is shown.
+// The menus' marks stay as they are: showing an edition keeps them.
 struct KeptView {
     int topLine, lineOffset;
-    int marks[issue::kMaxSlot + 2];  // the menus' mark of the article on show
 };
 KeptView keepView();
 // After the edition now shown has loaded the article on show again: its
-// page where the article still reaches as far (else its end), the menu
-// marks as they were. The skin, the tab and the song are the reader's and
-// stay as they are.
+// page where the article still reaches as far (else its end). The skin,
+// the tab and the song are the reader's and stay as they are.
 void restoreView(const KeptView& kept);
 // Shows the edition that swap() makes the issue's current one in place of
 // the one on show, the view kept.

@@ -36,7 +36,6 @@ void resetWheelCounts() {
     state.wheelCurrent = 0;
     state.wheelPrevious = 0;
     state.swipeCurrent = 0;
-    state.swipePrevious = 0;
 }
 
 bool onScrollbarTrack(int x, int y) { return hasScrollbar() && onTrackAt(x, y); }
@@ -82,9 +81,9 @@ void scrollByWheel(const display::Input& input) {
 
 // Line by line, as far as the finger moved the text, within the article.
 void scrollBySwipe(const display::Input& input) {
-    state.swipePrevious = state.swipeCurrent;
+    const int previous = state.swipeCurrent;
     state.swipeCurrent = input.swipeLines;
-    const long long lines = static_cast<long long>(state.swipeCurrent) - state.swipePrevious;
+    const long long lines = static_cast<long long>(state.swipeCurrent) - previous;
     if (lines > 0 && viewer.topLine < lastTop()) {
         issue::setTopLine(static_cast<int>(std::min<long long>(viewer.topLine + lines, lastTop())));
     } else if (lines < 0 && viewer.topLine > 0) {

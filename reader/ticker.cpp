@@ -1,5 +1,6 @@
 // The ticker line and the wipe transitions around an article change.
 #include <cmath>
+#include <cstddef>
 
 #include "core/services.h"
 #include "display/platform.h"
@@ -36,6 +37,12 @@ void wipeFrame(ScreenBuffer& screen, int off, int height) {
 }
 
 }  // namespace
+
+void fitTickerToText() {
+    const std::size_t length = tickerText().size();
+    if (static_cast<std::size_t>(state.tickerPosition) > length) state.tickerPosition = 1;
+    if (static_cast<std::size_t>(state.tickerShownPosition) > length) state.tickerShownPosition = 1;
+}
 
 void updateTicker() {
     state.tickerShownPosition = state.tickerPosition;

@@ -58,7 +58,10 @@ waitFor() {
 
 startXvfb() {
     exec 3>display.txt
-    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp >xvfb.log 2>&1 &
+    # -noreset: the server does not start over when its last client leaves,
+    # as it would between one program run of a test and the next, refusing
+    # the next one's first connection while it does.
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset >xvfb.log 2>&1 &
     pids+=($!)
     exec 3>&-
     hasDisplayNumber() { [ -s display.txt ]; }
